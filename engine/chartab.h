@@ -1,0 +1,62 @@
+// Character class and base-letter tables of the ten built-in 8-bit character
+// sets, and the derived operations every other module classifies with. Set 1
+// (Windows-1252) is current from load time on.
+#ifndef ORTH_ENGINE_CHARTAB_H
+#define ORTH_ENGINE_CHARTAB_H
+
+#include <stdint.h>
+
+// Class bits.
+#define KODA_CC_LETTER 0x01
+#define KODA_CC_DIGIT 0x02
+#define KODA_CC_PUNCT 0x04
+#define KODA_CC_SPACE 0x08
+#define KODA_CC_LOWER 0x10
+#define KODA_CC_UPPER 0x20
+#define KODA_CC_VOWEL 0x40
+
+#define KODA_CHARSET_COUNT 10
+
+// The current set: read by every module, never written while the engine runs.
+extern const uint8_t* g_charClass;   // 256 class entries
+extern const uint8_t* g_baseLetter;  // 256 base letters, 0 = none
+
+// The tables of set 1..10; null for any other number.
+const uint8_t* CharClassTable(int set);
+const uint8_t* CharBaseLetterTable(int set);
+
+inline uint8_t CharClass(unsigned char c) { return g_charClass[c]; }
+inline bool CharIsLetter(unsigned char c) { return (g_charClass[c] & KODA_CC_LETTER) != 0; }
+inline bool CharIsDigit(unsigned char c) { return (g_charClass[c] & KODA_CC_DIGIT) != 0; }
+inline bool CharIsPunct(unsigned char c) { return (g_charClass[c] & KODA_CC_PUNCT) != 0; }
+inline bool CharIsSpace(unsigned char c) { return (g_charClass[c] & KODA_CC_SPACE) != 0; }
+inline bool CharIsLower(unsigned char c) { return (g_charClass[c] & KODA_CC_LOWER) != 0; }
+inline bool CharIsUpper(unsigned char c) { return (g_charClass[c] & KODA_CC_UPPER) != 0; }
+inline bool CharIsVowel(unsigned char c) { return (g_charClass[c] & KODA_CC_VOWEL) != 0; }
+inline bool CharIsLetterOrDigit(unsigned char c) {
+    return (g_charClass[c] & (KODA_CC_LETTER | KODA_CC_DIGIT)) != 0;
+}
+
+// Case conversion is the fixed offset 32, whatever the character.
+inline unsigned char CharToUpper(unsigned char c) {
+    return CharIsLower(c) ? static_cast<unsigned char>(c - 32) : c;
+}
+inline unsigned char CharToLower(unsigned char c) {
+    return CharIsUpper(c) ? static_cast<unsigned char>(c + 32) : c;
+}
+inline unsigned char CharBaseLetter(unsigned char c) { return g_baseLetter[c]; }
+// The base letter, put through to-upper when the class table marks that
+// entry lower case.
+inline unsigned char CharFoldedBase(unsigned char c) {
+    unsigned char b = g_baseLetter[c];
+    return CharIsLower(b) ? static_cast<unsigned char>(b - 32) : b;
+}
+// The smallest code c with s < c <= 255 whose base letter is b, or 0.
+inline unsigned char CharNextSameBase(unsigned char b, unsigned char s) {
+    for (int c = s + 1; c <= 255; ++c) {
+        if (g_baseLetter[c] == b) return static_cast<unsigned char>(c);
+    }
+    return 0;
+}
+
+#endif

@@ -1,0 +1,88 @@
+// The file-based compressed lexicon (kind 6) and the compressed lexicon file
+// format probe.
+//
+// File format (all integers big-endian):
+//   57 00 05 01                         magic
+//   then sections: type (4), length (4), body (length bytes)
+//     1 language        one 32-bit value, low 16 bits the language id
+//     2 char width      one 32-bit value, 1 (2 is refused)
+//     3 suffixes        simple length (4), NUL-terminated simple suffixes,
+//                       extended length (4), NUL-terminated extended suffixes
+//     4 index           count (4), then count entries of key (3),
+//                       offset from the data origin (4), size (4)
+//     5 data            the segments back to back
+//   Unknown types are skipped by their length.
+// A segment holds the words that begin with its three-byte key (a one- or
+// two-character word is its own key, padded with zero bytes). Each entry is
+// a prefix byte P (characters kept from the previous word's tail), then code
+// units: 0 ends the word, 1 n ends it with extended suffix n, 2..31 end it
+// with simple suffix (code - 2), 32 and above are literal characters.
+// Example: suffixes s, ed, ing; the segment "wal" of walk, walked, walking,
+// walks is 00 6B 00 01 03 01 04 01 02.
+#ifndef ORTH_ENGINE_FCLEX_H
+#define ORTH_ENGINE_FCLEX_H
+
+#include <stdint.h>
+#include <type_traits>
+
+#include "engine/compare.h"
+#include "engine/suggset.h"
+#include "support/sma.h"
+
+#define FCLEX_MAGIC 0x0045066Bu
+#define CLEX_FILE_MAGIC 0x57000501u
+
+struct SegmentRecord {
+    uint8_t* data;  // owned while loaded; null while not loaded
+    uint32_t size;
+    uint32_t offset;  // from the data origin
+    uint32_t lastUse;
+    uint8_t key[3];
+};
+static_assert(std::is_trivially_copyable_v<SegmentRecord>);
+
+struct FclexRecord {
+    uint32_t magic;
+    SegmentRecord** segIndex;  // owned table; the records come from segAlloc
+    int32_t numSegs;
+    uint32_t dataOrigin;
+    int32_t budget;  // 0 or less: no limit
+    int32_t budgetLeft;
+    uint32_t useClock;
+    uint16_t language;
+    uint16_t charWidth;
+    char** simpleSuffixes;  // owned, pointing into simpleSuffixPool
+    int32_t numSimpleSuffixes;
+    char** extSuffixes;  // owned, pointing into extSuffixPool
+    int32_t numExtSuffixes;
+    char fileName[516];
+    Sma segAlloc;
+    char* simpleSuffixPool;  // owned
+    char* extSuffixPool;     // owned
+    uint32_t simpleSuffixPoolSize;
+    uint32_t extSuffixPoolSize;
+};
+static_assert(std::is_trivially_copyable_v<FclexRecord>);
+
+extern "C" {
+uint32_t SwapBigEndian32(uint32_t value);
+uint16_t SwapBigEndian16(uint16_t value);
+
+// 1: a compressed lexicon; 0: not one; -13: a refused foreign format;
+// -4: the file cannot be opened.
+int16_t FclexProbe(const char* fileName);
+
+int16_t FclexOpen(FclexRecord* lex, const char* fileName, int32_t memoryLimit);
+int16_t FclexClose(FclexRecord* lex);
+void FclexDiscard(FclexRecord* lex);
+int16_t FclexLookupWord(FclexRecord* lex, const char* word, int16_t caseSensitive, char* otherWord,
+                        int32_t size);
+int16_t FclexFindMatches(FclexRecord* lex, const char* pattern, int16_t caseSensitive,
+                         SuggestionSet* matches);
+int16_t FclexSuggest(FclexRecord* lex, const char* word, int32_t depth, WordComparator cb,
+                     SuggestionSet* suggestions);
+int16_t FclexGetFileName(FclexRecord* lex, char* buffer, int32_t size);
+int32_t FclexGetLanguage(FclexRecord* lex);
+}
+
+#endif

@@ -1,0 +1,69 @@
+// The memory compressed lexicon (kind 4) over caller-owned tables, and the
+// segment scan that every compressed kind walks its segments with. The byte
+// layout of a segment is described in engine/fclex.h.
+#ifndef ORTH_ENGINE_MCLEX_H
+#define ORTH_ENGINE_MCLEX_H
+
+#include <stdint.h>
+#include <type_traits>
+
+#include "engine/compare.h"
+#include "engine/suggset.h"
+
+#define MCLEX_MAGIC 0x0051FF82u
+
+struct SegmentEntry {
+    const uint8_t* data;  // not owned
+    uint32_t size;
+    uint8_t key[3];
+};
+static_assert(std::is_trivially_copyable_v<SegmentEntry>);
+
+struct MclexRecord {
+    uint32_t magic;
+    uint16_t language;
+    uint16_t charWidth;
+    const char* const* simpleSuffixes;  // not owned
+    const char* const* extSuffixes;     // not owned
+    const SegmentEntry* segTbl;         // not owned, ascending by key
+    int32_t numSegs;
+    // How many strings the two suffix tables hold: a suffix number outside
+    // its table ends the scan of a segment as if its data ended.
+    int32_t numSimpleSuffixes;
+    int32_t numExtSuffixes;
+};
+static_assert(std::is_trivially_copyable_v<MclexRecord>);
+
+// A scan callback: 0 stops the scan with result 1, a negative value stops it
+// with result 0, a positive value lets it go on.
+typedef int16_t (*ClexScanCallback)(const char* keyWord, const char* curWord, void* context);
+
+// The suffix tables a segment is decoded with.
+struct ClexSuffixes {
+    const char* const* simple;
+    int32_t numSimple;
+    const char* const* ext;
+    int32_t numExt;
+};
+
+extern "C" {
+// Walks one segment, decoding its words in order. Without a callback it is
+// an exact lookup of keyWord. 1 or 0.
+int16_t MclexScanSegment(const uint8_t* data, uint32_t size, const uint8_t key[3], uint16_t charWidth,
+                         const ClexSuffixes* suffixes, const char* keyWord, ClexScanCallback callback,
+                         void* context);
+
+int16_t MclexInit(MclexRecord* lex, const SegmentEntry* segTbl, int32_t numSegs, uint16_t language,
+                  uint16_t charWidth, const char* const* simpleSuffixes, int32_t numSimpleSuffixes,
+                  const char* const* extSuffixes, int32_t numExtSuffixes);
+int16_t MclexClose(MclexRecord* lex);
+int16_t MclexLookupWord(MclexRecord* lex, const char* word, int16_t caseSensitive, char* otherWord,
+                        int32_t size);
+int16_t MclexFindMatches(MclexRecord* lex, const char* pattern, int16_t caseSensitive,
+                         SuggestionSet* matches);
+int16_t MclexSuggest(MclexRecord* lex, const char* word, int32_t depth, WordComparator cb,
+                     SuggestionSet* suggestions);
+int32_t MclexGetLanguage(MclexRecord* lex);
+}
+
+#endif

@@ -1,0 +1,43 @@
+// The memory-file compressed lexicon (kind 5): a compressed lexicon file
+// read wholly into memory at the open and then served as a memory
+// compressed lexicon; the file is not touched again.
+#ifndef ORTH_ENGINE_MFCLEX_H
+#define ORTH_ENGINE_MFCLEX_H
+
+#include <stdint.h>
+#include <type_traits>
+
+#include "engine/mclex.h"
+
+#define MFCLEX_MAGIC 0x006166A0u
+
+struct MfclexRecord {
+    uint32_t magic;
+    char fileName[516];
+    MclexRecord mclex;      // set up over the tables below
+    SegmentEntry* segTbl;   // owned; each entry's data is an owned block
+    int32_t numSegs;
+    char** simpleSuffixes;  // owned, pointing into simpleSuffixPool
+    char* simpleSuffixPool;
+    char** extSuffixes;     // owned, pointing into extSuffixPool
+    char* extSuffixPool;
+    int32_t numSimpleSuffixes;
+    int32_t numExtSuffixes;
+};
+static_assert(std::is_trivially_copyable_v<MfclexRecord>);
+
+extern "C" {
+int16_t MfclexOpen(MfclexRecord* lex, const char* fileName);
+int16_t MfclexClose(MfclexRecord* lex);
+void MfclexFree(MfclexRecord* lex);
+int16_t MfclexLookupWord(MfclexRecord* lex, const char* word, int16_t caseSensitive, char* otherWord,
+                         int32_t size);
+int16_t MfclexFindMatches(MfclexRecord* lex, const char* pattern, int16_t caseSensitive,
+                          SuggestionSet* matches);
+int16_t MfclexSuggest(MfclexRecord* lex, const char* word, int32_t depth, WordComparator cb,
+                      SuggestionSet* suggestions);
+int16_t MfclexGetFileName(MfclexRecord* lex, char* buffer, int32_t size);
+int32_t MfclexGetLanguage(MfclexRecord* lex);
+}
+
+#endif

@@ -1,0 +1,97 @@
+// Small helpers shared by the tests: temporary folders, whole-file reads and
+// writes, and a capture of the diagnostic log.
+#ifndef ORTH_TESTS_TESTUTIL_H
+#define ORTH_TESTS_TESTUTIL_H
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "support/alloc.h"
+#include "support/log.h"
+
+namespace orthtest {
+
+// A fresh folder under the system's temporary folder, removed with its
+// contents when the object goes.
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "orth-test-XXXXXX").string();
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        char* made = mkdtemp(buffer.data());
+        if (made == nullptr) std::abort();
+        path_ = made;
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline bool FileExists(const std::string& path) { return std::filesystem::exists(path); }
+
+// Turns the diagnostic log on into a temporary file for the object's life.
+// Lines() gives the messages without their "HH:MM:SS " prefix.
+class LogCapture {
+public:
+    LogCapture() : file_(dir_.File("orth.log")) { LogSetFile(file_.c_str()); }
+    ~LogCapture() { LogSetFile(""); }
+
+    std::vector<std::string> Lines() const {
+        std::vector<std::string> lines;
+        std::ifstream in(file_);
+        std::string line;
+        while (std::getline(in, line)) lines.push_back(line.size() > 9 ? line.substr(9) : line);
+        return lines;
+    }
+    bool Contains(const std::string& message) const {
+        for (const auto& line : Lines()) {
+            if (line == message) return true;
+        }
+        return false;
+    }
+    // Forgets what was logged so far.
+    void Clear() const { WriteFile(file_, ""); }
+    const std::string& file() const { return file_; }
+
+private:
+    TempDir dir_;
+    std::string file_;
+};
+
+// Turns allocation failure injection off again at the end of a scope.
+struct AllocFailureGuard {
+    ~AllocFailureGuard() { KodaAllocFailAfter(-1, 0); }
+};
+
+}  // namespace orthtest
+
+#endif
