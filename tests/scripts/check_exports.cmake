@@ -1,0 +1,27 @@
+# Run with -DLIBRARY=<path> -DNM=<nm>: the shared library's dynamic symbol
+# table must define exactly the ten ORTH_ functions.
+execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
+                OUTPUT_VARIABLE symbols RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${LIBRARY}")
+endif()
+string(REGEX MATCHALL "[^\n]+" lines "${symbols}")
+set(expected ORTH_AddToLex ORTH_CheckWord ORTH_CloseLex ORTH_CloseSession ORTH_CreateLex
+             ORTH_GetOption ORTH_OpenLex ORTH_OpenSession ORTH_SetOption ORTH_Suggest)
+set(found "")
+foreach(line ${lines})
+  string(REGEX REPLACE "^.* ([^ ]+)$" "\\1" name "${line}")
+  string(REGEX REPLACE "@.*$" "" name "${name}")
+  list(FIND expected "${name}" index)
+  if(index EQUAL -1)
+    message(FATAL_ERROR "unexpected exported symbol: ${line}")
+  endif()
+  list(APPEND found ${name})
+endforeach()
+foreach(name ${expected})
+  list(FIND found ${name} index)
+  if(index EQUAL -1)
+    message(FATAL_ERROR "missing exported symbol: ${name}")
+  endif()
+endforeach()
+message(STATUS "exports: exactly the ten ORTH_ functions")
