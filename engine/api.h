@@ -4,6 +4,7 @@
 #define ORTH_ENGINE_API_H
 
 #include <stdint.h>
+
 #include <type_traits>
 
 #include "engine/koda.h"
@@ -36,6 +37,8 @@ extern "C" {
 // The engine lock only counts nesting; it excludes nothing.
 int32_t EngineLockEnter(void);
 void EngineLockLeave(int32_t token);
+// For tests: the lock's nesting depth, 0 whenever no engine call is running.
+int32_t EngineLockDepth(void);
 int32_t EngineInit(int32_t a, int32_t b);
 
 // The open session with this id, or null. The pointer is valid only until
