@@ -1,0 +1,5 @@
+# Installs into a temporary prefix and links a C program against it both ways.
+add_test(NAME install_find_package_and_pkg_config
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/scripts/install_test.sh ${PROJECT_BINARY_DIR}
+                 ${PROJECT_SOURCE_DIR})
+set_tests_properties(install_find_package_and_pkg_config PROPERTIES TIMEOUT 300)
