@@ -1,5 +1,73 @@
-// Placeholder: replaced by the module implementation.
 #include "support/log.h"
 
-extern "C" void LogSetFile(const char* /*fileName*/) {}
-extern "C" void LogWrite(const char* /*format*/, ...) {}
+#include <stdarg.h>
+#include <stdio.h>
+#include <string.h>
+#include <time.h>
+
+#include "engine/koda.h"
+
+namespace {
+
+// The process-wide log file name; empty means logging is off.
+char logFileName[KODA_FILE_NAME_BUFFER];
+
+bool LoggingOn() {
+    return logFileName[0] != '\0';
+}
+
+struct tm LocalNow() {
+    time_t now = time(nullptr);
+    struct tm local {};
+#if defined(_WIN32)
+    localtime_s(&local, &now);
+#else
+    localtime_r(&now, &local);
+#endif
+    return local;
+}
+
+void SetFileName(const char* fileName) {
+    size_t length = strnlen(fileName, KODA_MAX_FILE_NAME);
+    memcpy(logFileName, fileName, length);
+    logFileName[length] = '\0';
+}
+
+}  // namespace
+
+extern "C" void LogWrite(const char* format, ...) {
+    struct tm now = LocalNow();
+    if (!LoggingOn()) return;
+
+    // The file is opened for every line, so nothing stays open between lines
+    // and another program may move or delete the log at any time.
+    FILE* file = fopen(logFileName, "a");
+    if (file == nullptr) return;
+
+    fprintf(file, "%02d:%02d:%02d ", now.tm_hour, now.tm_min, now.tm_sec);
+    va_list args;
+    va_start(args, format);
+    vfprintf(file, format, args);
+    va_end(args);
+    fputs("\n", file);
+    fclose(file);
+}
+
+extern "C" void LogSetFile(const char* fileName) {
+    struct tm now = LocalNow();
+    int year = now.tm_year + 1900;
+    int month = now.tm_mon + 1;
+    int day = now.tm_mday;
+
+    if (fileName == nullptr) {
+        if (LoggingOn()) LogWrite("%04d/%02d/%02d Logging stopped", year, month, day);
+        logFileName[0] = '\0';
+        return;
+    }
+    // A name that does not fit would send the log to some other file: keep
+    // logging as it was instead.
+    if (strnlen(fileName, KODA_FILE_NAME_BUFFER) > KODA_MAX_FILE_NAME) return;
+
+    SetFileName(fileName);
+    if (LoggingOn()) LogWrite("%04d/%02d/%02d Logging started CC19212003", year, month, day);
+}
