@@ -51,22 +51,38 @@ int16_t PortFlush(PortFile* fid);
 
 // File status and names.
 int32_t PortFileTime(const char* fileName);
-// Fills `stamp` (exists 0 when the file cannot be examined).
+// Fills `stamp` (exists 0 when the file cannot be examined). A symbolic link
+// is followed to the file it names.
 void PortGetFileStamp(const char* fileName, PortFileStamp* stamp);
+// The stamp of the file behind an open handle: the state of exactly the file
+// that is being read, whatever the name leads to meanwhile.
+void PortGetOpenFileStamp(PortFile* fid, PortFileStamp* stamp);
 // 1 when the two stamps describe the same state of the file.
 int16_t PortSameFileStamp(const PortFileStamp* a, const PortFileStamp* b);
 // 1 when the name is a folder.
 int16_t PortIsDirectory(const char* fileName);
+// Takes the exclusive update lock of a file (its folder's while the file does
+// not exist), waiting while another process holds it. The token is a small
+// index, or negative when the lock cannot be taken.
 int16_t PortLockFile(const char* fileName);
 void PortUnlockFile(int16_t token);
+// Writes the backup name of `source` into `destination` (516 bytes): the
+// extension of the last path component, or nothing, becomes ".bak".
 void PortMakeBackupName(const char* source, char* destination);
-// Opens a new temporary file beside `target` for an atomic replacement; its
-// name goes into tempName (at least 520 + 16 bytes).
+// Room for the name of a replacement's temporary file.
+#define PORT_TEMP_NAME_BUFFER 4160
+// Opens a new temporary file beside the file that `target` leads to (through
+// symbolic links), for an atomic replacement; its name goes into tempName
+// (PORT_TEMP_NAME_BUFFER bytes). It has the target's permission bits. Null
+// when the temporary file cannot be made, or `target` is a folder.
 PortFile* PortOpenReplacement(const char* target, char* tempName, int32_t tempNameSize);
-// Flushes and closes `fid`, then renames tempName over target (following a
-// symbolic link to its target, keeping the old file's permission bits).
-// With commit 0 the temporary file is removed instead. 0 or -1.
-int16_t PortFinishReplacement(PortFile* fid, const char* tempName, const char* target, int16_t commit);
+// Flushes `fid` to disk and closes it, then renames tempName over the file
+// that target leads to, and fills `written` (may be null) with the stamp the
+// file now has. With commit 0 the temporary file is removed instead (result
+// 0). 0, or -1 when anything failed: the temporary file is then gone and
+// the old file untouched.
+int16_t PortFinishReplacement(PortFile* fid, const char* tempName, const char* target,
+                              int16_t commit, PortFileStamp* written);
 // Creates fileName exclusively (fails when it exists): a handle open for
 // writing, or null. *existed is set to 1 when the file was already there.
 PortFile* PortCreateExclusive(const char* fileName, int16_t* existed);
