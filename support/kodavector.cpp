@@ -1,15 +1,149 @@
-// Placeholder: replaced by the module implementation.
 #include "support/kodavector.h"
-#include "engine/koda.h"
 
-extern "C" int16_t KodaVectorInit(KodaVector* /*vector*/, uint32_t /*elementSize*/, int32_t /*initialCapacity*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" void KodaVectorFree(KodaVector* /*vector*/) {}
-extern "C" int16_t KodaVectorReserve(KodaVector* /*vector*/, int32_t /*wanted*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int16_t KodaVectorSet(KodaVector* /*vector*/, int32_t /*index*/, const void* /*element*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int32_t KodaVectorAppend(KodaVector* /*vector*/, const void* /*element*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int16_t KodaVectorInsert(KodaVector* /*vector*/, int32_t /*index*/, const void* /*element*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int16_t KodaVectorRemove(KodaVector* /*vector*/, int32_t /*index*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" void KodaVectorClear(KodaVector* /*vector*/) {}
-extern "C" void* KodaVectorSearch(const KodaVector* /*vector*/, const void* /*key*/, KodaVectorCompare /*cmp*/) { return nullptr; }
-extern "C" void KodaVectorSort(KodaVector* /*vector*/, KodaVectorCompare /*cmp*/) {}
-extern "C" void* KodaVectorAt(const KodaVector* /*vector*/, int32_t /*index*/) { return nullptr; }
+#include <assert.h>
+#include <stdint.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "engine/koda.h"
+#include "support/alloc.h"
+#include "support/log.h"
+
+namespace {
+
+bool IsVector(const KodaVector* vector) {
+    return vector != nullptr && vector->magic == VECTOR_MAGIC;
+}
+
+uint8_t* Slot(const KodaVector* vector, int32_t index) {
+    return static_cast<uint8_t*>(vector->data) +
+           static_cast<size_t>(index) * static_cast<size_t>(vector->elementSize);
+}
+
+size_t Bytes(const KodaVector* vector, int32_t elements) {
+    return static_cast<size_t>(elements) * static_cast<size_t>(vector->elementSize);
+}
+
+// Half as much again as asked for keeps appends cheap; capped at the largest
+// count the vector can hold.
+int32_t GrownCapacity(int32_t wanted) {
+    int64_t grown = static_cast<int64_t>(wanted) + wanted / 2;
+    return grown > INT32_MAX ? INT32_MAX : static_cast<int32_t>(grown);
+}
+
+}  // namespace
+
+extern "C" int16_t KodaVectorInit(KodaVector* vector, uint32_t elementSize,
+                                  int32_t initialCapacity) {
+    assert(vector != nullptr);
+    vector->magic = VECTOR_MAGIC;
+    vector->data = nullptr;
+    vector->elementSize = elementSize;
+    vector->count = 0;
+    vector->capacity = 0;
+    return KodaVectorReserve(vector, initialCapacity);
+}
+
+extern "C" void KodaVectorFree(KodaVector* vector) {
+    assert(vector != nullptr);
+    if (vector->data == nullptr) return;
+    assert(vector->magic == VECTOR_MAGIC);
+    KodaFree(vector->data);
+    vector->data = nullptr;
+    vector->capacity = 0;
+    vector->count = 0;
+}
+
+extern "C" int16_t KodaVectorReserve(KodaVector* vector, int32_t wanted) {
+    assert(IsVector(vector));
+    if (vector->capacity >= wanted) return KODA_OK;
+
+    int32_t capacity = GrownCapacity(wanted);
+    uint64_t bytes = static_cast<uint64_t>(capacity) * vector->elementSize;
+    void* storage = bytes > SIZE_MAX ? nullptr : KodaMalloc(static_cast<size_t>(bytes));
+    if (storage == nullptr) {
+        LogWrite("out of memory");
+        return KODA_ERR_NO_MEMORY;
+    }
+    if (vector->data != nullptr) {
+        memcpy(storage, vector->data, Bytes(vector, vector->capacity));
+        KodaFree(vector->data);
+    }
+    vector->data = storage;
+    vector->capacity = capacity;
+    return KODA_OK;
+}
+
+extern "C" int16_t KodaVectorSet(KodaVector* vector, int32_t index, const void* element) {
+    assert(IsVector(vector));
+    assert(element != nullptr);
+    assert(index >= 0);
+    if (index == INT32_MAX) return KODA_ERR_NO_MEMORY;  // one slot more than can be counted
+
+    int16_t reserved = KodaVectorReserve(vector, index + 1);
+    if (reserved != KODA_OK) return reserved;
+    // memmove: the caller may pass an element that already lives in the storage.
+    memmove(Slot(vector, index), element, vector->elementSize);
+    // The slot itself is not counted: Set overwrites, Append adds the one.
+    if (vector->count <= index) vector->count = index;
+    return KODA_OK;
+}
+
+extern "C" int32_t KodaVectorAppend(KodaVector* vector, const void* element) {
+    assert(IsVector(vector));
+    int32_t index = vector->count;
+    int16_t result = KodaVectorSet(vector, index, element);
+    if (result != KODA_OK) return result;
+    vector->count = index + 1;
+    return index;
+}
+
+extern "C" int16_t KodaVectorInsert(KodaVector* vector, int32_t index, const void* element) {
+    assert(IsVector(vector));
+    assert(element != nullptr);
+    assert(index >= 0 && index <= vector->count);
+    if (vector->count == INT32_MAX) return KODA_ERR_NO_MEMORY;
+
+    int16_t reserved = KodaVectorReserve(vector, vector->count + 1);
+    if (reserved != KODA_OK) return reserved;
+    memmove(Slot(vector, index + 1), Slot(vector, index), Bytes(vector, vector->count - index));
+    memcpy(Slot(vector, index), element, vector->elementSize);
+    ++vector->count;
+    return KODA_OK;
+}
+
+extern "C" int16_t KodaVectorRemove(KodaVector* vector, int32_t index) {
+    assert(IsVector(vector));
+    assert(index >= 0);
+    if (index >= vector->count) return KODA_ERR_BUFFER_TOO_SMALL;
+
+    memmove(Slot(vector, index), Slot(vector, index + 1), Bytes(vector, vector->count - index - 1));
+    --vector->count;
+    return KODA_OK;
+}
+
+extern "C" void KodaVectorClear(KodaVector* vector) {
+    assert(IsVector(vector));
+    vector->count = 0;
+}
+
+extern "C" void* KodaVectorSearch(const KodaVector* vector, const void* key,
+                                  KodaVectorCompare cmp) {
+    assert(IsVector(vector));
+    assert(key != nullptr);
+    assert(cmp != nullptr);
+    if (vector->count <= 0) return nullptr;  // no storage to hand the search
+    return bsearch(key, vector->data, static_cast<size_t>(vector->count), vector->elementSize, cmp);
+}
+
+extern "C" void KodaVectorSort(KodaVector* vector, KodaVectorCompare cmp) {
+    assert(IsVector(vector));
+    assert(cmp != nullptr);
+    if (vector->count < 2) return;
+    qsort(vector->data, static_cast<size_t>(vector->count), vector->elementSize, cmp);
+}
+
+extern "C" void* KodaVectorAt(const KodaVector* vector, int32_t index) {
+    if (vector == nullptr || index < 0 || index >= vector->count) return nullptr;
+    return Slot(vector, index);
+}
