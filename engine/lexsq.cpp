@@ -1,12 +1,565 @@
-// Placeholder: replaced by the module implementation.
+// The lexicon compressor. A run writes its file front to back: the magic, the
+// language, character-width and suffix sections, then the data section, to
+// which every word list appends its segments as it encodes them, and last the
+// segment index: it is known only once every segment is written.
 #include "engine/lexsq.h"
-#include "engine/koda.h"
 
-extern "C" int16_t LexSq_Init(LexSqContext* /*context*/, const char* /*lexFileName*/, const char* /*suffixFileName*/, uint16_t /*language*/, int32_t* /*errLine*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int16_t LexSqFile(LexSqContext* /*context*/, const char* /*wordFileName*/, int32_t* /*errLine*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int16_t LexSq_End(LexSqContext* /*context*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" void LexSq_Abort(LexSqContext* /*context*/) {}
-extern "C" int16_t KODA_CompressLexInit(int16_t /*sessionId*/, const char* /*lexFileName*/, const char* /*suffixFileName*/, uint16_t /*language*/, int32_t* /*errLine*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int16_t KODA_CompressLexFile(int16_t /*sessionId*/, const char* /*wordFileName*/, int32_t* /*errLine*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int16_t KODA_CompressLexEnd(int16_t /*sessionId*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" void KODA_CompressLexAbort(int16_t /*sessionId*/) {}
+#include <string.h>
+
+#include "engine/api.h"
+#include "engine/chartab.h"
+#include "engine/fclex.h"
+#include "engine/koda.h"
+#include "support/alloc.h"
+#include "support/kodavector.h"
+#include "support/log.h"
+#include "support/sma.h"
+
+namespace {
+
+constexpr uint32_t kSectionLanguage = 1;
+constexpr uint32_t kSectionCharWidth = 2;
+constexpr uint32_t kSectionSuffixes = 3;
+constexpr uint32_t kSectionIndex = 4;
+constexpr uint32_t kSectionData = 5;
+
+constexpr int16_t kLineBufferSize = 128;
+constexpr int32_t kWordListCapacity = 1024;
+constexpr uint32_t kWordStorageItemSize = 9;
+constexpr uint32_t kWordStorageItemCount = 1024;
+
+constexpr uint16_t kMaxSimpleSuffixes = 30;
+constexpr uint16_t kMaxExtSuffixes = 255;
+constexpr int32_t kSuffixBuffer = 9;  // 8 characters and a NUL
+constexpr uint16_t kMaxSegments = 65535;
+constexpr uint32_t kIndexEntrySize = 11;
+
+// Code units of the segment data.
+constexpr int16_t kEndOfWord = 0;
+constexpr int16_t kExtendedSuffixCode = 1;
+constexpr int16_t kFirstSimpleSuffixCode = 2;
+
+// The tail of a word starts after its three key bytes.
+constexpr int kKeyLength = 3;
+
+int32_t BigEndianWrite32(PortFile* file, uint32_t value) {
+    const uint8_t bytes[4] = {static_cast<uint8_t>(value >> 24), static_cast<uint8_t>(value >> 16),
+                              static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
+    return PortWrite(file, bytes, 4);
+}
+
+// True when the text has more than `limit` bytes; reads at most limit + 1.
+bool LongerThan(const char* text, int32_t limit) {
+    for (int32_t i = 0; i <= limit; ++i) {
+        if (text[i] == '\0') return false;
+    }
+    return true;
+}
+
+bool NameUsable(const char* name) {
+    return name != nullptr && !LongerThan(name, KODA_MAX_FILE_NAME);
+}
+
+// Reads CR LF (or LF) lines. A last line without a line end is still a line;
+// the input ends at the end of the file or at a NUL byte.
+class LineReader {
+  public:
+    explicit LineReader(PortFile* file) : file_(file) {}
+
+    // The next line into `line` (kLineBufferSize bytes); false once the
+    // input is used up.
+    bool Next(char* line) {
+        if (atEnd_) return false;
+        line[0] = '\0';
+        if (PortReadLine(file_, line, kLineBufferSize) >= 0) return true;
+        atEnd_ = true;
+        return line[0] != '\0';
+    }
+
+  private:
+    PortFile* file_;
+    bool atEnd_ = false;
+};
+
+bool IsComment(const char* line) {
+    return line[0] == '#';
+}
+
+// Word characters: letters, digits, punctuation and blanks. Codes below 0x20
+// are the format's end and suffix codes and can never be stored literally.
+bool IsWordCharacter(unsigned char c) {
+    constexpr uint8_t kWordClasses = KODA_CC_LETTER | KODA_CC_DIGIT | KODA_CC_PUNCT | KODA_CC_SPACE;
+    return c >= 0x20 && (CharClass(c) & kWordClasses) != 0;
+}
+
+int CompareKeys(const uint8_t* a, const uint8_t* b) {
+    return memcmp(a, b, kKeyLength);
+}
+
+int CompareWordPointers(const void* a, const void* b) {
+    return PortStrCmp(*static_cast<char* const*>(a), *static_cast<char* const*>(b));
+}
+
+void FreeSegments(LexSqContext* context) {
+    LexSqSegmentNode* node = context->segments;
+    while (node != nullptr) {
+        LexSqSegmentNode* next = node->next;
+        KodaFree(node);
+        node = next;
+    }
+    context->segments = nullptr;
+    context->lastAdded = nullptr;
+    context->numSegs = 0;
+}
+
+void CloseLexFile(LexSqContext* context) {
+    if (context->fileOpen != 0) {
+        PortClose(context->file);
+        context->file = nullptr;
+        context->fileOpen = 0;
+    }
+}
+
+int16_t LexSqReadSuffixFile(LexSqContext* context, const char* suffixFileName, int32_t* errLine) {
+    *errLine = 0;
+    PortFile* fid = PortOpen(suffixFileName, PORT_MODE_EXISTS);
+    if (!PORT_IS_VALID_FILE_ID(fid)) {
+        LogWrite("can't open %s", suffixFileName);
+        return KODA_ERR_CREATE;
+    }
+    LineReader reader(fid);
+    char line[kLineBufferSize];
+    // errLine counts the lines read for the simple table, comments included.
+    while (context->numSimpleSuffixes < kMaxSimpleSuffixes && reader.Next(line)) {
+        ++*errLine;
+        if (IsComment(line)) continue;
+        PortStrCopy(context->simpleSuffixes[context->numSimpleSuffixes++], kSuffixBuffer, line);
+    }
+    while (context->numExtSuffixes < kMaxExtSuffixes && reader.Next(line)) {
+        if (IsComment(line)) continue;
+        PortStrCopy(context->extSuffixes[context->numExtSuffixes++], kSuffixBuffer, line);
+    }
+    PortClose(fid);
+    return KODA_OK;
+}
+
+uint32_t SuffixTableLength(const char (*suffixes)[kSuffixBuffer], uint16_t count) {
+    uint32_t length = 0;
+    for (uint16_t i = 0; i < count; ++i) length += static_cast<uint32_t>(strlen(suffixes[i])) + 1;
+    return length;
+}
+
+void WriteSuffixTable(PortFile* file, const char (*suffixes)[kSuffixBuffer], uint16_t count) {
+    for (uint16_t i = 0; i < count; ++i) {
+        PortWrite(file, suffixes[i], static_cast<int32_t>(strlen(suffixes[i])) + 1);
+    }
+}
+
+int16_t LexSqWriteSuffixSection(LexSqContext* context) {
+    PortFile* file = context->file;
+    if (BigEndianWrite32(file, kSectionSuffixes) != 4) {
+        LogWrite("error writing to %s", context->lexFileName);
+        return KODA_ERR_WRITE;
+    }
+    uint32_t simpleLength = SuffixTableLength(context->simpleSuffixes, context->numSimpleSuffixes);
+    uint32_t extLength = SuffixTableLength(context->extSuffixes, context->numExtSuffixes);
+    BigEndianWrite32(file, simpleLength + extLength + 8);
+    BigEndianWrite32(file, simpleLength);
+    WriteSuffixTable(file, context->simpleSuffixes, context->numSimpleSuffixes);
+    BigEndianWrite32(file, extLength);
+    WriteSuffixTable(file, context->extSuffixes, context->numExtSuffixes);
+    return KODA_OK;
+}
+
+// The word list of one LexSqFile call: pointers in a vector, texts in an Sma.
+// Both are released when it goes.
+struct WordList {
+    KodaVector words{};
+    Sma storage{};
+
+    WordList() = default;
+    WordList(const WordList&) = delete;
+    WordList& operator=(const WordList&) = delete;
+    ~WordList() {
+        KodaVectorFree(&words);
+        SmaFreeAll(&storage);
+    }
+
+    const char* At(int32_t index) const {
+        return *static_cast<char* const*>(KodaVectorAt(&words, index));
+    }
+};
+
+int16_t AppendWord(WordList* list, const char* line, int32_t length) {
+    char* text = static_cast<char*>(SmaAlloc(&list->storage, static_cast<uint32_t>(length) + 1));
+    if (text == nullptr) return KODA_ERR_NO_MEMORY;
+    memcpy(text, line, static_cast<size_t>(length) + 1);
+    return KodaVectorAppend(&list->words, &text) < 0 ? KODA_ERR_NO_MEMORY : KODA_OK;
+}
+
+int16_t LexSqReadWordList(PortFile* wordFile, WordList* list, int32_t* errLine) {
+    LineReader reader(wordFile);
+    char line[kLineBufferSize];
+    while (reader.Next(line)) {
+        ++*errLine;
+        if (line[0] == '\0' || IsComment(line)) continue;
+        int32_t length = static_cast<int32_t>(strlen(line));
+        if (length > KODA_MAX_WORD) {
+            LogWrite("word at line %lu too long", static_cast<unsigned long>(*errLine));
+            return KODA_ERR_BAD_WORD;
+        }
+        for (int32_t i = 0; i < length; ++i) {
+            if (!IsWordCharacter(static_cast<unsigned char>(line[i]))) {
+                LogWrite("invalid word at line %lu", static_cast<unsigned long>(*errLine));
+                return KODA_ERR_BAD_WORD;
+            }
+        }
+        if (AppendWord(list, line, length) != KODA_OK) {
+            LogWrite("Out of memory at line %lu", static_cast<unsigned long>(*errLine));
+            return KODA_ERR_NO_MEMORY;
+        }
+    }
+    KodaVectorSort(&list->words, CompareWordPointers);
+    return KODA_OK;
+}
+
+// Links a new node into the list, which stays ascending by key.
+int16_t addSegment(LexSqContext* context, uint32_t start, uint32_t size, const uint8_t* key) {
+    auto* node = static_cast<LexSqSegmentNode*>(KodaMalloc(sizeof(LexSqSegmentNode)));
+    if (node == nullptr) {
+        LogWrite("addSegment: out of memory");
+        return KODA_ERR_NO_MEMORY;
+    }
+    node->start = start;
+    node->size = size;
+    node->next = nullptr;
+    memcpy(node->key, key, kKeyLength);
+
+    LexSqSegmentNode** link = &context->segments;
+    if (context->lastAdded != nullptr && CompareKeys(context->lastAdded->key, key) < 0) {
+        link = &context->lastAdded->next;
+    }
+    while (*link != nullptr && CompareKeys((*link)->key, key) < 0) link = &(*link)->next;
+
+    if (*link != nullptr && CompareKeys((*link)->key, key) == 0) {
+        LogWrite("addSegment: segment exists");
+        KodaFree(node);
+        return KODA_ERR_DUPLICATE;
+    }
+    // The index counts its segments in 16 bits.
+    if (context->numSegs == kMaxSegments) {
+        LogWrite("addSegment: more than %lu segments", static_cast<unsigned long>(kMaxSegments));
+        KodaFree(node);
+        return KODA_ERR_NO_MEMORY;
+    }
+    node->next = *link;
+    *link = node;
+    context->lastAdded = node;
+    ++context->numSegs;
+    return KODA_OK;
+}
+
+// The file offset for a segment boundary, or -1 when the file has grown past
+// what the index's 32-bit offsets (and the port layer's offsets) can reach.
+int32_t SegmentBoundary(const LexSqContext* context) {
+    int32_t offset = PortTell(context->file);
+    if (offset < 0 || static_cast<uint32_t>(offset) < context->dataOrigin) {
+        LogWrite("LexSqFile: %s too large", context->lexFileName);
+        return -1;
+    }
+    return offset;
+}
+
+int FindSuffix(const char (*suffixes)[kSuffixBuffer], uint16_t count, const char* rest) {
+    for (uint16_t i = 0; i < count; ++i) {
+        if (PortStrCmp(rest, suffixes[i]) == 0) return i;
+    }
+    return -1;
+}
+
+// Writes one entry: the prefix byte, then the tail's remaining characters up
+// to the first position from which the rest is a whole suffix. `current` and
+// `previous` are word buffers padded with zero bytes, so a short word's tail
+// is empty.
+void WriteEntry(const LexSqContext* context, const char* current, const char* previous) {
+    PortFile* file = context->file;
+    const char* tail = current + kKeyLength;
+    const char* previousTail = previous + kKeyLength;
+    int16_t prefix = 0;
+    while (tail[prefix] != '\0' && tail[prefix] == previousTail[prefix]) ++prefix;
+    PortPutc(file, prefix);
+
+    for (const char* rest = tail + prefix; *rest != '\0'; ++rest) {
+        int simple = FindSuffix(context->simpleSuffixes, context->numSimpleSuffixes, rest);
+        if (simple >= 0) {
+            PortPutc(file, static_cast<int16_t>(kFirstSimpleSuffixCode + simple));
+            return;
+        }
+        int extended = FindSuffix(context->extSuffixes, context->numExtSuffixes, rest);
+        if (extended >= 0) {
+            PortPutc(file, kExtendedSuffixCode);
+            PortPutc(file, static_cast<int16_t>(extended));
+            return;
+        }
+        PortPutc(file, static_cast<unsigned char>(*rest));
+    }
+    PortPutc(file, kEndOfWord);
+}
+
+// The segment being written: its key and where its data starts.
+struct OpenSegment {
+    bool open = false;
+    uint8_t key[kKeyLength] = {};
+    uint32_t start = 0;
+};
+
+int16_t EnterSegment(LexSqContext* context, const OpenSegment& segment) {
+    int32_t end = SegmentBoundary(context);
+    if (end < 0) return KODA_ERR_NO_MEMORY;
+    return addSegment(context, segment.start, static_cast<uint32_t>(end) - segment.start,
+                      segment.key);
+}
+
+int16_t EncodeWords(LexSqContext* context, const WordList& list, int32_t* errLine) {
+    char buffers[2][KODA_WORD_BUFFER] = {};
+    char* current = buffers[0];
+    char* previous = buffers[1];
+    OpenSegment segment;
+
+    for (int32_t i = 0; i < list.words.count; ++i) {
+        memset(current, 0, KODA_WORD_BUFFER);
+        PortStrCopy(current, KODA_WORD_BUFFER, list.At(i));
+        ++*errLine;
+
+        if (!segment.open || CompareKeys(segment.key, reinterpret_cast<uint8_t*>(current)) != 0) {
+            if (segment.open) {
+                int16_t result = EnterSegment(context, segment);
+                if (result != KODA_OK) return result;
+            }
+            int32_t start = SegmentBoundary(context);
+            if (start < 0) return KODA_ERR_NO_MEMORY;
+            segment.open = true;
+            segment.start = static_cast<uint32_t>(start);
+            memcpy(segment.key, current, kKeyLength);
+            // The first entry of every segment has prefix byte 0.
+            memset(previous, 0, KODA_WORD_BUFFER);
+        }
+        WriteEntry(context, current, previous);
+        char* swap = current;
+        current = previous;
+        previous = swap;
+    }
+    return segment.open ? EnterSegment(context, segment) : KODA_OK;
+}
+
+}  // namespace
+
+extern "C" int16_t LexSq_Init(LexSqContext* context, const char* lexFileName,
+                              const char* suffixFileName, uint16_t language, int32_t* errLine) {
+    int32_t ignoredLine = 0;
+    if (errLine == nullptr) errLine = &ignoredLine;
+    if (context == nullptr) return KODA_ERR_BAD_ARGUMENT;
+    if (!NameUsable(lexFileName) || !NameUsable(suffixFileName)) {
+        LogWrite("LexSq_Init: file name missing or longer than %lu bytes",
+                 static_cast<unsigned long>(KODA_MAX_FILE_NAME));
+        return KODA_ERR_BAD_ARGUMENT;
+    }
+    LexSq_Abort(context);
+
+    PortStrCopy(context->lexFileName, KODA_FILE_NAME_BUFFER, lexFileName);
+    context->numSimpleSuffixes = 0;
+    context->numExtSuffixes = 0;
+
+    PortFile* file = PortOpen(lexFileName, PORT_MODE_READ_WRITE);
+    if (!PORT_IS_VALID_FILE_ID(file)) {
+        LogWrite("can't open %s", lexFileName);
+        return KODA_ERR_CREATE;
+    }
+    context->file = file;
+    context->fileOpen = 1;
+
+    if (BigEndianWrite32(file, CLEX_FILE_MAGIC) != 4) {
+        LogWrite("can't write to %s", lexFileName);
+        return KODA_ERR_WRITE;
+    }
+    // The writer stores the 16-bit language id sign-extended.
+    uint32_t languageValue =
+        static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(language)));
+    BigEndianWrite32(file, kSectionLanguage);
+    BigEndianWrite32(file, 4);
+    BigEndianWrite32(file, languageValue);
+    BigEndianWrite32(file, kSectionCharWidth);
+    BigEndianWrite32(file, 4);
+    BigEndianWrite32(file, 1);
+
+    int16_t result = LexSqReadSuffixFile(context, suffixFileName, errLine);
+    if (result == KODA_OK) result = LexSqWriteSuffixSection(context);
+    if (result != KODA_OK) {
+        LexSq_Abort(context);
+        return result;
+    }
+
+    // The data section's length is known only at the end; LexSq_End writes it
+    // over this placeholder.
+    BigEndianWrite32(file, kSectionData);
+    BigEndianWrite32(file, kSectionData);
+    int32_t origin = PortTell(file);
+    if (origin < 0) {
+        LogWrite("can't write to %s", lexFileName);
+        LexSq_Abort(context);
+        return KODA_ERR_WRITE;
+    }
+    context->dataOrigin = static_cast<uint32_t>(origin);
+    return KODA_OK;
+}
+
+extern "C" int16_t LexSqFile(LexSqContext* context, const char* wordFileName, int32_t* errLine) {
+    int32_t ignoredLine = 0;
+    if (errLine == nullptr) errLine = &ignoredLine;
+    *errLine = 0;
+    if (context == nullptr) return KODA_ERR_BAD_ARGUMENT;
+    if (context->fileOpen == 0) {
+        LogWrite("LexSq_Init not called");
+        return KODA_ERR_UNSUPPORTED;
+    }
+    if (!NameUsable(wordFileName)) {
+        LogWrite("LexSqFile: file name missing or longer than %lu bytes",
+                 static_cast<unsigned long>(KODA_MAX_FILE_NAME));
+        return KODA_ERR_BAD_ARGUMENT;
+    }
+
+    WordList list;
+    if (KodaVectorInit(&list.words, sizeof(char*), kWordListCapacity) != KODA_OK) {
+        LogWrite("LexSqFile: Can't create word list vector");
+        return KODA_ERR_NO_MEMORY;
+    }
+    if (SmaInit(&list.storage, kWordStorageItemSize, kWordStorageItemCount) != 0) {
+        LogWrite("LexSqFile: Can't create SMA");
+        return KODA_ERR_NO_MEMORY;
+    }
+
+    PortFile* wordFile = PortOpen(wordFileName, PORT_MODE_EXISTS);
+    if (!PORT_IS_VALID_FILE_ID(wordFile)) {
+        LogWrite("can't open %s", wordFileName);
+        return KODA_ERR_CREATE;
+    }
+    int16_t result = LexSqReadWordList(wordFile, &list, errLine);
+    PortClose(wordFile);
+    if (result != KODA_OK) return result;
+
+    return EncodeWords(context, list, errLine);
+}
+
+extern "C" int16_t LexSq_End(LexSqContext* context) {
+    if (context == nullptr) return KODA_ERR_BAD_ARGUMENT;
+    if (context->fileOpen == 0) {
+        LogWrite("LexSq_Init not called");
+        return KODA_ERR_UNSUPPORTED;
+    }
+    PortFile* file = context->file;
+    int32_t end = PortTell(file);
+    if (end < 0 || static_cast<uint32_t>(end) < context->dataOrigin) {
+        LogWrite("LexSq_End: %s too large", context->lexFileName);
+        LexSq_Abort(context);
+        return KODA_ERR_NO_MEMORY;
+    }
+    PortSeek(file, static_cast<int32_t>(context->dataOrigin - 4), 0);
+    BigEndianWrite32(file, static_cast<uint32_t>(end) - context->dataOrigin);
+    PortSeek(file, end, 0);
+
+    BigEndianWrite32(file, kSectionIndex);
+    BigEndianWrite32(file, context->numSegs * kIndexEntrySize + 4);
+    BigEndianWrite32(file, context->numSegs);
+    for (const LexSqSegmentNode* node = context->segments; node != nullptr; node = node->next) {
+        PortWrite(file, node->key, kKeyLength);
+        BigEndianWrite32(file, node->start - context->dataOrigin);
+        BigEndianWrite32(file, node->size);
+    }
+    LexSq_Abort(context);
+    return KODA_OK;
+}
+
+extern "C" void LexSq_Abort(LexSqContext* context) {
+    if (context == nullptr) return;
+    CloseLexFile(context);
+    FreeSegments(context);
+}
+
+extern "C" int16_t KODA_CompressLexInit(int16_t sessionId, const char* lexFileName,
+                                        const char* suffixFileName, uint16_t language,
+                                        int32_t* errLine) {
+    int32_t token = EngineLockEnter();
+    SessionRecord* session = SessionLookup(sessionId);
+    if (session == nullptr) {
+        LogWrite("KODA_CompressLexInit: bad session id %hd", static_cast<short>(sessionId));
+        EngineLockLeave(token);
+        return KODA_ERR_BAD_SESSION;
+    }
+    if (session->compressor == nullptr) {
+        auto* context = static_cast<LexSqContext*>(KodaMalloc(sizeof(LexSqContext)));
+        if (context == nullptr) {
+            LogWrite("KODA_CompressLexInit: out of memory");
+            EngineLockLeave(token);
+            return KODA_ERR_NO_MEMORY;
+        }
+        memset(context, 0, sizeof(LexSqContext));
+        session->compressor = context;
+    }
+    int16_t result =
+        LexSq_Init(session->compressor, lexFileName, suffixFileName, language, errLine);
+    EngineLockLeave(token);
+    return result;
+}
+
+extern "C" int16_t KODA_CompressLexFile(int16_t sessionId, const char* wordFileName,
+                                        int32_t* errLine) {
+    int32_t token = EngineLockEnter();
+    SessionRecord* session = SessionLookup(sessionId);
+    if (session == nullptr) {
+        LogWrite("KODA_CompressLexFile: bad session id %hd", static_cast<short>(sessionId));
+        EngineLockLeave(token);
+        return KODA_ERR_BAD_SESSION;
+    }
+    if (session->compressor == nullptr) {
+        LogWrite("KODA_CompressLexFile: call KODA_CompressLexInit first");
+        EngineLockLeave(token);
+        return KODA_ERR_UNSUPPORTED;
+    }
+    int16_t result = LexSqFile(session->compressor, wordFileName, errLine);
+    EngineLockLeave(token);
+    return result;
+}
+
+extern "C" int16_t KODA_CompressLexEnd(int16_t sessionId) {
+    int32_t token = EngineLockEnter();
+    SessionRecord* session = SessionLookup(sessionId);
+    if (session == nullptr) {
+        LogWrite("KODA_CompressLexEnd: bad session id %hd", static_cast<short>(sessionId));
+        EngineLockLeave(token);
+        return KODA_ERR_BAD_SESSION;
+    }
+    int16_t result = KODA_OK;
+    if (session->compressor != nullptr) {
+        result = LexSq_End(session->compressor);
+        KodaFree(session->compressor);
+        session->compressor = nullptr;
+    }
+    EngineLockLeave(token);
+    return result;
+}
+
+extern "C" void KODA_CompressLexAbort(int16_t sessionId) {
+    int32_t token = EngineLockEnter();
+    SessionRecord* session = SessionLookup(sessionId);
+    if (session == nullptr) {
+        LogWrite("KODA_CompressLexAbort: bad session id %hd", static_cast<short>(sessionId));
+        EngineLockLeave(token);
+        return;
+    }
+    if (session->compressor != nullptr) {
+        LexSq_Abort(session->compressor);
+        KodaFree(session->compressor);
+        session->compressor = nullptr;
+    }
+    EngineLockLeave(token);
+}

@@ -1,9 +1,23 @@
 // The lexicon compressor: writes compressed lexicon files (the format of
 // engine/fclex.h) from a suffix file and plain word lists.
+//
+// A run is LexSq_Init (creates the file, writes the magic and the language,
+// character-width and suffix sections and starts the data section), any
+// number of LexSqFile calls (each reads one word list, sorts it and appends
+// its segments), then LexSq_End (writes the data section's length and the
+// segment index) or LexSq_Abort (leaves the unfinished file as it is).
+//
+// Suffix file: one suffix per line (at most 8 characters are kept); lines
+// beginning with '#' are comments. The first 30 suffix lines are the simple
+// suffixes, the next 255 the extended ones. Word list: one word per line, at
+// most 80 characters; empty lines and lines beginning with '#' are passed
+// over. Lines end in CR LF or LF.
 #ifndef ORTH_ENGINE_LEXSQ_H
 #define ORTH_ENGINE_LEXSQ_H
 
 #include <stdint.h>
+
+#include <type_traits>
 
 #include "support/port.h"
 
@@ -13,7 +27,10 @@ struct LexSqSegmentNode {
     LexSqSegmentNode* next;  // the node with the next greater key
     uint8_t key[3];
 };
+static_assert(std::is_trivially_copyable_v<LexSqSegmentNode>);
 
+// The state of one run. A context must be all zero bytes before its first
+// LexSq_Init (KODA_CompressLexInit sees to that for a session's context).
 struct LexSqContext {
     char lexFileName[516];
     LexSqSegmentNode* segments;  // owned, ascending by key
@@ -25,16 +42,31 @@ struct LexSqContext {
     uint16_t numExtSuffixes;
     int16_t fileOpen;
     PortFile* file;
+    // The node entered last: the segments of one word list arrive in
+    // ascending key order, so the next one usually goes right after it.
+    LexSqSegmentNode* lastAdded;
 };
+static_assert(std::is_trivially_copyable_v<LexSqContext>);
 
 extern "C" {
+// 0, or -3 (a file name longer than 515 bytes), -24 (the lexicon or suffix
+// file cannot be opened), -23 (the file cannot be written). A run still open
+// in the context is abandoned first. errLine receives the number of suffix
+// file lines read.
 int16_t LexSq_Init(LexSqContext* context, const char* lexFileName, const char* suffixFileName,
                    uint16_t language, int32_t* errLine);
+// 0, or -13 (no open run), -3, -24, -19 (a bad word; errLine is its line),
+// -12 (out of memory, more than 65535 segments, a file beyond 2 GB), -20 (a
+// segment key that an earlier word list already holds). Segments entered
+// before a failure stay in the run.
 int16_t LexSqFile(LexSqContext* context, const char* wordFileName, int32_t* errLine);
+// 0, or -13 when no run is open, or -12 when the file has grown beyond what
+// 32-bit offsets reach (the run is then abandoned).
 int16_t LexSq_End(LexSqContext* context);
 void LexSq_Abort(LexSqContext* context);
 
-// Session-level entry points.
+// Session-level entry points; each takes the engine lock and looks the
+// session up. Init keeps the context with the session whatever it returns.
 int16_t KODA_CompressLexInit(int16_t sessionId, const char* lexFileName, const char* suffixFileName,
                              uint16_t language, int32_t* errLine);
 int16_t KODA_CompressLexFile(int16_t sessionId, const char* wordFileName, int32_t* errLine);
