@@ -1,15 +1,320 @@
-// Placeholder: replaced by the module implementation.
+// The dynamic memory text lexicon: entries with heap copies of their words in
+// a KodaVector, kept in ascending byte order and unique. Every add either
+// completes or leaves the lexicon exactly as it was.
 #include "engine/dmtlex.h"
-#include "engine/koda.h"
 
-extern "C" int16_t DmtlexCreate(DmtlexRecord* /*lex*/, int32_t /*initialCapacity*/, uint16_t /*language*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int16_t DmtlexAddWord(DmtlexRecord* /*lex*/, const char* /*word*/, uint16_t /*action*/, const char* /*otherWord*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int16_t DmtlexLookupWord(DmtlexRecord* /*lex*/, const char* /*word*/, int16_t /*caseSensitive*/, char* /*otherWord*/, int32_t /*size*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int16_t DmtlexFindMatches(DmtlexRecord* /*lex*/, const char* /*pattern*/, int16_t /*caseSensitive*/, SuggestionSet* /*matches*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int16_t DmtlexSuggest(DmtlexRecord* /*lex*/, const char* /*word*/, int32_t /*depth*/, WordComparator /*cb*/, SuggestionSet* /*suggestions*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int16_t DmtlexClose(DmtlexRecord* /*lex*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int16_t DmtlexClear(DmtlexRecord* /*lex*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int16_t DmtlexDeleteWord(DmtlexRecord* /*lex*/, const char* /*word*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int32_t DmtlexGetWords(DmtlexRecord* /*lex*/, char* /*bfr*/, int32_t /*size*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int32_t DmtlexGetWordsSize(DmtlexRecord* /*lex*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int32_t DmtlexGetLanguage(DmtlexRecord* /*lex*/) { return KODA_ERR_UNSUPPORTED; }
+#include <cassert>
+#include <cstring>
+
+#include "engine/chartab.h"
+#include "engine/koda.h"
+#include "support/alloc.h"
+#include "support/log.h"
+#include "support/port.h"
+
+namespace {
+
+constexpr uint8_t kWordClasses = KODA_CC_LETTER | KODA_CC_DIGIT | KODA_CC_PUNCT | KODA_CC_SPACE;
+
+bool IsOpen(const DmtlexRecord* lex) {
+    return lex != nullptr && lex->magic == DMTLEX_MAGIC;
+}
+
+int32_t EntryCount(const DmtlexRecord* lex) {
+    return lex->entries.count;
+}
+
+DmtlexEntry* EntryAt(const DmtlexRecord* lex, int32_t index) {
+    return static_cast<DmtlexEntry*>(KodaVectorAt(&lex->entries, index));
+}
+
+// A control character, or one that the current set gives none of the
+// classes a word may hold (a TAB would break the file format, for one).
+// Returns the offending byte's position, or -1 when every byte is taken.
+int32_t FirstInvalidByte(const char* word) {
+    for (int32_t i = 0; word[i] != '\0'; ++i) {
+        unsigned char c = static_cast<unsigned char>(word[i]);
+        if (c < 0x20 || (CharClass(c) & kWordClasses) == 0) return i;
+    }
+    return -1;
+}
+
+// The index of the first entry whose word is not below `word`, or the count.
+// A word that sorts after the last one goes to the end after one comparison,
+// so that loading a sorted file stays linear.
+int32_t InsertPosition(const DmtlexRecord* lex, const char* word) {
+    int32_t count = EntryCount(lex);
+    if (count > 0 && PortStrCmp(word, EntryAt(lex, count - 1)->word) > 0) return count;
+    for (int32_t i = 0; i < count; ++i) {
+        if (PortStrCmp(word, EntryAt(lex, i)->word) <= 0) return i;
+    }
+    return count;
+}
+
+int CompareKeyWithEntry(const void* key, const void* element) {
+    return PortStrCmp(static_cast<const char*>(key),
+                      static_cast<const DmtlexEntry*>(element)->word);
+}
+
+// The index of the entry whose word equals `word` byte for byte, or -1.
+int32_t FindExact(const DmtlexRecord* lex, const char* word) {
+    // A lexicon created without room has no storage to search yet.
+    if (EntryCount(lex) == 0) return -1;
+    void* found = KodaVectorSearch(&lex->entries, word, CompareKeyWithEntry);
+    if (found == nullptr) return -1;
+    return static_cast<int32_t>(static_cast<DmtlexEntry*>(found) -
+                                static_cast<DmtlexEntry*>(lex->entries.data));
+}
+
+// The first entry, in the lexicon's order, whose word equals `word` when case
+// is ignored; -1 when there is none.
+int32_t FindIgnoringCase(const DmtlexRecord* lex, const char* word) {
+    int32_t count = EntryCount(lex);
+    for (int32_t i = 0; i < count; ++i) {
+        if (PortStrICmp(EntryAt(lex, i)->word, word) == 0) return i;
+    }
+    return -1;
+}
+
+void ReleaseStrings(const DmtlexEntry* entry) {
+    KodaFree(entry->word);
+    KodaFree(entry->otherWord);
+}
+
+// Both copies or neither: on failure nothing is left allocated.
+bool MakeEntry(const char* word, uint16_t action, const char* otherWord, DmtlexEntry* entry) {
+    entry->action = action;
+    entry->otherWord = nullptr;
+    entry->word = PortStrDup(word);
+    if (entry->word == nullptr) return false;
+    if (otherWord != nullptr) {
+        entry->otherWord = PortStrDup(otherWord);
+        if (entry->otherWord == nullptr) {
+            KodaFree(entry->word);
+            entry->word = nullptr;
+            return false;
+        }
+    }
+    return true;
+}
+
+int32_t SafeLength(const char* text) {
+    return text == nullptr ? 0 : PortStrLen(text);
+}
+
+// Appends `length` bytes at `*pos`, never past `end`.
+void PutBytes(char** pos, const char* end, const char* bytes, int32_t length) {
+    int32_t room = static_cast<int32_t>(end - *pos);
+    int32_t n = length < room ? length : room;
+    if (n > 0) std::memcpy(*pos, bytes, static_cast<size_t>(n));
+    *pos += n;
+}
+
+void PutByte(char** pos, const char* end, char byte) {
+    if (*pos < end) *(*pos)++ = byte;
+}
+
+}  // namespace
+
+extern "C" int16_t DmtlexCreate(DmtlexRecord* lex, int32_t initialCapacity, uint16_t language) {
+    assert(lex != nullptr);
+    lex->magic = 0;
+    if (KodaVectorInit(&lex->entries, sizeof(DmtlexEntry), initialCapacity) != KODA_OK) {
+        return KODA_ERR_NO_MEMORY;
+    }
+    lex->language = language;
+    lex->magic = DMTLEX_MAGIC;
+    return KODA_OK;
+}
+
+extern "C" int16_t DmtlexAddWord(DmtlexRecord* lex, const char* word, uint16_t action,
+                                 const char* otherWord) {
+    assert(IsOpen(lex));
+    assert(word != nullptr);
+    int32_t bad = FirstInvalidByte(word);
+    if (bad >= 0) {
+        LogWrite("AddWord: %s contains invalid character (0x%x)", word,
+                 static_cast<unsigned>(static_cast<unsigned char>(word[bad])));
+        return KODA_ERR_BAD_WORD;
+    }
+
+    int32_t position = InsertPosition(lex, word);
+    DmtlexEntry added;
+    if (!MakeEntry(word, action, otherWord, &added)) return KODA_ERR_NO_MEMORY;
+
+    DmtlexEntry* present = EntryAt(lex, position);
+    if (present != nullptr && PortStrCmp(present->word, word) == 0) {
+        // The slot exists already, so overwriting it cannot grow the vector.
+        DmtlexEntry replaced = *present;
+        if (KodaVectorSet(&lex->entries, position, &added) != KODA_OK) {
+            ReleaseStrings(&added);
+            return KODA_ERR_NO_MEMORY;
+        }
+        ReleaseStrings(&replaced);
+        return KODA_OK;
+    }
+    if (KodaVectorInsert(&lex->entries, position, &added) != KODA_OK) {
+        ReleaseStrings(&added);
+        return KODA_ERR_NO_MEMORY;
+    }
+    return KODA_OK;
+}
+
+extern "C" int16_t DmtlexLookupWord(DmtlexRecord* lex, const char* word, int16_t caseSensitive,
+                                    char* otherWord, int32_t size) {
+    assert(IsOpen(lex));
+    assert(word != nullptr);
+    int32_t index = caseSensitive != 0 ? FindExact(lex, word) : FindIgnoringCase(lex, word);
+    if (index < 0) return KODA_ERR_BAD_ARGUMENT;
+    const DmtlexEntry* entry = EntryAt(lex, index);
+    if (otherWord != nullptr && size > 0) {
+        PortStrCopy(otherWord, size, entry->otherWord != nullptr ? entry->otherWord : "");
+    }
+    return static_cast<int16_t>(entry->action);
+}
+
+void DmtlexMatchBegin(DmtlexMatchWalk* walk, const char* pattern, int16_t caseSensitive,
+                      SuggestionSet* matches) {
+    walk->pattern = pattern;
+    walk->caseSensitive = caseSensitive;
+    walk->matches = matches;
+    int32_t length = 0;
+    while (pattern[length] != '\0' && pattern[length] != '?') ++length;
+    if (length > KODA_MAX_WORD) length = KODA_MAX_WORD;
+    walk->fixedLength = length;
+    PortStrNCopy(walk->fixedPart, sizeof walk->fixedPart, pattern, length);
+}
+
+bool DmtlexMatchEntry(const DmtlexMatchWalk* walk, const char* entryWord, uint16_t action) {
+    if (walk->caseSensitive != 0) {
+        char wordPart[KODA_WORD_BUFFER];
+        PortStrNCopy(wordPart, sizeof wordPart, entryWord, walk->fixedLength);
+        if (PortStrCmp(walk->fixedPart, wordPart) < 0) return false;
+    }
+    if (action == KODA_ACTION_EXCLUDE) {
+        SuggestionSetRemove(walk->matches, entryWord);
+    } else if (action == KODA_ACTION_IGNORE) {
+        int16_t score = walk->caseSensitive != 0
+                            ? WildcardComparator(walk->pattern, entryWord)
+                            : WildcardComparatorNoCase(walk->pattern, entryWord);
+        if (score > 0) SuggestionSetAdd(walk->matches, entryWord, score);
+    }
+    return true;
+}
+
+void DmtlexSuggestEntry(const char* word, WordComparator cb, SuggestionSet* suggestions,
+                        const char* entryWord, uint16_t action, const char* otherWord) {
+    switch (action) {
+        case KODA_ACTION_AUTO_CHANGE:
+        case KODA_ACTION_AUTO_CHANGE_MATCH_CASE:
+        case KODA_ACTION_CONDITIONAL_CHANGE:
+        case KODA_ACTION_CONDITIONAL_CHANGE_MATCH_CASE:
+            // The replacement stands at 99 whatever score it had: remove it
+            // first, since the set keeps the score of a word already present.
+            if (otherWord != nullptr && PortStrCmp(entryWord, word) == 0) {
+                SuggestionSetRemove(suggestions, otherWord);
+                SuggestionSetAdd(suggestions, otherWord, 99);
+            }
+            break;
+        case KODA_ACTION_EXCLUDE:
+            SuggestionSetRemove(suggestions, entryWord);
+            break;
+        case KODA_ACTION_IGNORE: {
+            int16_t score = cb(word, entryWord);
+            if (score > 0) SuggestionSetAdd(suggestions, entryWord, score);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+extern "C" int16_t DmtlexFindMatches(DmtlexRecord* lex, const char* pattern, int16_t caseSensitive,
+                                     SuggestionSet* matches) {
+    assert(IsOpen(lex));
+    assert(pattern != nullptr && matches != nullptr);
+    DmtlexMatchWalk walk;
+    DmtlexMatchBegin(&walk, pattern, caseSensitive, matches);
+    int32_t count = EntryCount(lex);
+    for (int32_t i = 0; i < count; ++i) {
+        const DmtlexEntry* entry = EntryAt(lex, i);
+        if (!DmtlexMatchEntry(&walk, entry->word, entry->action)) break;
+    }
+    return KODA_OK;
+}
+
+extern "C" int16_t DmtlexSuggest(DmtlexRecord* lex, const char* word, int32_t /*depth*/,
+                                 WordComparator cb, SuggestionSet* suggestions) {
+    assert(IsOpen(lex));
+    assert(word != nullptr && cb != nullptr && suggestions != nullptr);
+    int32_t count = EntryCount(lex);
+    for (int32_t i = 0; i < count; ++i) {
+        const DmtlexEntry* entry = EntryAt(lex, i);
+        DmtlexSuggestEntry(word, cb, suggestions, entry->word, entry->action, entry->otherWord);
+    }
+    return KODA_OK;
+}
+
+extern "C" int16_t DmtlexClear(DmtlexRecord* lex) {
+    assert(IsOpen(lex));
+    int32_t count = EntryCount(lex);
+    for (int32_t i = 0; i < count; ++i) ReleaseStrings(EntryAt(lex, i));
+    KodaVectorClear(&lex->entries);
+    return KODA_OK;
+}
+
+extern "C" int16_t DmtlexClose(DmtlexRecord* lex) {
+    assert(IsOpen(lex));
+    DmtlexClear(lex);
+    KodaVectorFree(&lex->entries);
+    lex->magic = 0;
+    return KODA_OK;
+}
+
+extern "C" int16_t DmtlexDeleteWord(DmtlexRecord* lex, const char* word) {
+    assert(IsOpen(lex));
+    assert(word != nullptr);
+    int32_t index = FindExact(lex, word);
+    if (index < 0) return KODA_ERR_BAD_ARGUMENT;
+    DmtlexEntry removed = *EntryAt(lex, index);
+    KodaVectorRemove(&lex->entries, index);
+    ReleaseStrings(&removed);
+    return KODA_OK;
+}
+
+extern "C" int32_t DmtlexGetWordsSize(DmtlexRecord* lex) {
+    assert(IsOpen(lex));
+    int64_t total = 1;
+    int32_t count = EntryCount(lex);
+    for (int32_t i = 0; i < count; ++i) {
+        const DmtlexEntry* entry = EntryAt(lex, i);
+        total += int64_t{SafeLength(entry->word)} + 2 + SafeLength(entry->otherWord) + 1;
+        if (total > INT32_MAX) return INT32_MAX;
+    }
+    return static_cast<int32_t>(total);
+}
+
+extern "C" int32_t DmtlexGetWords(DmtlexRecord* lex, char* bfr, int32_t size) {
+    assert(IsOpen(lex));
+    if (bfr == nullptr || size < DmtlexGetWordsSize(lex)) return KODA_ERR_BUFFER_TOO_SMALL;
+    char* pos = bfr;
+    const char* end = bfr + size;
+    int32_t count = EntryCount(lex);
+    for (int32_t i = 0; i < count; ++i) {
+        const DmtlexEntry* entry = EntryAt(lex, i);
+        PutBytes(&pos, end, entry->word, SafeLength(entry->word));
+        PutByte(&pos, end, '\t');
+        PutByte(&pos, end, static_cast<char>(entry->action & 0xFF));
+        if (entry->otherWord != nullptr) {
+            PutBytes(&pos, end, entry->otherWord, SafeLength(entry->otherWord));
+        }
+        PutByte(&pos, end, '\0');
+    }
+    PutByte(&pos, end, '\0');
+    return count;
+}
+
+extern "C" int32_t DmtlexGetLanguage(DmtlexRecord* lex) {
+    assert(IsOpen(lex));
+    return lex->language;
+}

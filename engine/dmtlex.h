@@ -5,6 +5,7 @@
 #define ORTH_ENGINE_DMTLEX_H
 
 #include <stdint.h>
+
 #include <type_traits>
 
 #include "engine/compare.h"
@@ -30,8 +31,8 @@ static_assert(std::is_trivially_copyable_v<DmtlexRecord>);
 extern "C" {
 int16_t DmtlexCreate(DmtlexRecord* lex, int32_t initialCapacity, uint16_t language);
 int16_t DmtlexAddWord(DmtlexRecord* lex, const char* word, uint16_t action, const char* otherWord);
-int16_t DmtlexLookupWord(DmtlexRecord* lex, const char* word, int16_t caseSensitive, char* otherWord,
-                         int32_t size);
+int16_t DmtlexLookupWord(DmtlexRecord* lex, const char* word, int16_t caseSensitive,
+                         char* otherWord, int32_t size);
 int16_t DmtlexFindMatches(DmtlexRecord* lex, const char* pattern, int16_t caseSensitive,
                           SuggestionSet* matches);
 int16_t DmtlexSuggest(DmtlexRecord* lex, const char* word, int32_t depth, WordComparator cb,
@@ -43,5 +44,28 @@ int32_t DmtlexGetWords(DmtlexRecord* lex, char* bfr, int32_t size);
 int32_t DmtlexGetWordsSize(DmtlexRecord* lex);
 int32_t DmtlexGetLanguage(DmtlexRecord* lex);
 }
+
+// How one entry of a text lexicon takes part in matching and suggesting.
+// Every text kind walks its own entries in order and hands each one here, so
+// the rules live in one place.
+struct DmtlexMatchWalk {
+    const char* pattern;
+    int16_t caseSensitive;
+    SuggestionSet* matches;
+    // The part of the pattern before its first '?', at most 80 characters:
+    // in case-sensitive mode no later word can match once it sorts below
+    // the same part of a word.
+    char fixedPart[81];
+    int32_t fixedLength;
+};
+
+void DmtlexMatchBegin(DmtlexMatchWalk* walk, const char* pattern, int16_t caseSensitive,
+                      SuggestionSet* matches);
+// False when the walk is to stop before this entry: it and every later one
+// lie beyond the pattern.
+bool DmtlexMatchEntry(const DmtlexMatchWalk* walk, const char* entryWord, uint16_t action);
+// otherWord null: the entry has no replacement, and a change entry adds nothing.
+void DmtlexSuggestEntry(const char* word, WordComparator cb, SuggestionSet* suggestions,
+                        const char* entryWord, uint16_t action, const char* otherWord);
 
 #endif

@@ -1,15 +1,212 @@
-// Placeholder: replaced by the module implementation.
+// The static memory text lexicon: a sorted array of fixed-size entries that
+// belongs to whoever supplied it. The lexicon keeps the array sorted, adds
+// into its spare room and never allocates or frees memory.
 #include "engine/smtlex.h"
-#include "engine/koda.h"
 
-extern "C" int16_t SmtlexInit(SmtlexRecord* /*lex*/, SmtlexEntry* /*words*/, int32_t /*numWords*/, int32_t /*capacity*/, uint16_t /*language*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int16_t SmtlexAddWord(SmtlexRecord* /*lex*/, const char* /*word*/, uint16_t /*action*/, const char* /*otherWord*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int16_t SmtlexLookupWord(SmtlexRecord* /*lex*/, const char* /*word*/, int16_t /*caseSensitive*/, char* /*otherWord*/, int32_t /*size*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int16_t SmtlexFindMatches(SmtlexRecord* /*lex*/, const char* /*pattern*/, int16_t /*caseSensitive*/, SuggestionSet* /*matches*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int16_t SmtlexSuggest(SmtlexRecord* /*lex*/, const char* /*word*/, int32_t /*depth*/, WordComparator /*cb*/, SuggestionSet* /*suggestions*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int16_t SmtlexClose(SmtlexRecord* /*lex*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int16_t SmtlexClear(SmtlexRecord* /*lex*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int16_t SmtlexDeleteWord(SmtlexRecord* /*lex*/, const char* /*word*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int32_t SmtlexGetWords(SmtlexRecord* /*lex*/, char* /*bfr*/, int32_t /*size*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int32_t SmtlexGetWordsSize(SmtlexRecord* /*lex*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int32_t SmtlexGetLanguage(SmtlexRecord* /*lex*/) { return KODA_ERR_UNSUPPORTED; }
+#include <cassert>
+#include <cstring>
+
+#include "engine/dmtlex.h"
+#include "engine/koda.h"
+#include "support/port.h"
+
+namespace {
+
+bool IsOpen(const SmtlexRecord* lex) {
+    return lex != nullptr && lex->magic == SMTLEX_MAGIC;
+}
+
+// Entries hold at most 80 characters, so every word is cut to that before it
+// is stored or searched for; a long word then finds the entry it made.
+void CutWord(const char* word, char (&cut)[KODA_WORD_BUFFER]) {
+    PortStrCopy(cut, sizeof cut, word);
+}
+
+// The index of the first entry whose word is not below `word`, or numWords.
+int32_t InsertPosition(const SmtlexRecord* lex, const char* word) {
+    for (int32_t i = 0; i < lex->numWords; ++i) {
+        if (PortStrCmp(word, lex->words[i].word) <= 0) return i;
+    }
+    return lex->numWords;
+}
+
+// Binary search for the entry whose word equals `word` byte for byte; -1
+// when there is none.
+int32_t FindExact(const SmtlexRecord* lex, const char* word) {
+    int32_t low = 0;
+    int32_t high = lex->numWords - 1;
+    while (low <= high) {
+        int32_t middle = low + (high - low) / 2;
+        int16_t order = PortStrCmp(word, lex->words[middle].word);
+        if (order == 0) return middle;
+        if (order < 0) {
+            high = middle - 1;
+        } else {
+            low = middle + 1;
+        }
+    }
+    return -1;
+}
+
+int32_t FindIgnoringCase(const SmtlexRecord* lex, const char* word) {
+    for (int32_t i = 0; i < lex->numWords; ++i) {
+        if (PortStrICmp(lex->words[i].word, word) == 0) return i;
+    }
+    return -1;
+}
+
+// Moves the entries from `from` on up by one slot.
+void OpenGap(SmtlexRecord* lex, int32_t from) {
+    std::memmove(&lex->words[from + 1], &lex->words[from],
+                 static_cast<size_t>(lex->numWords - from) * sizeof(SmtlexEntry));
+}
+
+// Moves the entries after `removed` down by one slot, over it.
+void CloseGap(SmtlexRecord* lex, int32_t removed) {
+    std::memmove(&lex->words[removed], &lex->words[removed + 1],
+                 static_cast<size_t>(lex->numWords - removed - 1) * sizeof(SmtlexEntry));
+}
+
+void PutBytes(char** pos, const char* end, const char* bytes, int32_t length) {
+    int32_t room = static_cast<int32_t>(end - *pos);
+    int32_t n = length < room ? length : room;
+    if (n > 0) std::memcpy(*pos, bytes, static_cast<size_t>(n));
+    *pos += n;
+}
+
+void PutByte(char** pos, const char* end, char byte) {
+    if (*pos < end) *(*pos)++ = byte;
+}
+
+}  // namespace
+
+extern "C" int16_t SmtlexInit(SmtlexRecord* lex, SmtlexEntry* words, int32_t numWords,
+                              int32_t capacity, uint16_t language) {
+    assert(lex != nullptr && words != nullptr);
+    assert(numWords >= 0 && numWords <= capacity);
+    lex->words = words;
+    lex->capacity = capacity;
+    lex->numWords = numWords;
+    lex->language = language;
+    lex->magic = SMTLEX_MAGIC;
+    return KODA_OK;
+}
+
+extern "C" int16_t SmtlexAddWord(SmtlexRecord* lex, const char* word, uint16_t action,
+                                 const char* otherWord) {
+    assert(IsOpen(lex));
+    assert(word != nullptr);
+    char cut[KODA_WORD_BUFFER];
+    CutWord(word, cut);
+    int32_t position = InsertPosition(lex, cut);
+    bool present = position < lex->numWords && PortStrCmp(lex->words[position].word, cut) == 0;
+    if (!present) {
+        if (lex->numWords >= lex->capacity) return KODA_ERR_NO_MEMORY;
+        OpenGap(lex, position);
+        ++lex->numWords;
+    }
+    SmtlexEntry* entry = &lex->words[position];
+    PortStrCopy(entry->word, sizeof entry->word, cut);
+    entry->action = action;
+    PortStrCopy(entry->otherWord, sizeof entry->otherWord, otherWord != nullptr ? otherWord : "");
+    return KODA_OK;
+}
+
+extern "C" int16_t SmtlexLookupWord(SmtlexRecord* lex, const char* word, int16_t caseSensitive,
+                                    char* otherWord, int32_t size) {
+    assert(IsOpen(lex));
+    assert(word != nullptr);
+    int32_t index;
+    if (caseSensitive != 0) {
+        char cut[KODA_WORD_BUFFER];
+        CutWord(word, cut);
+        index = FindExact(lex, cut);
+    } else {
+        index = FindIgnoringCase(lex, word);
+    }
+    if (index < 0) return KODA_ERR_BAD_ARGUMENT;
+    const SmtlexEntry* entry = &lex->words[index];
+    if (otherWord != nullptr && size > 0) PortStrCopy(otherWord, size, entry->otherWord);
+    return static_cast<int16_t>(entry->action);
+}
+
+extern "C" int16_t SmtlexFindMatches(SmtlexRecord* lex, const char* pattern, int16_t caseSensitive,
+                                     SuggestionSet* matches) {
+    assert(IsOpen(lex));
+    assert(pattern != nullptr && matches != nullptr);
+    DmtlexMatchWalk walk;
+    DmtlexMatchBegin(&walk, pattern, caseSensitive, matches);
+    for (int32_t i = 0; i < lex->numWords; ++i) {
+        if (!DmtlexMatchEntry(&walk, lex->words[i].word, lex->words[i].action)) break;
+    }
+    return KODA_OK;
+}
+
+extern "C" int16_t SmtlexSuggest(SmtlexRecord* lex, const char* word, int32_t /*depth*/,
+                                 WordComparator cb, SuggestionSet* suggestions) {
+    assert(IsOpen(lex));
+    assert(word != nullptr && cb != nullptr && suggestions != nullptr);
+    // The replacement is stored inline, so a change entry always has one,
+    // even when it is empty.
+    for (int32_t i = 0; i < lex->numWords; ++i) {
+        const SmtlexEntry* entry = &lex->words[i];
+        DmtlexSuggestEntry(word, cb, suggestions, entry->word, entry->action, entry->otherWord);
+    }
+    return KODA_OK;
+}
+
+extern "C" int16_t SmtlexClose(SmtlexRecord* lex) {
+    assert(IsOpen(lex));
+    lex->magic = 0;
+    return KODA_OK;
+}
+
+extern "C" int16_t SmtlexClear(SmtlexRecord* lex) {
+    assert(IsOpen(lex));
+    lex->numWords = 0;
+    return KODA_OK;
+}
+
+extern "C" int16_t SmtlexDeleteWord(SmtlexRecord* lex, const char* word) {
+    assert(IsOpen(lex));
+    assert(word != nullptr);
+    char cut[KODA_WORD_BUFFER];
+    CutWord(word, cut);
+    int32_t index = FindExact(lex, cut);
+    if (index < 0) return KODA_ERR_BAD_ARGUMENT;
+    CloseGap(lex, index);
+    --lex->numWords;
+    return KODA_OK;
+}
+
+extern "C" int32_t SmtlexGetWordsSize(SmtlexRecord* lex) {
+    assert(IsOpen(lex));
+    int64_t total = 1;
+    for (int32_t i = 0; i < lex->numWords; ++i) {
+        const SmtlexEntry* entry = &lex->words[i];
+        total += int64_t{PortStrLen(entry->word)} + 2 + PortStrLen(entry->otherWord) + 1;
+    }
+    return total > INT32_MAX ? INT32_MAX : static_cast<int32_t>(total);
+}
+
+extern "C" int32_t SmtlexGetWords(SmtlexRecord* lex, char* bfr, int32_t size) {
+    assert(IsOpen(lex));
+    if (bfr == nullptr || size < SmtlexGetWordsSize(lex)) return KODA_ERR_BUFFER_TOO_SMALL;
+    char* pos = bfr;
+    const char* end = bfr + size;
+    for (int32_t i = 0; i < lex->numWords; ++i) {
+        const SmtlexEntry* entry = &lex->words[i];
+        PutBytes(&pos, end, entry->word, PortStrLen(entry->word));
+        PutByte(&pos, end, '\t');
+        PutByte(&pos, end, static_cast<char>(entry->action & 0xFF));
+        PutBytes(&pos, end, entry->otherWord, PortStrLen(entry->otherWord));
+        PutByte(&pos, end, '\0');
+    }
+    PutByte(&pos, end, '\0');
+    return lex->numWords;
+}
+
+extern "C" int32_t SmtlexGetLanguage(SmtlexRecord* lex) {
+    assert(IsOpen(lex));
+    return lex->language;
+}
