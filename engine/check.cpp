@@ -1,16 +1,849 @@
-// Placeholder: replaced by the module implementation.
+// Word checking: decides whether a word is acceptable under the session's
+// options, asking the lexicons in list order, and shapes a replacement.
+// Also word extraction from running text and the text walk that checks a
+// text word by word.
 #include "engine/check.h"
-#include "engine/koda.h"
 
-extern "C" int16_t CheckText(const char* /*text*/, LexiconRecord** /*lexicons*/, uint32_t /*options*/, int32_t* /*cursor*/, char* /*wordBuffer*/, int32_t /*wordBufferSize*/, char* /*replacement*/, int32_t /*replacementSize*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int16_t CheckOneWord(const char* /*word*/, LexiconRecord** /*lexicons*/, uint32_t /*options*/, char* /*replacement*/, int32_t /*replacementSize*/, int32_t* /*offset*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int16_t LookupWord(const char* /*word*/, LexiconRecord** /*lexicons*/, uint32_t /*options*/, char* /*replacement*/, int32_t /*replacementSize*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int16_t LookupLexicons(const char* /*word*/, const char* /*casePattern*/, LexiconRecord** /*lexicons*/, uint32_t /*options*/, char* /*replacement*/, int32_t /*replacementSize*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int16_t ActionResult(int16_t /*action*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" bool IgnoreWord(const char* /*word*/, uint32_t /*options*/) { return false; }
-extern "C" bool HasMixedCase(const char* /*word*/) { return false; }
-extern "C" int32_t SplitSubWord(const char* /*word*/, uint32_t /*options*/, char* /*part*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int32_t FindWordStart(const char* /*text*/, int32_t /*cursor*/, uint32_t /*options*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int32_t ExtractWord(const char* /*text*/, int32_t /*cursor*/, uint32_t /*options*/, char* /*word*/, int32_t /*size*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int32_t NextWord(const char* /*text*/, int32_t /*cursor*/, uint32_t /*options*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" void PreviousWord(const char* /*text*/, int32_t /*cursor*/, uint32_t /*options*/, char* /*word*/, int32_t /*size*/) {}
+#include <string.h>
+
+#include "engine/chartab.h"
+#include "engine/koda.h"
+#include "engine/normalize.h"
+#include "support/port.h"
+
+namespace {
+
+// What LexLookupWord and LookupLexicons answer for a word no lexicon knows.
+constexpr int16_t kNotFound = KODA_ERR_BAD_ARGUMENT;
+
+// The all-capitals accent walk tries every combination of capital variants,
+// which grows with the product of the variants per position. A long word in
+// capitals would keep the check busy for ages, so the walk gives up after
+// this many variants (every ordinary word has far fewer).
+constexpr int32_t kMaxCapitalVariants = 4096;
+
+bool HasReplacement(const char* replacement, int32_t size) {
+    return replacement != nullptr && size >= 1;
+}
+
+const unsigned char* Bytes(const char* text) {
+    return reinterpret_cast<const unsigned char*>(text);
+}
+
+bool ContainsDigit(const char* word) {
+    for (const unsigned char* p = Bytes(word); *p != 0; ++p) {
+        if (CharIsDigit(*p)) return true;
+    }
+    return false;
+}
+
+bool ContainsLetter(const char* word) {
+    for (const unsigned char* p = Bytes(word); *p != 0; ++p) {
+        if (CharIsLetter(*p)) return true;
+    }
+    return false;
+}
+
+// Every character upper case (so a digit, hyphen or apostrophe rules it out).
+bool AllCharactersUpper(const char* word) {
+    const unsigned char* p = Bytes(word);
+    if (*p == 0) return false;
+    for (; *p != 0; ++p) {
+        if (!CharIsUpper(*p)) return false;
+    }
+    return true;
+}
+
+// Every letter upper case; characters that are not letters do not count.
+bool AllLettersUpper(const char* word) {
+    for (const unsigned char* p = Bytes(word); *p != 0; ++p) {
+        if (CharIsLetter(*p) && !CharIsUpper(*p)) return false;
+    }
+    return true;
+}
+
+bool IsLetterS(unsigned char c) {
+    return c == 's' || c == 'S';
+}
+
+bool IsDomainCharacter(unsigned char c) {
+    return CharIsLetterOrDigit(c) || c == '_' || c == '-';
+}
+
+// The characters after the last '.' are 2 to 4 letters or digits: readme.txt.
+bool HasShortLastDotPart(const char* word) {
+    const char* dot = PortStrRChr(word, '.');
+    if (dot == nullptr) return false;
+    int32_t count = 0;
+    for (const unsigned char* p = Bytes(dot + 1); *p != 0; ++p) {
+        if (!CharIsLetterOrDigit(*p)) return false;
+        ++count;
+    }
+    return count >= 2 && count <= 4;
+}
+
+// The first ':' is followed by "//": a URL scheme.
+bool HasSchemeSeparator(const char* word) {
+    const char* colon = PortStrChr(word, ':');
+    return colon != nullptr && colon[1] == '/' && colon[2] == '/';
+}
+
+// The characters before the first '/', back to the nearest '.' or the start,
+// are 2 to 4 letters: abc/def, www.example.com/index.
+bool HasShortPartBeforeSlash(const char* word) {
+    const char* slash = PortStrChr(word, '/');
+    if (slash == nullptr) return false;
+    int32_t count = 0;
+    for (const char* p = slash; p > word && p[-1] != '.'; --p) {
+        if (!CharIsLetter(static_cast<unsigned char>(p[-1]))) return false;
+        ++count;
+    }
+    return count >= 2 && count <= 4;
+}
+
+bool LooksLikeDomainName(const char* word) {
+    return HasShortLastDotPart(word) || HasSchemeSeparator(word) || HasShortPartBeforeSlash(word);
+}
+
+// Put every character of `word` through to-lower into `out`, bounded by size.
+void CopyLowered(const char* word, char* out, int32_t size) {
+    PortStrCopy(out, size, word);
+    for (char* p = out; *p != '\0'; ++p) {
+        *p = static_cast<char>(CharToLower(static_cast<unsigned char>(*p)));
+    }
+}
+
+// The mixed-case replacement: all lower case, with the first character
+// raised again when the word starts with a capital (McDonald -> Mcdonald).
+void WriteMixedCaseReplacement(const char* word, char* replacement, int32_t size) {
+    CopyLowered(word, replacement, size);
+    if (CharIsUpper(Bytes(word)[0]) && replacement[0] != '\0') {
+        replacement[0] = static_cast<char>(CharToUpper(Bytes(replacement)[0]));
+    }
+}
+
+// Separates letters from digits with blanks (abc12def -> abc 12 def), as far
+// as the buffer has room for the blanks.
+void WriteDigitSplitReplacement(const char* word, char* replacement, int32_t size) {
+    char copied[KODA_WORD_BUFFER];
+    PortStrCopy(copied, size < KODA_WORD_BUFFER ? size : KODA_WORD_BUFFER, word);
+    int32_t length = PortStrLen(copied);
+    char split[2 * KODA_WORD_BUFFER];
+    int32_t out = 0;
+    for (int32_t i = 0; copied[i] != '\0'; ++i) {
+        unsigned char c = Bytes(copied)[i];
+        if (i > 0) {
+            unsigned char before = Bytes(copied)[i - 1];
+            bool letterAfterOther = CharIsLetter(c) && !CharIsLetter(before);
+            bool digitAfterLetter = CharIsDigit(c) && CharIsLetter(before);
+            if ((letterAfterOther || digitAfterLetter) && length + 1 < size) {
+                split[out++] = ' ';
+                ++length;
+            }
+        }
+        split[out++] = static_cast<char>(c);
+    }
+    split[out] = '\0';
+    PortStrCopy(replacement, size, split);
+}
+
+// The failed right parts of one run-together search. The check of a part is
+// a pure function of its text, and the parts tried are mostly tails of the
+// word the search began with, so a failure is remembered by the length of
+// that tail: without this, a long word made of short words and a typo would
+// take exponentially many checks.
+struct RunTogetherMemo {
+    const char* word;  // the word the search began with
+    int32_t length;
+    bool failed[KODA_WORD_BUFFER];  // by tail length
+
+    // The tail length that `part` is of the word, or -1 when it is none.
+    int32_t TailLength(const char* part) const {
+        int32_t partLength = PortStrLen(part);
+        if (partLength > length) return -1;
+        return memcmp(word + (length - partLength), part, static_cast<size_t>(partLength)) == 0
+                   ? partLength
+                   : -1;
+    }
+    bool KnownToFail(const char* part) const {
+        int32_t tail = TailLength(part);
+        return tail >= 0 && failed[tail];
+    }
+    void RecordFailure(const char* part) {
+        int32_t tail = TailLength(part);
+        if (tail >= 0) failed[tail] = true;
+    }
+};
+
+int16_t CheckWord(const char* word, LexiconRecord** lexicons, uint32_t options, char* replacement,
+                  int32_t replacementSize, int32_t* offset, RunTogetherMemo* memo);
+
+// Whether some cut of `word` (at least two characters on each side) leaves
+// an acceptable word on the left and an acceptable word, or run of words,
+// on the right.
+bool IsRunTogether(const char* word, LexiconRecord** lexicons, uint32_t options,
+                   RunTogetherMemo* memo) {
+    int32_t length = PortStrLen(word);
+    RunTogetherMemo localMemo;
+    if (memo == nullptr) {
+        localMemo.word = word;
+        localMemo.length = length;
+        memset(localMemo.failed, 0, sizeof localMemo.failed);
+        memo = &localMemo;
+    }
+    for (int32_t cut = 2; cut <= length - 2; ++cut) {
+        const char* right = word + cut;
+        if (memo->KnownToFail(right)) continue;
+        char left[KODA_WORD_BUFFER];
+        PortStrNCopy(left, KODA_WORD_BUFFER, word, cut);
+        if (CheckWord(left, lexicons, options & ~KODA_OPT_RUN_TOGETHER, nullptr, 0, nullptr,
+                      nullptr) != 0) {
+            continue;
+        }
+        if (CheckWord(right, lexicons, options, nullptr, 0, nullptr, memo) == 0) return true;
+        memo->RecordFailure(right);
+    }
+    return false;
+}
+
+// Checks a misspelled word with a hyphen or apostrophe part by part and
+// folds the parts' findings into `result`.
+int16_t CheckParts(const char* word, LexiconRecord** lexicons, uint32_t options, int16_t result,
+                   char* replacement, int32_t replacementSize, int32_t* offset) {
+    char first[KODA_WORD_BUFFER];
+    int32_t restStart = SplitSubWord(word, options, first);
+    if (word[restStart] == '\0') return result;  // no separator, or nothing after it
+
+    char partReplacement[KODA_WORD_BUFFER];
+    partReplacement[0] = '\0';
+    int16_t firstResult =
+        CheckOneWord(first, lexicons, options, partReplacement, KODA_WORD_BUFFER, nullptr);
+    if (firstResult == 0) {
+        int32_t restOffset = restStart;
+        int16_t restResult = CheckOneWord(word + restStart, lexicons, options, partReplacement,
+                                          KODA_WORD_BUFFER, &restOffset);
+        if (restResult == 0) return static_cast<int16_t>(result & ~KODA_CHECK_MISSPELLED);
+        if (offset != nullptr) *offset += restOffset;
+        if (HasReplacement(replacement, replacementSize)) {
+            PortStrCopy(replacement, replacementSize, partReplacement);
+        }
+        return static_cast<int16_t>((result & ~KODA_CHECK_MISSPELLED) | restResult);
+    }
+    if (firstResult == KODA_CHECK_AUTO_CHANGE || firstResult == KODA_CHECK_CONDITIONAL_CHANGE) {
+        if (HasReplacement(replacement, replacementSize)) {
+            PortStrCopy(replacement, replacementSize, partReplacement);
+        }
+        return static_cast<int16_t>((result & ~KODA_CHECK_MISSPELLED) | firstResult);
+    }
+    return result;
+}
+
+// A lower-case word that the lexicons know only Capitalised or in capitals:
+// the known form goes into the replacement. True when one was found.
+bool FindCapitalisedForm(const char* word, LexiconRecord** lexicons, uint32_t options,
+                         char* replacement, int32_t replacementSize) {
+    char capitalised[KODA_WORD_BUFFER];
+    PortStrCopy(capitalised, KODA_WORD_BUFFER, word);
+    capitalised[0] = static_cast<char>(CharToUpper(Bytes(capitalised)[0]));
+
+    char capitals[KODA_WORD_BUFFER];
+    PortStrCopy(capitals, KODA_WORD_BUFFER, word);
+    for (char* p = capitals; *p != '\0'; ++p) {
+        *p = static_cast<char>(CharToUpper(static_cast<unsigned char>(*p)));
+    }
+
+    // The lexicons' own replacement texts are of no use here.
+    char scratch[KODA_WORD_BUFFER];
+    const char* found = nullptr;
+    if (LookupLexicons(capitalised, word, lexicons, options, scratch, KODA_WORD_BUFFER) >= 0) {
+        found = capitalised;
+    } else if (LookupLexicons(capitals, word, lexicons, options, scratch, KODA_WORD_BUFFER) >= 0) {
+        found = capitals;
+    }
+    if (found == nullptr) return false;
+    if (HasReplacement(replacement, replacementSize)) {
+        PortStrCopy(replacement, replacementSize, found);
+    }
+    return true;
+}
+
+// An upper-case character that is accented, or that has no base letter.
+bool HasAccentedCapital(const char* word) {
+    for (const unsigned char* p = Bytes(word); *p != 0; ++p) {
+        if (CharIsUpper(*p) && CharFoldedBase(*p) != *p) return true;
+    }
+    return false;
+}
+
+int16_t CheckWord(const char* word, LexiconRecord** lexicons, uint32_t options, char* replacement,
+                  int32_t replacementSize, int32_t* offset, RunTogetherMemo* memo) {
+    char raw[KODA_WORD_BUFFER];
+    PortStrNCopy(raw, KODA_WORD_BUFFER, word, KODA_MAX_WORD);
+    bool hasReplacement = HasReplacement(replacement, replacementSize);
+
+    bool mixedCase = HasMixedCase(raw);
+    char normalized[KODA_WORD_BUFFER];
+    if (NormalizeWord(raw, options, normalized) <= 0) return KODA_CHECK_OK;
+    if (hasReplacement) PortStrCopy(replacement, replacementSize, raw);
+    if (IgnoreWord(normalized, options)) return KODA_CHECK_OK;
+
+    int16_t result = KODA_CHECK_OK;
+    if (options & KODA_OPT_SPELL_CHECK) {
+        result = LookupWord(normalized, lexicons, options, replacement, replacementSize);
+        if ((result & KODA_CHECK_MISSPELLED) && (options & KODA_OPT_RUN_TOGETHER) &&
+            IsRunTogether(normalized, lexicons, options, memo)) {
+            result = static_cast<int16_t>(result & ~KODA_CHECK_MISSPELLED);
+        }
+        if ((result & KODA_CHECK_MISSPELLED) &&
+            (options & (KODA_OPT_SPLIT_HYPHENATED | KODA_OPT_SPLIT_CONTRACTIONS))) {
+            result = CheckParts(normalized, lexicons, options, result, replacement, replacementSize,
+                                offset);
+        }
+    }
+
+    if ((options & KODA_OPT_REPORT_MIXED_CASE) && mixedCase) {
+        result |= KODA_CHECK_MIXED_CASE;
+        if (hasReplacement) WriteMixedCaseReplacement(normalized, replacement, replacementSize);
+    }
+
+    if ((options & KODA_OPT_REPORT_MIXED_DIGITS) && ContainsDigit(normalized)) {
+        result |= KODA_CHECK_MIXED_DIGITS;
+        if (hasReplacement) WriteDigitSplitReplacement(normalized, replacement, replacementSize);
+    }
+
+    constexpr uint32_t kCapitalisationReport =
+        KODA_OPT_REPORT_CAPITALIZATION | KODA_OPT_CASE_SENSITIVE;
+    if ((options & kCapitalisationReport) == kCapitalisationReport &&
+        (result & KODA_CHECK_MISSPELLED) && CharIsLower(Bytes(normalized)[0]) &&
+        FindCapitalisedForm(normalized, lexicons, options, replacement, replacementSize)) {
+        result |= KODA_CHECK_CAPITALIZATION;
+    }
+
+    if (!(options & KODA_OPT_ACCENTED_CAPITALS) && !(result & KODA_CHECK_MISSPELLED) &&
+        HasAccentedCapital(normalized)) {
+        result |= KODA_CHECK_MISSPELLED;
+        if (hasReplacement) MatchCase(replacement, 0, 0, replacement);
+    }
+
+    if (hasReplacement) RestorePossessive(raw, options, replacement, replacementSize);
+    return result;
+}
+
+// The next code above `current` with base letter `base` that is not lower
+// case, or 0.
+unsigned char NextCapitalVariant(unsigned char base, unsigned char current) {
+    unsigned char c = current;
+    do {
+        c = CharNextSameBase(base, c);
+    } while (c != 0 && CharIsLower(c));
+    return c;
+}
+
+// Tries the accent and case variants of the first character (École for
+// Ecole is not among them: the walk goes upwards from the word's own code).
+// The word itself has just failed the same lookups, so it is not retried.
+int16_t LookupFirstCharacterVariants(const char* word, LexiconRecord** lexicons, uint32_t options,
+                                     char* replacement, int32_t replacementSize) {
+    unsigned char base = CharBaseLetter(Bytes(word)[0]);
+    if (base == 0) return KODA_CHECK_MISSPELLED;
+    char variant[KODA_WORD_BUFFER];
+    PortStrCopy(variant, KODA_WORD_BUFFER, word);
+    for (unsigned char c = CharNextSameBase(base, Bytes(word)[0]); c != 0;
+         c = CharNextSameBase(base, c)) {
+        variant[0] = static_cast<char>(c);
+        int16_t result = LookupWord(variant, lexicons, options | KODA_OPT_ACCENTED_CAPITALS,
+                                    replacement, replacementSize);
+        if (!(result & KODA_CHECK_MISSPELLED)) return result;
+    }
+    return KODA_CHECK_MISSPELLED;
+}
+
+// Tries the capital variants of every position of a word in capitals, like
+// an odometer with position 0 turning fastest.
+int16_t LookupCapitalVariants(const char* word, LexiconRecord** lexicons, uint32_t options,
+                              char* replacement, int32_t replacementSize) {
+    char variant[KODA_WORD_BUFFER];
+    PortStrCopy(variant, KODA_WORD_BUFFER, word);
+    int32_t length = PortStrLen(variant);
+    for (int32_t tried = 0; tried < kMaxCapitalVariants; ++tried) {
+        int32_t position = 0;
+        for (; position < length; ++position) {
+            unsigned char own = Bytes(word)[position];
+            unsigned char base = CharBaseLetter(own);
+            unsigned char next = base == 0 ? 0 : NextCapitalVariant(base, Bytes(variant)[position]);
+            if (next != 0) {
+                variant[position] = static_cast<char>(next);
+                break;
+            }
+            variant[position] = static_cast<char>(own);
+        }
+        if (position == length) break;  // the carry passed the last position
+        int16_t result = LookupWord(variant, lexicons, options | KODA_OPT_ACCENTED_CAPITALS,
+                                    replacement, replacementSize);
+        if (!(result & KODA_CHECK_MISSPELLED)) return result;
+    }
+    return KODA_CHECK_MISSPELLED;
+}
+
+// ---- Word extraction and the text walk ----
+
+// A text and its length: every neighbour of a character is read through
+// At(), which answers 0 outside the text, so no rule reads before its start
+// or past its terminating NUL.
+struct Text {
+    const unsigned char* bytes;
+    int32_t length;
+
+    unsigned char At(int32_t i) const { return (i >= 0 && i < length) ? bytes[i] : 0; }
+};
+
+Text MakeText(const char* text) {
+    return Text{Bytes(text), PortStrLen(text)};
+}
+
+bool IsLetterOrDigitOrApostrophe(unsigned char c) {
+    return CharIsLetterOrDigit(c) || IsApostrophe(c);
+}
+
+bool IsEntityNameBetween(const Text& text, int32_t from, int32_t to) {
+    char name[KODA_WORD_BUFFER];
+    int32_t length = 0;
+    for (int32_t i = from; i < to && length < KODA_MAX_WORD; ++i) {
+        name[length++] = static_cast<char>(text.At(i));
+    }
+    name[length] = '\0';
+    return IsEntityName(name);
+}
+
+int32_t FindStart(const Text& text, int32_t cursor, uint32_t options) {
+    if (cursor < 0) return kNotFound;
+    if (cursor > text.length) cursor = text.length;
+    bool html = (options & KODA_OPT_HTML) != 0;
+    bool inTag = false;
+    bool inEntity = false;
+    int32_t entityStart = 0;
+    for (int32_t i = cursor; i < text.length; ++i) {
+        unsigned char c = text.bytes[i];
+        if (!html) {
+            if (CharIsLetterOrDigit(c)) return i;
+        } else if (inTag) {
+            if (c == '>') inTag = false;
+        } else if (c == '<') {
+            inTag = true;
+        } else if (c == '&') {
+            inEntity = true;
+            entityStart = i;
+        } else if (inEntity) {
+            if (c == '\r' || c == '\n') {
+                inEntity = false;
+            } else if (c == ';') {
+                inEntity = false;
+                if (IsEntityNameBetween(text, entityStart + 1, i)) return entityStart;
+            }
+        } else if (CharIsLetterOrDigit(c)) {
+            return i;
+        }
+    }
+    return text.length;
+}
+
+// Whether the run of host-name characters (and '@' when `atCounts`) that
+// starts at `from` holds a '@' (when it counts) or a '.' with a host-name
+// character on each side.
+bool RunHasAtOrInnerDot(const Text& text, int32_t from, bool atCounts) {
+    for (int32_t i = from;; ++i) {
+        unsigned char c = text.At(i);
+        if (atCounts && c == '@') return true;
+        if (c == '.') {
+            if (IsDomainCharacter(text.At(i - 1)) && IsDomainCharacter(text.At(i + 1))) return true;
+        } else if (!IsDomainCharacter(c)) {
+            return false;
+        }
+    }
+}
+
+// The characters that join e-mail addresses, URLs and paths into one word.
+// `decided` is false for a character that these rules do not concern.
+bool TakeDomainCharacter(const Text& text, int32_t at, int32_t dots, bool html, bool* decided) {
+    unsigned char c = text.At(at);
+    unsigned char before = text.At(at - 1);
+    unsigned char after = text.At(at + 1);
+    *decided = true;
+    switch (c) {
+        case '@':
+            return IsDomainCharacter(before) && IsDomainCharacter(after) &&
+                   RunHasAtOrInnerDot(text, at + 1, false);
+        case ':':
+            return CharIsLetterOrDigit(before) && after == '/';
+        case '/':
+            return dots > 0 ||
+                   ((before == ':' || before == '/') && (IsDomainCharacter(after) || after == '/'));
+        case '&':
+            if (html) break;
+            return dots > 0;
+        case '%':
+        case '+':
+        case '=':
+        case '?':
+            return dots > 0;
+        case '_':
+            return RunHasAtOrInnerDot(text, at + 1, true);
+        default:
+            break;
+    }
+    *decided = false;
+    return false;
+}
+
+// No run of letters and digits longer than 2: e.g, U.S.A, Ph.D.
+bool IsAbbreviationLike(const char* word, int32_t length) {
+    int32_t run = 0;
+    for (int32_t i = 0; i < length; ++i) {
+        run = CharIsLetterOrDigit(Bytes(word)[i]) ? run + 1 : 0;
+        if (run > 2) return false;
+    }
+    return true;
+}
+
+int32_t ExtractAt(const Text& text, int32_t cursor, uint32_t options, char* word, int32_t size) {
+    int32_t start = FindStart(text, cursor, options);
+    if (start < 0 || text.At(start) == 0) return kNotFound;
+    if (size < 1) return start;
+    int32_t limit = size - 1;
+    if (limit < 1) {
+        word[0] = '\0';
+        return start;
+    }
+
+    bool html = (options & KODA_OPT_HTML) != 0;
+    bool domains = (options & KODA_OPT_IGNORE_DOMAIN_NAMES) != 0;
+    int32_t length = 0;
+    int32_t dots = 0;
+    bool inEntity = false;
+    int32_t entityStart = 0;  // position of the '&' within the word
+
+    word[length++] = static_cast<char>(text.At(start));
+    if (html && word[0] == '&') inEntity = true;
+
+    for (int32_t at = start + 1; length < limit; ++at) {
+        unsigned char c = text.At(at);
+        if (c == 0) break;
+        unsigned char before = text.At(at - 1);
+        unsigned char after = text.At(at + 1);
+        bool take = false;
+        bool decided = false;
+        if (c == '.') {
+            take = CharIsLetterOrDigit(before) && IsLetterOrDigitOrApostrophe(after);
+            if (take) ++dots;
+        } else if (c == '-') {
+            take = CharIsLetterOrDigit(before) && CharIsLetterOrDigit(after);
+        } else if (html && c == '&') {
+            take = true;
+            inEntity = true;
+            entityStart = length;
+        } else if (inEntity && c == ';') {
+            inEntity = false;
+            word[length] = '\0';
+            if (!IsEntityName(word + entityStart + 1)) {
+                length = entityStart;  // not a reference: the word ends before its '&'
+                break;
+            }
+            take = true;
+        } else if (inEntity && c == '#') {
+            take = true;
+        } else if (domains &&
+                   (take = TakeDomainCharacter(text, at, dots, html, &decided), decided)) {
+            // decided by the host-name rules
+        } else {
+            take = IsLetterOrDigitOrApostrophe(c);
+        }
+        if (!take) break;
+        word[length++] = static_cast<char>(c);
+    }
+
+    bool abbreviation = dots > 0 && IsAbbreviationLike(word, length);
+    // An abbreviation takes its final dot: e.g. and U.S.A. but not etc.
+    if (abbreviation && text.At(start + length) == '.' && length < limit) {
+        word[length++] = '.';
+        ++dots;
+    }
+
+    for (;;) {
+        unsigned char last = length > 0 ? Bytes(word)[length - 1] : 0;
+        if (length > 1 && IsApostrophe(last) && !IsLetterS(Bytes(word)[length - 2])) {
+            --length;  // it' loses its apostrophe, dogs' keeps it
+        } else if (last == '.' && !(abbreviation && dots != 1)) {
+            --length;
+        } else {
+            break;
+        }
+    }
+    word[length] = '\0';
+    return start;
+}
+
+int32_t NextAt(const Text& text, int32_t cursor, uint32_t options) {
+    char scratch[KODA_WORD_BUFFER];
+    int32_t start = ExtractAt(text, cursor, options, scratch, KODA_WORD_BUFFER);
+    if (start < 0) return kNotFound;
+    // Always move on, even past a word that came out empty.
+    int32_t length = PortStrLen(scratch);
+    int32_t next = FindStart(text, start + (length > 0 ? length : 1), options);
+    if (next < 0 || text.At(next) == 0) return kNotFound;
+    return next;
+}
+
+bool IsPreviousWordCharacter(unsigned char c) {
+    return IsLetterOrDigitOrApostrophe(c) || c == '.' || c == '-';
+}
+
+void PreviousAt(const Text& text, int32_t cursor, uint32_t options, char* word, int32_t size) {
+    if (size < 1) return;
+    word[0] = '\0';
+    int32_t at = (cursor < text.length ? cursor : text.length) - 1;
+    while (at >= 0 && CharIsSpace(text.bytes[at])) --at;
+    if (at < 0) return;
+    while (at > 0 && IsPreviousWordCharacter(text.bytes[at - 1])) --at;
+    ExtractAt(text, at, options, word, size);
+}
+
+// Whether the word at `start` repeats `previous` with only white space
+// between them.
+bool RepeatsPreviousWord(const Text& text, int32_t start, const char* word, const char* previous,
+                         uint32_t options) {
+    int32_t previousLength = PortStrLen(previous);
+    if (previousLength == 0) return false;
+    bool same = (options & KODA_OPT_CASE_SENSITIVE) ? PortStrCmp(word, previous) == 0
+                                                    : PortStrICmp(word, previous) == 0;
+    if (!same) return false;
+    unsigned char last = Bytes(previous)[previousLength - 1];
+    for (int32_t at = start - 1; at >= 0; --at) {
+        unsigned char c = text.bytes[at];
+        if (c == last) return true;
+        if (!CharIsSpace(c)) return false;
+    }
+    return true;
+}
+
+// After a finding in a word checked part by part: moves the cursor to the
+// part the finding speaks of and leaves only that part in the word buffer.
+void NarrowToPart(char* wordBuffer, int32_t wordBufferSize, uint32_t options, int32_t offset,
+                  int32_t* cursor) {
+    int32_t length = PortStrLen(wordBuffer);
+    if (offset > length) offset = length;
+    if (offset > 0) *cursor += offset;
+    char part[KODA_WORD_BUFFER];
+    SplitSubWord(wordBuffer + (offset > 0 ? offset : 0), options, part);
+    PortStrCopy(wordBuffer, wordBufferSize, part);
+}
+
+int16_t WalkText(const char* text, LexiconRecord** lexicons, uint32_t options, int32_t* cursor,
+                 char* wordBuffer, int32_t wordBufferSize, char* replacement,
+                 int32_t replacementSize) {
+    Text view = MakeText(text);
+    int32_t wordSize = wordBufferSize < KODA_WORD_BUFFER ? wordBufferSize : KODA_WORD_BUFFER;
+    bool reportDoubled = (options & KODA_OPT_REPORT_DOUBLED_WORD) != 0;
+    bool splitParts = (options & (KODA_OPT_SPLIT_HYPHENATED | KODA_OPT_SPLIT_CONTRACTIONS)) != 0;
+    constexpr int16_t kPartFindings =
+        KODA_CHECK_MISSPELLED | KODA_CHECK_AUTO_CHANGE | KODA_CHECK_CONDITIONAL_CHANGE;
+
+    char previous[KODA_WORD_BUFFER];
+    previous[0] = '\0';
+    if (reportDoubled) PreviousAt(view, *cursor, options, previous, KODA_WORD_BUFFER);
+
+    int32_t position = *cursor;
+    for (;;) {
+        int32_t start = ExtractAt(view, position, options, wordBuffer, wordSize);
+        if (start < 0) return KODA_CHECK_NO_ERROR;
+        *cursor = start;
+
+        int32_t offset = 0;
+        int16_t result =
+            CheckOneWord(wordBuffer, lexicons, options, replacement, replacementSize, &offset);
+        if (reportDoubled && !IgnoreWord(wordBuffer, options) &&
+            RepeatsPreviousWord(view, start, wordBuffer, previous, options)) {
+            result |= KODA_CHECK_DOUBLED_WORD;
+        }
+        if ((result & kPartFindings) && splitParts) {
+            NarrowToPart(wordBuffer, wordBufferSize, options, offset, cursor);
+        }
+        if (result != 0) return result;
+
+        PortStrCopy(previous, KODA_WORD_BUFFER, wordBuffer);
+        position = NextAt(view, start, options);
+        if (position < 0) return KODA_CHECK_NO_ERROR;
+    }
+}
+
+}  // namespace
+
+extern "C" int16_t CheckText(const char* text, LexiconRecord** lexicons, uint32_t options,
+                             int32_t* cursor, char* wordBuffer, int32_t wordBufferSize,
+                             char* replacement, int32_t replacementSize) {
+    char localWord[KODA_WORD_BUFFER];
+    if (wordBuffer == nullptr || wordBufferSize < 1) {
+        wordBuffer = localWord;
+        wordBufferSize = KODA_WORD_BUFFER;
+    }
+    int32_t localCursor = 0;
+    if (cursor == nullptr) cursor = &localCursor;
+    if (text == nullptr) return KODA_CHECK_NO_ERROR;
+    if (!(options & KODA_OPT_SINGLE_WORD)) {
+        return WalkText(text, lexicons, options, cursor, wordBuffer, wordBufferSize, replacement,
+                        replacementSize);
+    }
+
+    int32_t start = *cursor;
+    if (start < 0) return KODA_CHECK_NO_ERROR;
+    int32_t length = PortStrLen(text);
+    PortStrNCopy(wordBuffer, wordBufferSize, text + (start < length ? start : length),
+                 KODA_MAX_WORD);
+    int32_t offset = 0;
+    int16_t result =
+        CheckOneWord(wordBuffer, lexicons, options, replacement, replacementSize, &offset);
+    if ((result & KODA_CHECK_MISSPELLED) &&
+        (options & (KODA_OPT_SPLIT_HYPHENATED | KODA_OPT_SPLIT_CONTRACTIONS))) {
+        NarrowToPart(wordBuffer, wordBufferSize, options, offset, cursor);
+    }
+    return result == 0 ? static_cast<int16_t>(KODA_CHECK_NO_ERROR) : result;
+}
+
+extern "C" int16_t CheckOneWord(const char* word, LexiconRecord** lexicons, uint32_t options,
+                                char* replacement, int32_t replacementSize, int32_t* offset) {
+    if (word == nullptr) return KODA_CHECK_OK;
+    return CheckWord(word, lexicons, options, replacement, replacementSize, offset, nullptr);
+}
+
+extern "C" int16_t LookupWord(const char* word, LexiconRecord** lexicons, uint32_t options,
+                              char* replacement, int32_t replacementSize) {
+    int16_t action = LookupLexicons(word, word, lexicons, options, replacement, replacementSize);
+    if (action > 0) return ActionResult(action);
+
+    bool caseSensitive = (options & KODA_OPT_CASE_SENSITIVE) != 0;
+    if (caseSensitive && CharIsUpper(Bytes(word)[0])) {
+        char lowered[KODA_WORD_BUFFER];
+        PortStrCopy(lowered, KODA_WORD_BUFFER, word);
+        lowered[0] = static_cast<char>(CharToLower(Bytes(lowered)[0]));
+        action = LookupLexicons(lowered, word, lexicons, options, replacement, replacementSize);
+        if (action > 0) return ActionResult(action);
+    }
+    if (caseSensitive && AllLettersUpper(word)) {
+        action = LookupLexicons(word, word, lexicons, options & ~KODA_OPT_CASE_SENSITIVE,
+                                replacement, replacementSize);
+        if (action > 0) return ActionResult(action);
+    }
+    if (options & KODA_OPT_ACCENTED_CAPITALS) return KODA_CHECK_MISSPELLED;
+
+    // Capitals may not carry accents, so the user may have typed E for É:
+    // try the accented forms.
+    if (AllCharactersUpper(word)) {
+        return LookupCapitalVariants(word, lexicons, options, replacement, replacementSize);
+    }
+    if (CharIsUpper(Bytes(word)[0])) {
+        return LookupFirstCharacterVariants(word, lexicons, options, replacement, replacementSize);
+    }
+    return KODA_CHECK_MISSPELLED;
+}
+
+extern "C" int16_t LookupLexicons(const char* word, const char* casePattern,
+                                  LexiconRecord** lexicons, uint32_t options, char* replacement,
+                                  int32_t replacementSize) {
+    if (lexicons == nullptr) return kNotFound;
+    if (!HasReplacement(replacement, replacementSize)) {
+        replacement = nullptr;
+        replacementSize = 0;
+    }
+    int16_t caseSensitive = (options & KODA_OPT_CASE_SENSITIVE) ? 1 : 0;
+    for (LexiconRecord** lex = lexicons; *lex != nullptr; ++lex) {
+        int16_t action = LexLookupWord(*lex, word, caseSensitive, replacement, replacementSize);
+        if (action < 0) continue;
+        if ((action == KODA_ACTION_AUTO_CHANGE_MATCH_CASE ||
+             action == KODA_ACTION_CONDITIONAL_CHANGE_MATCH_CASE) &&
+            replacement != nullptr) {
+            int16_t keepAccents = (options & KODA_OPT_ACCENTED_CAPITALS) ? 1 : 0;
+            MatchCase(casePattern, 1, keepAccents, replacement);
+        }
+        return action;
+    }
+    return kNotFound;
+}
+
+extern "C" int16_t ActionResult(int16_t action) {
+    switch (action) {
+        case KODA_ACTION_AUTO_CHANGE:
+        case KODA_ACTION_AUTO_CHANGE_MATCH_CASE:
+            return KODA_CHECK_AUTO_CHANGE;
+        case KODA_ACTION_CONDITIONAL_CHANGE:
+        case KODA_ACTION_CONDITIONAL_CHANGE_MATCH_CASE:
+            return KODA_CHECK_CONDITIONAL_CHANGE;
+        case KODA_ACTION_EXCLUDE:
+            return KODA_CHECK_MISSPELLED;
+        default:
+            return KODA_CHECK_OK;  // 'i', and any unknown action
+    }
+}
+
+extern "C" bool IgnoreWord(const char* word, uint32_t options) {
+    if ((options & KODA_OPT_IGNORE_CAPPED_WORDS) && CharIsUpper(Bytes(word)[0])) return true;
+    if ((options & KODA_OPT_IGNORE_MIXED_CASE) && HasMixedCase(word)) return true;
+    if ((options & KODA_OPT_IGNORE_MIXED_DIGITS) && ContainsDigit(word)) return true;
+    if ((options & KODA_OPT_IGNORE_ALL_CAPS) && AllCharactersUpper(word)) return true;
+    if ((options & KODA_OPT_IGNORE_NON_ALPHA) && !ContainsLetter(word)) return true;
+    if ((options & KODA_OPT_IGNORE_DOMAIN_NAMES) && LooksLikeDomainName(word)) return true;
+    return false;
+}
+
+extern "C" bool HasMixedCase(const char* word) {
+    const unsigned char* p = Bytes(word);
+    if (*p == 0) return false;
+    ++p;
+    while (*p != 0 && !CharIsLetter(*p)) ++p;
+    if (*p == 0) return false;
+    bool referenceUpper = CharIsUpper(*p);
+    for (; *p != 0; ++p) {
+        if (IsApostrophe(*p)) continue;
+        if (referenceUpper ? CharIsLower(*p) : CharIsUpper(*p)) return true;
+    }
+    return false;
+}
+
+extern "C" int32_t SplitSubWord(const char* word, uint32_t options, char* part) {
+    bool hyphens = (options & KODA_OPT_SPLIT_HYPHENATED) != 0;
+    bool apostrophes = (options & KODA_OPT_SPLIT_CONTRACTIONS) != 0;
+    int32_t length = 0;
+    int32_t i = 0;
+    for (; word[i] != '\0'; ++i) {
+        unsigned char c = Bytes(word)[i];
+        if ((hyphens && c == '-') || (apostrophes && IsApostrophe(c))) {
+            part[length] = '\0';
+            return i + 1;
+        }
+        if (length < KODA_MAX_WORD) part[length++] = static_cast<char>(c);
+    }
+    part[length] = '\0';
+    return i;
+}
+
+extern "C" int32_t FindWordStart(const char* text, int32_t cursor, uint32_t options) {
+    if (text == nullptr || cursor < 0) return kNotFound;
+    return FindStart(MakeText(text), cursor, options);
+}
+
+extern "C" int32_t ExtractWord(const char* text, int32_t cursor, uint32_t options, char* word,
+                               int32_t size) {
+    if (text == nullptr || word == nullptr) return kNotFound;
+    return ExtractAt(MakeText(text), cursor, options, word, size);
+}
+
+extern "C" int32_t NextWord(const char* text, int32_t cursor, uint32_t options) {
+    if (text == nullptr) return kNotFound;
+    return NextAt(MakeText(text), cursor, options);
+}
+
+extern "C" void PreviousWord(const char* text, int32_t cursor, uint32_t options, char* word,
+                             int32_t size) {
+    if (word == nullptr || size < 1) return;
+    word[0] = '\0';
+    if (text == nullptr) return;
+    PreviousAt(MakeText(text), cursor, options, word, size);
+}
