@@ -1,0 +1,194 @@
+#include "engine/dmtlex.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/compare.h"
+#include "engine/koda.h"
+#include "lexicon_fixture.h"
+#include "testutil.h"
+
+namespace {
+
+using lextest::Scored;
+using lextest::TestSet;
+
+class Dmtlex : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_EQ(DmtlexCreate(&lex_, 16, KODA_NO_LANGUAGE), KODA_OK); }
+    void TearDown() override {
+        if (lex_.magic == DMTLEX_MAGIC) DmtlexClose(&lex_);
+    }
+    std::vector<std::string> Listing() {
+        return lextest::ListEntries(&lex_, DmtlexGetWordsSize, DmtlexGetWords);
+    }
+
+    DmtlexRecord lex_;
+};
+
+TEST_F(Dmtlex, RejectsControlAndClasslessBytesAndNamesTheFirst) {
+    struct Case {
+        const char* word;
+        int16_t result;
+        const char* message;  // null: nothing logged
+    };
+    const Case cases[] = {
+        {"a\tb", KODA_ERR_BAD_WORD, "AddWord: a\tb contains invalid character (0x9)"},
+        {"line\r", KODA_ERR_BAD_WORD, "AddWord: line\r contains invalid character (0xd)"},
+        {"x\ny\t", KODA_ERR_BAD_WORD, "AddWord: x\ny\t contains invalid character (0xa)"},
+        {"\x81x", KODA_ERR_BAD_WORD, "AddWord: \x81x contains invalid character (0x81)"},
+        {"no\xa0"
+         "break",
+         KODA_ERR_BAD_WORD,
+         "AddWord: no\xa0"
+         "break contains invalid character (0xa0)"},
+        {"ice cream", KODA_OK, nullptr},
+        {"caf\xe9", KODA_OK, nullptr},
+        {"don\x92t", KODA_OK, nullptr},
+        {"A4-\x7f", KODA_OK, nullptr},
+    };
+    for (const Case& c : cases) {
+        orthtest::LogCapture log;
+        EXPECT_EQ(DmtlexAddWord(&lex_, c.word, 'i', nullptr), c.result) << c.word;
+        // Read whole: a line feed in the word splits the logged line.
+        std::string logged = orthtest::ReadFile(log.file());
+        if (c.message != nullptr) {
+            EXPECT_NE(logged.find(std::string(c.message) + "\n"), std::string::npos) << logged;
+            EXPECT_EQ(DmtlexLookupWord(&lex_, c.word, 1, nullptr, 0), KODA_ERR_BAD_ARGUMENT);
+        } else {
+            EXPECT_EQ(logged.find("AddWord"), std::string::npos) << logged;
+            EXPECT_EQ(DmtlexLookupWord(&lex_, c.word, 1, nullptr, 0), 'i') << c.word;
+        }
+    }
+    EXPECT_EQ(Listing().size(), 4u);
+}
+
+TEST_F(Dmtlex, InsertsInByteOrderWhateverTheOrderOfAdding) {
+    struct Case {
+        std::vector<const char*> words;
+    };
+    const Case cases[] = {
+        {{"a", "b", "c", "d", "e"}},       // every add takes the append path
+        {{"e", "d", "c", "b", "a"}},       // every add goes to the front
+        {{"c", "a", "e", "b", "d", "c"}},  // into the middle, and c once again
+        {{"d", "b", "e", "a", "c", "e", "a"}},
+    };
+    for (const Case& c : cases) {
+        DmtlexClear(&lex_);
+        for (const char* word : c.words) ASSERT_EQ(DmtlexAddWord(&lex_, word, 'i', nullptr), 0);
+        EXPECT_EQ(Listing(), (std::vector<std::string>{"a\ti", "b\ti", "c\ti", "d\ti", "e\ti"}));
+        for (const char* word : c.words)
+            EXPECT_EQ(DmtlexLookupWord(&lex_, word, 1, nullptr, 0), 'i');
+    }
+}
+
+TEST_F(Dmtlex, ChangeEntryWithoutReplacementSuggestsNothing) {
+    ASSERT_EQ(DmtlexAddWord(&lex_, "ten", 'c', nullptr), KODA_OK);
+    ASSERT_EQ(DmtlexAddWord(&lex_, "tin", 'a', ""), KODA_OK);
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"ten\tc", "tin\ta"}));
+
+    TestSet suggestions;
+    suggestions.Add("ten", 60);
+    EXPECT_EQ(DmtlexSuggest(&lex_, "ten", 0, TypographicComparator, suggestions.get()), KODA_OK);
+    EXPECT_EQ(suggestions.Entries(), (Scored{{"ten", 60}}));
+    // An empty replacement counts as one.
+    EXPECT_EQ(DmtlexSuggest(&lex_, "tin", 0, TypographicComparator, suggestions.get()), KODA_OK);
+    EXPECT_EQ(suggestions.Entries(), (Scored{{"", 99}, {"ten", 60}}));
+}
+
+TEST_F(Dmtlex, ReleasesTheStringsOfReplacedDeletedAndClearedEntries) {
+    long base = KodaAllocLive();
+    ASSERT_EQ(DmtlexAddWord(&lex_, "teh", 'a', "the"), KODA_OK);
+    EXPECT_EQ(KodaAllocLive(), base + 2);
+    ASSERT_EQ(DmtlexAddWord(&lex_, "teh", 'c', "then"), KODA_OK);
+    EXPECT_EQ(KodaAllocLive(), base + 2);
+    ASSERT_EQ(DmtlexAddWord(&lex_, "teh", 'i', nullptr), KODA_OK);
+    EXPECT_EQ(KodaAllocLive(), base + 1);
+    ASSERT_EQ(DmtlexAddWord(&lex_, "other", 'a', "x"), KODA_OK);
+    EXPECT_EQ(DmtlexDeleteWord(&lex_, "teh"), KODA_OK);
+    EXPECT_EQ(KodaAllocLive(), base + 2);
+    EXPECT_EQ(DmtlexClear(&lex_), KODA_OK);
+    EXPECT_EQ(KodaAllocLive(), base);
+    ASSERT_EQ(DmtlexAddWord(&lex_, "kept", 'a', "x"), KODA_OK);
+    EXPECT_EQ(DmtlexClose(&lex_), KODA_OK);
+    EXPECT_EQ(lex_.magic, 0u);
+    EXPECT_EQ(KodaAllocLive(), base - 1);  // the entry storage went too
+}
+
+TEST_F(Dmtlex, CreateWithoutRoomStillWorks) {
+    DmtlexRecord bare;
+    ASSERT_EQ(DmtlexCreate(&bare, 0, 0x656E), KODA_OK);
+    EXPECT_EQ(DmtlexLookupWord(&bare, "word", 1, nullptr, 0), KODA_ERR_BAD_ARGUMENT);
+    EXPECT_EQ(DmtlexDeleteWord(&bare, "word"), KODA_ERR_BAD_ARGUMENT);
+    EXPECT_EQ(DmtlexAddWord(&bare, "word", 'i', nullptr), KODA_OK);
+    EXPECT_EQ(DmtlexLookupWord(&bare, "word", 1, nullptr, 0), 'i');
+    EXPECT_EQ(DmtlexGetLanguage(&bare), 0x656E);
+    EXPECT_EQ(DmtlexClose(&bare), KODA_OK);
+}
+
+TEST(DmtlexOutOfMemory, CreateFailsAndLeavesTheRecordUnopened) {
+    orthtest::AllocFailureGuard guard;
+    long base = KodaAllocLive();
+    DmtlexRecord lex;
+    lex.magic = DMTLEX_MAGIC;  // whatever the slot held before
+    KodaAllocFailAfter(0, 0);
+    EXPECT_EQ(DmtlexCreate(&lex, 16, KODA_NO_LANGUAGE), KODA_ERR_NO_MEMORY);
+    EXPECT_NE(lex.magic, DMTLEX_MAGIC);
+    EXPECT_EQ(KodaAllocLive(), base);
+}
+
+// Fails the 1st, 2nd, 3rd ... allocation of one add until the add gets
+// through; every failure must leave the lexicon as it was and free whatever
+// the add had taken.
+TEST(DmtlexOutOfMemory, EveryFailedAddLeavesTheLexiconAsItWas) {
+    orthtest::AllocFailureGuard guard;
+    struct Case {
+        const char* word;
+        char action;
+        const char* otherWord;
+        int failures;  // allocations that the add makes
+        std::vector<std::string> after;
+    };
+    const Case cases[] = {
+        // Both copies, then the storage grows.
+        {"apple", 'c', "pear", 3, {"apple\tcpear", "melon\tafruit"}},
+        {"zucchini", 'i', nullptr, 2, {"melon\tafruit", "zucchini\ti"}},
+        // A replacement copies both words and needs no growth.
+        {"melon", 'C', "lemon", 2, {"melon\tClemon"}},
+        {"melon", 'e', nullptr, 1, {"melon\te"}},
+    };
+    for (const Case& c : cases) {
+        int failures = 0;
+        for (long n = 0;; ++n) {
+            DmtlexRecord lex;
+            ASSERT_EQ(DmtlexCreate(&lex, 1, KODA_NO_LANGUAGE), KODA_OK);
+            ASSERT_EQ(DmtlexAddWord(&lex, "melon", 'a', "fruit"), KODA_OK);
+            const std::vector<std::string> before{"melon\tafruit"};
+            long live = KodaAllocLive();
+
+            KodaAllocFailAfter(n, 0);
+            int16_t result =
+                DmtlexAddWord(&lex, c.word, static_cast<uint16_t>(c.action), c.otherWord);
+            KodaAllocFailAfter(-1, 0);
+
+            std::vector<std::string> listing =
+                lextest::ListEntries(&lex, DmtlexGetWordsSize, DmtlexGetWords);
+            bool done = result == KODA_OK;
+            if (done) {
+                EXPECT_EQ(listing, c.after) << c.word;
+            } else {
+                ++failures;
+                EXPECT_EQ(result, KODA_ERR_NO_MEMORY) << c.word << " failing allocation " << n;
+                EXPECT_EQ(listing, before) << c.word << " failing allocation " << n;
+                EXPECT_EQ(KodaAllocLive(), live) << c.word << " failing allocation " << n;
+            }
+            DmtlexClose(&lex);
+            if (done || n > 10) break;
+        }
+        EXPECT_EQ(failures, c.failures) << c.word;
+    }
+}
+
+}  // namespace
