@@ -1,27 +1,325 @@
-// Placeholder: replaced by the module implementation.
 #include "support/port.h"
-#include "engine/koda.h"
 
-extern "C" PortFile* PortOpen(const char* /*fileName*/, int16_t /*mode*/) { return nullptr; }
-extern "C" int16_t PortClose(PortFile* /*fid*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int32_t PortRead(PortFile* /*fid*/, void* /*buffer*/, int32_t /*count*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int32_t PortWrite(PortFile* /*fid*/, const void* /*buffer*/, int32_t /*count*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int16_t PortSeek(PortFile* /*fid*/, int32_t /*offset*/, int16_t /*origin*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int32_t PortTell(PortFile* /*fid*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int16_t PortGetc(PortFile* /*fid*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int16_t PortPutc(PortFile* /*fid*/, int16_t /*character*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int16_t PortReadLine(PortFile* /*fid*/, char* /*buffer*/, int16_t /*size*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int16_t PortWriteLine(PortFile* /*fid*/, const char* /*text*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int16_t PortFlush(PortFile* /*fid*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int32_t PortStrLen(const char* /*text*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" void PortStrCopy(char* /*destination*/, int32_t /*size*/, const char* /*source*/) {}
-extern "C" void PortStrNCopy(char* /*destination*/, int32_t /*size*/, const char* /*source*/, int32_t /*n*/) {}
-extern "C" void PortStrCat(char* /*destination*/, int32_t /*size*/, const char* /*source*/) {}
-extern "C" void PortStrAppendChar(char* /*text*/, int32_t /*size*/, int16_t /*character*/) {}
-extern "C" char* PortStrDup(const char* /*text*/) { return nullptr; }
-extern "C" char* PortStrChr(const char* /*text*/, int16_t /*character*/) { return nullptr; }
-extern "C" char* PortStrRChr(const char* /*text*/, int16_t /*character*/) { return nullptr; }
-extern "C" int16_t PortStrCmp(const char* /*a*/, const char* /*b*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int16_t PortStrICmp(const char* /*a*/, const char* /*b*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" void PortItoa(int32_t /*value*/, char* /*buffer*/, int32_t /*size*/) {}
-extern "C" int32_t PortAtoi(const char* /*text*/) { return KODA_ERR_UNSUPPORTED; }
+#include <stdint.h>
+#include <stdio.h>
+#include <string.h>
+
+#if defined(_WIN32)
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+#include "engine/chartab.h"
+#include "engine/koda.h"
+#include "support/alloc.h"
+
+namespace {
+
+constexpr int kCarriageReturn = '\r';
+constexpr int kLineFeed = '\n';
+
+const char* StreamMode(int16_t mode) {
+    switch (mode) {
+        case PORT_MODE_READ:
+            return "rb";
+        case PORT_MODE_WRITE:
+            return "wb";
+        case PORT_MODE_READ_WRITE:
+            return "w+b";
+        case PORT_MODE_EXISTS:
+            return "rb";
+        case PORT_MODE_CREATE:
+            return "wb";
+        default:
+            return "r";
+    }
+}
+
+// The stream of a usable handle, or null.
+FILE* StreamOf(PortFile* fid) {
+    return PORT_IS_VALID_FILE_ID(fid) ? fid->stream : nullptr;
+}
+
+int StreamOrigin(int16_t origin) {
+    switch (origin) {
+        case 0:
+            return SEEK_SET;
+        case 1:
+            return SEEK_CUR;
+        case 2:
+            return SEEK_END;
+        default:
+            return -1;
+    }
+}
+
+int SyncToDisk(FILE* stream) {
+#if defined(_WIN32)
+    return _commit(_fileno(stream));
+#else
+    return fsync(fileno(stream));
+#endif
+}
+
+// Length of the text within its first `size` bytes; `size` when no NUL is there.
+int32_t BoundedLength(const char* text, int32_t size) {
+    int32_t length = 0;
+    while (length < size && text[length] != '\0') ++length;
+    return length;
+}
+
+// Copies at most `limit` bytes of `source` and fewer than `size`, then a NUL.
+void CopyBounded(char* destination, int32_t size, const char* source, int32_t limit) {
+    if (size < 1) return;
+    int32_t copied = 0;
+    while (copied < size - 1 && copied < limit && source[copied] != '\0') {
+        destination[copied] = source[copied];
+        ++copied;
+    }
+    destination[copied] = '\0';
+}
+
+int16_t Sign(int difference) {
+    return difference < 0 ? -1 : (difference > 0 ? 1 : 0);
+}
+
+template <typename Fold>
+int16_t CompareBytes(const char* a, const char* b, Fold fold) {
+    const unsigned char* left = reinterpret_cast<const unsigned char*>(a);
+    const unsigned char* right = reinterpret_cast<const unsigned char*>(b);
+    for (;; ++left, ++right) {
+        unsigned char l = fold(*left);
+        unsigned char r = fold(*right);
+        if (l != r) return Sign(static_cast<int>(l) - static_cast<int>(r));
+        if (l == 0) return 0;
+    }
+}
+
+// Upper-case letters of the current set compare as their lower-case forms.
+unsigned char FoldUpper(unsigned char c) {
+    if ((g_charClass[c] & KODA_CC_UPPER) == 0) return c;
+    return static_cast<unsigned char>(c + 32);
+}
+
+}  // namespace
+
+// ---- Files ----------------------------------------------------------------
+
+extern "C" PortFile* PortOpen(const char* fileName, int16_t mode) {
+    if (fileName == nullptr) return nullptr;
+    PortFile* fid = static_cast<PortFile*>(KodaMalloc(sizeof(PortFile)));
+    if (fid == nullptr) return nullptr;
+    fid->stream = fopen(fileName, StreamMode(mode));
+    if (fid->stream == nullptr) {
+        KodaFree(fid);
+        return nullptr;
+    }
+    return fid;
+}
+
+extern "C" int16_t PortClose(PortFile* fid) {
+    if (fid == nullptr) return KODA_OK;
+    FILE* stream = StreamOf(fid);
+    if (stream != nullptr) fclose(stream);
+    KodaFree(fid);
+    return KODA_OK;
+}
+
+extern "C" int32_t PortRead(PortFile* fid, void* buffer, int32_t count) {
+    FILE* stream = StreamOf(fid);
+    if (stream == nullptr || buffer == nullptr || count <= 0) return 0;
+    return static_cast<int32_t>(fread(buffer, 1, static_cast<size_t>(count), stream));
+}
+
+extern "C" int32_t PortWrite(PortFile* fid, const void* buffer, int32_t count) {
+    FILE* stream = StreamOf(fid);
+    if (stream == nullptr || buffer == nullptr || count <= 0) return 0;
+    return static_cast<int32_t>(fwrite(buffer, 1, static_cast<size_t>(count), stream));
+}
+
+extern "C" int16_t PortSeek(PortFile* fid, int32_t offset, int16_t origin) {
+    FILE* stream = StreamOf(fid);
+    int whence = StreamOrigin(origin);
+    if (stream == nullptr || whence < 0) return KODA_ERR_FAILED;
+    return fseek(stream, offset, whence) == 0 ? KODA_OK : KODA_ERR_FAILED;
+}
+
+extern "C" int32_t PortTell(PortFile* fid) {
+    FILE* stream = StreamOf(fid);
+    if (stream == nullptr) return KODA_ERR_FAILED;
+    long position = ftell(stream);
+    if (position < 0 || position > INT32_MAX) return KODA_ERR_FAILED;
+    return static_cast<int32_t>(position);
+}
+
+extern "C" int16_t PortGetc(PortFile* fid) {
+    FILE* stream = StreamOf(fid);
+    if (stream == nullptr) return KODA_ERR_FAILED;
+    int c = fgetc(stream);
+    return c == EOF ? KODA_ERR_FAILED : static_cast<int16_t>(c);
+}
+
+extern "C" int16_t PortPutc(PortFile* fid, int16_t character) {
+    FILE* stream = StreamOf(fid);
+    if (stream == nullptr) return 0;
+    return fputc(character & 0xFF, stream) == EOF ? 0 : 1;
+}
+
+// A line ends at LF; a CR right before the LF belongs to the line end. A CR
+// on its own is part of the line. A line longer than size - 1 bytes comes in
+// pieces of size - 1 bytes. A NUL byte ends the input as the end of the file
+// does.
+extern "C" int16_t PortReadLine(PortFile* fid, char* buffer, int16_t size) {
+    if (buffer == nullptr || size < 1) return KODA_ERR_FAILED;
+    int32_t stored = 0;
+    bool endOfInput = false;
+    bool endOfLine = false;
+    while (stored < size - 1) {
+        int16_t c = PortGetc(fid);
+        if (c == KODA_ERR_FAILED || c == 0) {
+            endOfInput = true;
+            break;
+        }
+        if (c == kLineFeed) {
+            endOfLine = true;
+            break;
+        }
+        buffer[stored++] = static_cast<char>(c);
+    }
+
+    // A full piece that stops between CR and LF: the CR LF still ends this
+    // line instead of leaving a CR behind and an empty line to come.
+    if (!endOfInput && !endOfLine && stored > 0 && buffer[stored - 1] == kCarriageReturn) {
+        FILE* stream = StreamOf(fid);
+        int next = fgetc(stream);
+        if (next == kLineFeed) {
+            endOfLine = true;
+        } else if (next != EOF) {
+            ungetc(next, stream);
+        }
+    }
+
+    if (endOfLine && stored > 0 && buffer[stored - 1] == kCarriageReturn) --stored;
+    buffer[stored] = '\0';
+    if (endOfInput && stored == 0) return KODA_ERR_FAILED;
+    return static_cast<int16_t>(stored);
+}
+
+extern "C" int16_t PortWriteLine(PortFile* fid, const char* text) {
+    if (text == nullptr) return KODA_ERR_FAILED;
+    int32_t written = 0;
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (PortPutc(fid, static_cast<unsigned char>(*p)) != 1) return KODA_ERR_FAILED;
+        ++written;
+    }
+    if (PortPutc(fid, kCarriageReturn) != 1 || PortPutc(fid, kLineFeed) != 1) {
+        return KODA_ERR_FAILED;
+    }
+    written += 2;
+    // A line too long for the 16-bit count still reports success.
+    return static_cast<int16_t>(written > INT16_MAX ? INT16_MAX : written);
+}
+
+extern "C" int16_t PortFlush(PortFile* fid) {
+    FILE* stream = StreamOf(fid);
+    if (stream == nullptr) return KODA_ERR_FAILED;
+    if (fflush(stream) != 0) return KODA_ERR_FAILED;
+    return SyncToDisk(stream) == 0 ? KODA_OK : KODA_ERR_FAILED;
+}
+
+// ---- Bounded strings ------------------------------------------------------
+
+extern "C" int32_t PortStrLen(const char* text) {
+    size_t length = strlen(text);
+    return length > INT32_MAX ? INT32_MAX : static_cast<int32_t>(length);
+}
+
+extern "C" void PortStrCopy(char* destination, int32_t size, const char* source) {
+    CopyBounded(destination, size, source, INT32_MAX);
+}
+
+extern "C" void PortStrNCopy(char* destination, int32_t size, const char* source, int32_t n) {
+    CopyBounded(destination, size, source, n);
+}
+
+extern "C" void PortStrCat(char* destination, int32_t size, const char* source) {
+    int32_t length = BoundedLength(destination, size);
+    CopyBounded(destination + length, size - length, source, INT32_MAX);
+}
+
+extern "C" void PortStrAppendChar(char* text, int32_t size, int16_t character) {
+    int32_t length = BoundedLength(text, size);
+    if (length + 1 >= size) return;
+    text[length] = static_cast<char>(character & 0xFF);
+    text[length + 1] = '\0';
+}
+
+extern "C" char* PortStrDup(const char* text) {
+    if (text == nullptr) return nullptr;
+    size_t bytes = strlen(text) + 1;
+    char* copy = static_cast<char*>(KodaMalloc(bytes));
+    if (copy == nullptr) return nullptr;
+    memcpy(copy, text, bytes);
+    return copy;
+}
+
+extern "C" char* PortStrChr(const char* text, int16_t character) {
+    const unsigned char wanted = static_cast<unsigned char>(character & 0xFF);
+    for (const char* p = text;; ++p) {
+        if (static_cast<unsigned char>(*p) == wanted) return const_cast<char*>(p);
+        if (*p == '\0') return nullptr;
+    }
+}
+
+extern "C" char* PortStrRChr(const char* text, int16_t character) {
+    const unsigned char wanted = static_cast<unsigned char>(character & 0xFF);
+    const char* last = nullptr;
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (static_cast<unsigned char>(*p) == wanted) last = p;
+    }
+    return const_cast<char*>(last);
+}
+
+extern "C" int16_t PortStrCmp(const char* a, const char* b) {
+    return CompareBytes(a, b, [](unsigned char c) { return c; });
+}
+
+extern "C" int16_t PortStrICmp(const char* a, const char* b) {
+    return CompareBytes(a, b, FoldUpper);
+}
+
+// Digits are produced from the least significant one, so a buffer that is too
+// small loses the most significant digits and then the sign.
+extern "C" void PortItoa(int32_t value, char* buffer, int32_t size) {
+    if (size < 1) return;
+    if (size < 2) {  // no room for even one digit
+        buffer[0] = '\0';
+        return;
+    }
+    uint32_t rest = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+    int32_t emitted = 0;
+    do {
+        buffer[emitted++] = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest > 0 && emitted < size - 1);
+    if (value < 0 && emitted < size - 1) buffer[emitted++] = '-';
+    buffer[emitted] = '\0';
+    for (int32_t low = 0, high = emitted - 1; low < high; ++low, --high) {
+        char swapped = buffer[low];
+        buffer[low] = buffer[high];
+        buffer[high] = swapped;
+    }
+}
+
+// Wraps like 32-bit arithmetic: the digits are summed unsigned and the result
+// is taken modulo 2^32.
+extern "C" int32_t PortAtoi(const char* text) {
+    const char* p = text;
+    bool negative = *p == '-';
+    if (negative) ++p;
+    uint32_t value = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) value = value * 10u + static_cast<uint32_t>(*p - '0');
+    if (negative) value = 0u - value;
+    return static_cast<int32_t>(value);
+}
