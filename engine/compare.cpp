@@ -1,9 +1,355 @@
-// Placeholder: replaced by the module implementation.
+// Word comparators and the phonetic code. Every comparator looks at no more
+// than the first 80 characters of each word, allocates nothing and keeps no
+// state.
 #include "engine/compare.h"
+
+#include <stddef.h>
+
+#include "engine/chartab.h"
 #include "engine/koda.h"
 
-extern "C" int16_t TypographicComparator(const char* /*word*/, const char* /*candidate*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int16_t PhoneticComparator(const char* /*word*/, const char* /*candidate*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int16_t WildcardComparator(const char* /*pattern*/, const char* /*candidate*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int16_t WildcardComparatorNoCase(const char* /*pattern*/, const char* /*candidate*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" void PhoneticCode(const char* /*word*/, char* /*code*/) {}
+namespace {
+
+// Similarity of two different plain letters: row = the word's letter,
+// column = the candidate's. Not quite symmetric (C->T 0 but T->C 20); the
+// diagonal is never consulted.
+// clang-format off
+constexpr int16_t kSimilarity[26][26] = {
+    //       A    B    C    D    E    F    G    H    I    J    K    L    M    N    O    P    Q    R    S    T    U    V    W    X    Y    Z
+    /* A */ {100,   0,   5,  15,  40,   0,   0,   0,  20,   0,   0,   0,   0,   0,  40,   0,  40,   0,  20,   0,  20,   0,  20,   0,   0,   0},
+    /* B */ {  0, 100,   0,  15,   0,   5,  10,  15,   0,   0,   0,   5,   0,  20,  10,  20,   5,   0,   0,  10,   0,  20,   0,   0,   0,   0},
+    /* C */ {  5,   0, 100,  20,  20,  10,   0,   0,   0,   0,  20,   0,   0,   0,  10,   0,  20,   0,  10,   0,   0,  20,   0,  20,   0,  20},
+    /* D */ { 15,  15,  20, 100,  10,  20,   0,   0,   0,   0,   0,   5,   0,   0,   5,   5,   5,   5,  20,  20,   0,   0,   5,  10,   0,   0},
+    /* E */ { 40,   0,  20,  10, 100,   0,   0,   0,  20,   0,   0,   0,   0,   0,  40,   0,   0,  20,  10,   5,  20,   0,  20,   0,   5,   0},
+    /* F */ {  0,   5,  10,  20,   0, 100,  20,   0,   5,   0,   0,   0,   0,   0,   0,   5,   0,  10,  10,  10,   0,  30,   0,   0,   0,   0},
+    /* G */ {  0,  10,   0,   0,   0,  20, 100,  20,   0,  20,   0,   0,   0,   0,   0,   0,   5,   5,   0,  10,   0,  10,   0,   0,   5,   0},
+    /* H */ {  0,  15,   0,   0,   0,   0,  20, 100,   0,  20,  20,  10,   0,  10,   0,   0,   0,   0,   0,   0,   5,   0,   0,   0,  10,   0},
+    /* I */ { 20,   0,   0,   0,  20,   5,   0,   0, 100,  25,  10,  25,   0,   0,  40,   0,   0,   0,   0,   5,  40,   0,   0,   0,   0,   0},
+    /* J */ {  0,   0,   0,   0,   0,   0,  20,  20,  25, 100,  20,   0,  10,  10,   0,   0,   0,   0,   0,   0,  10,   0,   0,   0,   0,   0},
+    /* K */ {  0,   0,  20,   0,   0,   0,   0,  20,  10,  20, 100,  30,  10,   0,   5,   0,  20,   0,   0,   0,   0,   0,   0,   0,   0,   0},
+    /* L */ {  0,   5,   0,   5,   0,   0,   0,  10,  25,   0,  30, 100,   0,   0,   5,   0,   0,   5,   0,  20,   0,   0,   0,   0,   0,   0},
+    /* M */ {  0,   0,   0,   0,   0,   0,   0,   0,   0,  10,  10,   0, 100,  60,   0,   0,   0,   0,   0,   0,   0,   0,  10,   0,   0,   0},
+    /* N */ {  0,  20,   0,   0,   0,   0,   0,  10,   0,  10,   0,   0,  60, 100,   0,   0,   0,   0,   0,   0,  20,   0,   0,   0,   0,   0},
+    /* O */ { 40,  10,  10,   5,  40,   0,   0,   0,  40,   0,   5,   0,   0,   0, 100,  30,  20,   0,   0,   0,  20,   0,  10,   0,   0,   0},
+    /* P */ {  0,  20,   0,   5,   0,   5,   0,   0,   0,   0,   0,   0,   0,   0,  30, 100,  20,   0,   0,  20,   0,   0,   0,   0,   0,   0},
+    /* Q */ { 40,   5,  20,   5,   0,   0,   5,   0,   0,   0,  20,   0,   0,   0,  20,  20, 100,   0,   0,   0,   0,   0,  20,   0,   0,   0},
+    /* R */ {  0,   0,   0,   5,  20,  10,   5,   0,   0,   0,   0,   5,   0,   0,   0,   0,   0, 100,   0,  20,   0,   0,   0,   0,   0,   0},
+    /* S */ { 20,   0,  10,  20,  10,  10,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0, 100,   0,   0,   0,  10,  20,   0,  25},
+    /* T */ {  0,  10,  20,   5,  10,  10,   0,   0,   5,   0,   0,  20,   0,   0,   0,  20,   0,  20,   0, 100,   0,   0,   0,   0,  20,   0},
+    /* U */ { 20,   0,   0,   0,  20,   0,   0,   5,  40,  10,   0,   0,   0,  20,  20,   0,   0,   0,   0,   0, 100,  20,  10,   0,  20,   0},
+    /* V */ {  0,  20,  20,   0,   0,  30,  10,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,  20, 100,  20,   0,  10,   0},
+    /* W */ { 20,   0,   0,   5,  20,   0,   0,   0,   0,   0,   0,   0,  10,   0,  10,   0,  20,   0,  10,   0,  10,  20, 100,   0,   0,   0},
+    /* X */ {  0,   0,  20,  10,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,  20,   0,   0,   0,   0, 100,   0,  20},
+    /* Y */ {  0,   0,   0,   0,   5,   0,   5,  10,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,  20,  20,  10,   0,   0, 100,   0},
+    /* Z */ {  0,   0,  20,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,  25,   0,   0,   0,   0,  20,   0, 100},
+};
+// clang-format on
+
+// The length of a word as the comparators see it: at most 80 characters.
+int32_t WordLength(const char* word) {
+    int32_t n = 0;
+    while (n < KODA_MAX_WORD && word[n] != '\0') ++n;
+    return n;
+}
+
+// A word cut to 80 characters, read by position; past its end it reads 0.
+struct WordView {
+    const unsigned char* text;
+    int32_t length;
+
+    explicit WordView(const char* word)
+        : text(reinterpret_cast<const unsigned char*>(word)), length(WordLength(word)) {}
+    unsigned char At(int32_t i) const { return i >= 0 && i < length ? text[i] : 0; }
+    unsigned char BaseAt(int32_t i) const { return CharBaseLetter(At(i)); }
+};
+
+int16_t Similarity(unsigned char bx, unsigned char by) {
+    if (bx < 'A' || bx > 'Z' || by < 'A' || by > 'Z') return 0;
+    return kSimilarity[bx - 'A'][by - 'A'];
+}
+
+// Same base letter, different bytes: a case difference costs 5, so does an
+// accent difference.
+int32_t SameBaseScore(unsigned char x, unsigned char y) {
+    int32_t score = CharIsLower(x) != CharIsLower(y) ? 95 : 100;
+    if (CharToLower(x) != CharToLower(y)) score -= 5;
+    return score;
+}
+
+int32_t TranspositionScore(unsigned char bx, unsigned char by) {
+    bool vowelX = CharIsVowel(bx);
+    bool vowelY = CharIsVowel(by);
+    if (vowelX && vowelY) return 160;
+    if (!vowelX && !vowelY) return 150;
+    return 120;
+}
+
+// True when the character at `at` in `self` repeats the one before it, and
+// the other word has that character just before its own position: a doubled
+// letter that the other word has single.
+bool IsDoubledInOneOnly(const WordView& self, int32_t at, const WordView& other, int32_t otherAt) {
+    if (at < 1 || otherAt < 1) return false;
+    unsigned char x = self.At(at);
+    return x == self.At(at - 1) && x == other.At(otherAt - 1);
+}
+
+int16_t Average(int32_t score, int32_t count) {
+    if (score < 1 || count < 1) return 0;
+    return static_cast<int16_t>(score / count);
+}
+
+// ---------------------------------------------------------------------------
+// Phonetic code
+
+class PhoneticCoder {
+  public:
+    PhoneticCoder(const char* word, char* code) : word_(word), code_(code) {}
+
+    void Run() {
+        CodeStart();
+        while (pos_ < word_.length) CodeStep();
+        code_[out_] = '\0';
+    }
+
+  private:
+    unsigned char At(int32_t i) const { return word_.At(i); }
+    bool Is(int32_t i, char c) const { return At(i) == static_cast<unsigned char>(c); }
+    bool IsVowelAt(int32_t i) const { return At(i) != 0 && CharIsVowel(At(i)); }
+    bool IsOneOf(int32_t i, const char* letters) const {
+        for (const char* p = letters; *p != '\0'; ++p) {
+            if (Is(i, *p)) return true;
+        }
+        return false;
+    }
+
+    // Emits `text` and moves `consumed` characters on, never past the end.
+    void Emit(const char* text, int32_t consumed) {
+        for (const char* p = text; *p != '\0'; ++p) code_[out_++] = *p;
+        pos_ += consumed;
+        if (pos_ > word_.length) pos_ = word_.length;
+    }
+
+    void CodeStart() {
+        if (Is(0, 'a') && Is(1, 'e')) return Emit("E", 2);
+        if (Is(0, 'a')) return Emit("A", 1);
+        if (Is(0, 'e')) return Emit("E", 1);
+        if (Is(0, 'i')) return Emit("I", 1);
+        if (Is(0, 'o')) return Emit("O", 1);
+        if (Is(0, 'u')) return Emit("U", 1);
+        if (IsOneOf(0, "gkp") && Is(1, 'n')) return Emit("N", 2);
+        if (Is(0, 'w') && Is(1, 'r')) {
+            Emit("R", 2);
+            if (Is(pos_ + 1, 'h')) Emit("H", 2);
+            return;
+        }
+        if (Is(0, 'w') && Is(1, 'h')) return Emit("H", 2);
+        if (Is(0, 'x')) return Emit("S", 1);
+    }
+
+    void CodeStep() {
+        if (At(pos_) == At(pos_ + 1)) {
+            if (Is(pos_, 'c')) {
+                Emit("KK", 2);
+            } else if (Is(pos_, 'g')) {
+                Emit("K", 2);
+            } else {
+                Emit("", 1);
+            }
+            if (pos_ >= word_.length) return;
+        }
+        CodeCharacter();
+    }
+
+    void CodeCharacter() {
+        const int32_t p = pos_;
+        switch (At(p)) {
+            case 'b':
+                return Emit("B", 1);
+            case 'c':
+                if (Is(p + 1, 'i') && Is(p + 2, 'a')) return Emit("X", 3);
+                if (IsOneOf(p + 1, "iey")) return Emit("S", 2);
+                if (Is(p + 1, 'k')) return Emit("K", 2);
+                return Emit("K", 1);
+            case 'd':
+                if (Is(p + 1, 'g') && IsOneOf(p + 2, "eyi")) return Emit("J", 3);
+                return Emit("T", 1);
+            case 'f':
+                return Emit("F", 1);
+            case 'g':
+                if (Is(p + 1, 'h') && (p + 2 >= word_.length || IsVowelAt(p + 2))) {
+                    return Emit("K", 2);
+                }
+                if (Is(p + 1, 'n')) return Emit("N", 2);
+                if (Is(p + 1, 'g')) return Emit("K", 2);
+                if (IsOneOf(p + 1, "iey")) return Emit("J", 2);
+                return Emit("K", 1);
+            case 'h':
+                // A silent h: after a vowel and not before one.
+                if (p > 0 && IsVowelAt(p - 1) && !IsVowelAt(p + 1)) return Emit("", 1);
+                return Emit("H", 1);
+            case 'j':
+                return Emit("J", 1);
+            case 'k':
+                return Emit("K", 1);
+            case 'l':
+                return Emit("L", 1);
+            case 'm':
+                if (Is(p + 1, 'b') && p + 2 >= word_.length) return Emit("M", 2);
+                return Emit("M", 1);
+            case 'n':
+                return Emit("N", 1);
+            case 'p':
+                if (Is(p + 1, 'h')) return Emit("F", 2);
+                return Emit("P", 1);
+            case 'q':
+                return Emit("K", 1);
+            case 'r':
+                return Emit("R", 1);
+            case 's':
+                if (Is(p + 1, 'h')) return Emit("X", 2);
+                if (Is(p + 1, 'i') && IsOneOf(p + 2, "oa")) return Emit("X", 3);
+                if (Is(p + 1, 'c') && Is(p + 2, 'h')) return Emit("SK", 3);
+                return Emit("S", 1);
+            case 't':
+                if (Is(p + 1, 'h')) return Emit("0", 2);
+                if (Is(p + 1, 'i') && IsOneOf(p + 2, "oa")) return Emit("X", 3);
+                if (Is(p + 1, 'c') && Is(p + 2, 'h')) return Emit("X", 3);
+                return Emit("T", 1);
+            case 'v':
+                return Emit("F", 1);
+            case 'w':
+                return Emit(IsVowelAt(p + 1) ? "W" : "", 1);
+            case 'x':
+                return Emit("KS", 1);
+            case 'y':
+                return Emit(IsVowelAt(p + 1) ? "Y" : "", 1);
+            case 'z':
+                return Emit("S", 1);
+            default:
+                return Emit("", 1);  // vowels, accented letters, digits, punctuation
+        }
+    }
+
+    WordView word_;
+    char* code_;
+    int32_t pos_ = 0;
+    int32_t out_ = 0;
+};
+
+// Lower-cases the first 80 characters of `word` into an 81-byte buffer.
+void LowerCopy(const char* word, char* lower) {
+    WordView view(word);
+    for (int32_t i = 0; i < view.length; ++i) {
+        lower[i] = static_cast<char>(CharToLower(view.text[i]));
+    }
+    lower[view.length] = '\0';
+}
+
+// True when one code equals the other or is a prefix of it.
+bool CodesAgree(const char* a, const char* b) {
+    for (size_t i = 0; a[i] != '\0' && b[i] != '\0'; ++i) {
+        if (a[i] != b[i]) return false;
+    }
+    return true;
+}
+
+int16_t WildcardMatch(const char* pattern, const char* candidate, bool ignoreCase) {
+    if (pattern == nullptr || candidate == nullptr) return 0;
+    WordView p(pattern);
+    WordView c(candidate);
+    if (p.length != c.length) return 0;
+    for (int32_t i = 0; i < p.length; ++i) {
+        unsigned char x = p.text[i];
+        unsigned char y = c.text[i];
+        if (x == '?') continue;
+        if (ignoreCase ? CharToLower(x) != CharToLower(y) : x != y) return 0;
+    }
+    return 100;
+}
+
+}  // namespace
+
+extern "C" int16_t TypographicComparator(const char* word, const char* candidate) {
+    if (word == nullptr || candidate == nullptr) return 0;
+    WordView w(word);
+    WordView c(candidate);
+    int32_t i = 0;  // position in the word
+    int32_t j = 0;  // position in the candidate
+    int32_t score = 0;
+    int32_t count = 0;
+    while (i < w.length && j < c.length) {
+        unsigned char x = w.At(i);
+        unsigned char y = c.At(j);
+        unsigned char bx = w.BaseAt(i);
+        unsigned char by = c.BaseAt(j);
+        unsigned char nx = w.BaseAt(i + 1);
+        unsigned char ny = c.BaseAt(j + 1);
+        if (x == y) {
+            score += 100;
+            ++i, ++j, ++count;
+        } else if (bx == by) {
+            score += SameBaseScore(x, y);
+            ++i, ++j, ++count;
+        } else if (nx != 0 && ny != 0 && by == nx && ny == bx) {
+            score += TranspositionScore(bx, by);
+            i += 2, j += 2, count += 2;
+        } else if (nx != 0 && by == nx) {
+            // The word has an extra character.
+            if (IsDoubledInOneOnly(w, i, c, j)) {
+                score += CharIsVowel(x) ? 75 : 80;
+            } else {
+                score += 50;
+            }
+            ++i, ++count;
+        } else if (ny != 0 && bx == ny) {
+            // The candidate has an extra character.
+            if (IsDoubledInOneOnly(c, j, w, i)) {
+                score += CharIsVowel(by) ? 75 : 80;
+            } else {
+                score += 50;
+            }
+            ++j, ++count;
+        } else {
+            if (CharIsLetter(x) && CharIsLetter(y) && bx != 0 && by != 0) {
+                score += Similarity(bx, by);
+            }
+            ++i, ++j, ++count;
+        }
+    }
+    if (score < 1) return 0;
+    int32_t left = (w.length - i) + (c.length - j);
+    score += 50 * left;
+    count += left;
+    return Average(score, count);
+}
+
+extern "C" int16_t PhoneticComparator(const char* word, const char* candidate) {
+    if (word == nullptr || candidate == nullptr) return 0;
+    char lowerWord[KODA_WORD_BUFFER];
+    char lowerCandidate[KODA_WORD_BUFFER];
+    char wordCode[2 * KODA_WORD_BUFFER];
+    char candidateCode[2 * KODA_WORD_BUFFER];
+    LowerCopy(word, lowerWord);
+    LowerCopy(candidate, lowerCandidate);
+    PhoneticCode(lowerWord, wordCode);
+    PhoneticCode(lowerCandidate, candidateCode);
+    if (!CodesAgree(wordCode, candidateCode)) return 0;
+    return TypographicComparator(word, candidate);
+}
+
+extern "C" int16_t WildcardComparator(const char* pattern, const char* candidate) {
+    return WildcardMatch(pattern, candidate, false);
+}
+
+extern "C" int16_t WildcardComparatorNoCase(const char* pattern, const char* candidate) {
+    return WildcardMatch(pattern, candidate, true);
+}
+
+extern "C" void PhoneticCode(const char* word, char* code) {
+    if (code == nullptr) return;
+    if (word == nullptr) {
+        code[0] = '\0';
+        return;
+    }
+    PhoneticCoder(word, code).Run();
+}
