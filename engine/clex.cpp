@@ -1,7 +1,224 @@
-// Placeholder: replaced by the module implementation.
 #include "engine/clex.h"
-#include "engine/koda.h"
 
-extern "C" int16_t ClexCheckCallback(const char* /*keyWord*/, const char* /*checkWord*/, void* /*context*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int16_t ClexMatchCallback(const char* /*pattern*/, const char* /*curWord*/, void* /*context*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int16_t ClexSuggestCallback(const char* /*keyWord*/, const char* /*curWord*/, void* /*context*/) { return KODA_ERR_UNSUPPORTED; }
+#include <assert.h>
+#include <string.h>
+
+#include "engine/chartab.h"
+#include "engine/koda.h"
+#include "support/port.h"
+
+namespace {
+
+constexpr int kCaseVariants = 8;
+
+// The key with byte i put through to-upper when bit i of `mask` is set, else
+// through to-lower; bytes that are not letters stay as they are.
+void CaseVariant(const uint8_t key[3], int mask, uint8_t variant[3]) {
+    for (int i = 0; i < 3; ++i) {
+        bool upper = (mask & (1 << i)) != 0;
+        variant[i] = upper ? CharToUpper(key[i]) : CharToLower(key[i]);
+    }
+}
+
+bool HeadHasWildcard(const uint8_t head[3]) {
+    return head[0] == '?' || head[1] == '?' || head[2] == '?';
+}
+
+// Every key byte equals the pattern's byte at its position, or the pattern
+// has '?' there. An exact byte comparison, whatever the case flag says.
+bool KeyFitsHead(const uint8_t key[3], const uint8_t head[3]) {
+    for (int i = 0; i < 3; ++i) {
+        if (head[i] != '?' && head[i] != key[i]) return false;
+    }
+    return true;
+}
+
+// At the first position where the key and the pattern differ, the pattern
+// has a fixed byte and the key's is greater: since the keys ascend, no later
+// segment can fit the pattern either.
+bool KeyBeyondHead(const uint8_t key[3], const uint8_t head[3]) {
+    for (int i = 0; i < 3; ++i) {
+        if (key[i] == head[i]) continue;
+        return head[i] != '?' && key[i] > head[i];
+    }
+    return false;
+}
+
+bool SetIsFull(const SuggestionSet* set) {
+    return set->count >= set->capacity;
+}
+
+// A short-word entry is matched from its key alone; a match counts 100
+// whatever the comparator said.
+void OfferShortWordMatch(const uint8_t key[3], const char* pattern, WordComparator comparator,
+                         SuggestionSet* matches) {
+    char keyWord[4];
+    ClexKeyText(key, keyWord);
+    if (keyWord[0] == '\0') return;  // an empty key holds no word
+    if (comparator(pattern, keyWord) > 0) SuggestionSetAdd(matches, keyWord, 100);
+}
+
+}  // namespace
+
+extern "C" int16_t ClexCheckCallback(const char* keyWord, const char* checkWord,
+                                     void* /*context*/) {
+    assert(keyWord != nullptr && checkWord != nullptr);
+    return PortStrICmp(keyWord, checkWord) == 0 ? 0 : 1;
+}
+
+extern "C" int16_t ClexMatchCallback(const char* pattern, const char* curWord, void* context) {
+    const ClexContext* match = static_cast<const ClexContext*>(context);
+    // The first three characters were settled by the segment's key.
+    const char* patternTail = ClexTail(pattern);
+    const char* wordTail = ClexTail(curWord);
+    int16_t score = match->comparator(patternTail, wordTail);
+    if (score > 0) SuggestionSetAdd(match->set, curWord, score);
+    if (match->flag == 0) return 1;
+
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(patternTail);
+    const unsigned char* w = reinterpret_cast<const unsigned char*>(wordTail);
+    while (*p == *w) {
+        if (*p == '\0') return 1;
+        ++p;
+        ++w;
+    }
+    if (*p == '?') return 1;
+    // The words of a segment ascend: once one is greater at a fixed position
+    // of the pattern, every later one is greater at or before it.
+    return *w > *p ? 0 : 1;
+}
+
+extern "C" int16_t ClexSuggestCallback(const char* keyWord, const char* curWord, void* context) {
+    const ClexContext* suggest = static_cast<const ClexContext*>(context);
+    int16_t score = suggest->comparator(keyWord, curWord);
+    if (score > 0) SuggestionSetAdd(suggest->set, curWord, score);
+    return 1;
+}
+
+void ClexMakeKey(const char* word, uint8_t key[3]) {
+    int i = 0;
+    for (; i < 3 && word[i] != '\0'; ++i) key[i] = static_cast<uint8_t>(word[i]);
+    for (; i < 3; ++i) key[i] = 0;
+}
+
+int ClexCompareKeys(const uint8_t a[3], const uint8_t b[3]) {
+    for (int i = 0; i < 3; ++i) {
+        if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+    }
+    return 0;
+}
+
+void ClexKeyText(const uint8_t key[3], char text[4]) {
+    memcpy(text, key, 3);
+    text[3] = '\0';
+}
+
+const char* ClexTail(const char* word) {
+    int i = 0;
+    while (i < 3 && word[i] != '\0') ++i;
+    return word + i;
+}
+
+int32_t ClexFindSegment(const ClexSegmentSource* source, const uint8_t key[3]) {
+    int32_t low = 0;
+    int32_t high = source->count - 1;
+    while (low <= high) {
+        int32_t middle = low + (high - low) / 2;
+        int order = ClexCompareKeys(source->keyAt(source->owner, middle), key);
+        if (order == 0) return middle;
+        if (order < 0) {
+            low = middle + 1;
+        } else {
+            high = middle - 1;
+        }
+    }
+    return -1;
+}
+
+int16_t ClexLookupWord(const ClexSegmentSource* source, const char* word, int16_t caseSensitive) {
+    uint8_t key[3];
+    ClexMakeKey(word, key);
+    if (caseSensitive != 0) {
+        int32_t index = ClexFindSegment(source, key);
+        if (index < 0) return KODA_ERR_BAD_ARGUMENT;
+        return source->search(source->owner, index, word, 1) == 1 ? KODA_ACTION_IGNORE
+                                                                  : KODA_ERR_BAD_ARGUMENT;
+    }
+    // The segment of a word stored with other capitals has another key: try
+    // every case pattern of the key's three bytes.
+    for (int mask = 0; mask < kCaseVariants; ++mask) {
+        uint8_t variant[3];
+        CaseVariant(key, mask, variant);
+        int32_t index = ClexFindSegment(source, variant);
+        if (index >= 0 && source->search(source->owner, index, word, 0) == 1) {
+            return KODA_ACTION_IGNORE;
+        }
+    }
+    return KODA_ERR_BAD_ARGUMENT;
+}
+
+int16_t ClexFindMatches(const ClexSegmentSource* source, const char* pattern, int16_t caseSensitive,
+                        SuggestionSet* matches, bool stopWhenFull) {
+    uint8_t head[3];
+    ClexMakeKey(pattern, head);
+    WordComparator comparator = caseSensitive != 0 ? WildcardComparator : WildcardComparatorNoCase;
+    ClexContext context = {matches, caseSensitive, comparator};
+
+    if (caseSensitive != 0 && !HeadHasWildcard(head)) {
+        // The pattern's first three characters name its only segment.
+        int32_t index = ClexFindSegment(source, head);
+        if (index < 0) return KODA_OK;
+        const uint8_t* key = source->keyAt(source->owner, index);
+        if (ClexIsShortWordKey(key)) {
+            OfferShortWordMatch(key, pattern, comparator, matches);
+            return KODA_OK;
+        }
+        int16_t result = source->scan(source->owner, index, pattern, ClexMatchCallback, &context);
+        return result < 0 ? result : KODA_OK;
+    }
+
+    for (int32_t index = 0; index < source->count; ++index) {
+        const uint8_t* key = source->keyAt(source->owner, index);
+        if (ClexIsShortWordKey(key)) {
+            OfferShortWordMatch(key, pattern, comparator, matches);
+            continue;
+        }
+        if (KeyFitsHead(key, head)) {
+            int16_t result =
+                source->scan(source->owner, index, pattern, ClexMatchCallback, &context);
+            if (result < 0) return result;
+        } else if (caseSensitive != 0 && KeyBeyondHead(key, head)) {
+            return KODA_OK;
+        }
+        if (stopWhenFull && SetIsFull(matches)) return KODA_OK;
+    }
+    return KODA_OK;
+}
+
+int16_t ClexSuggest(const ClexSegmentSource* source, const char* word, int32_t depth,
+                    WordComparator cb, SuggestionSet* suggestions) {
+    ClexContext context = {suggestions, 0, cb};
+    uint8_t headKey[3];
+    ClexMakeKey(word, headKey);
+    char head[4];  // the word's first three characters, fewer for a shorter word
+    ClexKeyText(headKey, head);
+    // depth 0 asks for keys that score 100 against the word's first three
+    // characters; every step of depth admits keys one point further off.
+    const int64_t threshold = 100 - static_cast<int64_t>(depth);
+
+    for (int32_t index = 0; index < source->count; ++index) {
+        const uint8_t* key = source->keyAt(source->owner, index);
+        char keyText[4];
+        ClexKeyText(key, keyText);
+        if (ClexIsShortWordKey(key)) {
+            if (keyText[0] != '\0') ClexSuggestCallback(word, keyText, &context);
+            continue;
+        }
+        if (cb(head, keyText) >= threshold) {
+            int16_t result =
+                source->scan(source->owner, index, word, ClexSuggestCallback, &context);
+            if (result < 0) return result;
+        }
+    }
+    return KODA_OK;
+}

@@ -1,15 +1,584 @@
-// Placeholder: replaced by the module implementation.
 #include "engine/fclex.h"
-#include "engine/koda.h"
 
-extern "C" uint32_t SwapBigEndian32(uint32_t /*value*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" uint16_t SwapBigEndian16(uint16_t /*value*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int16_t FclexProbe(const char* /*fileName*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int16_t FclexOpen(FclexRecord* /*lex*/, const char* /*fileName*/, int32_t /*memoryLimit*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int16_t FclexClose(FclexRecord* /*lex*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" void FclexDiscard(FclexRecord* /*lex*/) {}
-extern "C" int16_t FclexLookupWord(FclexRecord* /*lex*/, const char* /*word*/, int16_t /*caseSensitive*/, char* /*otherWord*/, int32_t /*size*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int16_t FclexFindMatches(FclexRecord* /*lex*/, const char* /*pattern*/, int16_t /*caseSensitive*/, SuggestionSet* /*matches*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int16_t FclexSuggest(FclexRecord* /*lex*/, const char* /*word*/, int32_t /*depth*/, WordComparator /*cb*/, SuggestionSet* /*suggestions*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int16_t FclexGetFileName(FclexRecord* /*lex*/, char* /*buffer*/, int32_t /*size*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int32_t FclexGetLanguage(FclexRecord* /*lex*/) { return KODA_ERR_UNSUPPORTED; }
+#include <assert.h>
+#include <stdint.h>
+#include <string.h>
+
+#include "engine/clex.h"
+#include "engine/koda.h"
+#include "engine/mclex.h"
+#include "support/alloc.h"
+#include "support/log.h"
+#include "support/port.h"
+
+namespace {
+
+constexpr uint32_t kSegmentsPerChunk = 1000;
+constexpr uint32_t kMaxCount = 65535;
+constexpr uint32_t kFieldSize = 4;
+constexpr uint32_t kIndexEntrySize = 11;
+constexpr int32_t kProbeLength = 260;
+constexpr int32_t kProbeFieldOffset = 256;
+constexpr int kKeyLength = 3;
+
+enum SectionType : uint32_t {
+    kLanguageSection = 1,
+    kWidthSection = 2,
+    kSuffixSection = 3,
+    kIndexSection = 4,
+    kDataSection = 5,
+};
+
+// Internal result of a section reader: the file ends before the section
+// does, so nothing can follow it. Not an error.
+constexpr int16_t kEndOfSections = 1;
+
+// The largest block that one allocation can ask for; a size read from a
+// file beyond it is refused before anything is allocated.
+constexpr uint64_t kLargestAllocation = SIZE_MAX;
+bool ExceedsLargestAllocation(uint64_t bytes) {
+    return bytes > kLargestAllocation;
+}
+
+bool HostIsBigEndian() {
+    const uint16_t probe = 0x1234;
+    unsigned char first;
+    memcpy(&first, &probe, 1);
+    return first == 0x12;
+}
+
+// A big-endian 32-bit field at `bytes`.
+uint32_t LoadField32(const uint8_t* bytes) {
+    uint32_t raw;
+    memcpy(&raw, bytes, sizeof raw);
+    return SwapBigEndian32(raw);
+}
+
+// The open file and how far the open has read into it. The file's length
+// bounds every size that the file claims, so a corrupt length never turns
+// into a huge allocation.
+struct FileReader {
+    PortFile* fid;
+    uint32_t pos;
+    uint32_t size;
+
+    uint32_t Remaining() const { return pos < size ? size - pos : 0; }
+
+    bool Read(void* buffer, uint32_t count) {
+        if (count > Remaining()) return false;
+        int32_t got = PortRead(fid, buffer, static_cast<int32_t>(count));
+        if (got > 0) pos += static_cast<uint32_t>(got);
+        return got == static_cast<int32_t>(count);
+    }
+
+    bool ReadField32(uint32_t* value) {
+        uint8_t bytes[kFieldSize];
+        if (!Read(bytes, kFieldSize)) return false;
+        *value = LoadField32(bytes);
+        return true;
+    }
+
+    bool Skip(uint32_t count) {
+        if (count > Remaining()) return false;
+        if (PortSeek(fid, static_cast<int32_t>(count), 1) != 0) return false;
+        pos += count;
+        return true;
+    }
+};
+
+// The file's length, leaving the position just after the magic. A file
+// whose length cannot be told is bounded by the largest offset instead.
+uint32_t MeasureFile(PortFile* fid) {
+    int32_t length = -1;
+    if (PortSeek(fid, 0, 2) == 0) length = PortTell(fid);
+    PortSeek(fid, static_cast<int32_t>(kFieldSize), 0);
+    return length < 0 ? static_cast<uint32_t>(INT32_MAX) : static_cast<uint32_t>(length);
+}
+
+struct SectionsSeen {
+    bool suffixes;
+    bool index;
+    bool data;
+};
+
+int16_t Invalid(const FclexRecord* lex) {
+    LogWrite("%s invalid compressed lexicon", lex->fileName);
+    return KODA_ERR_BAD_FORMAT;
+}
+
+int16_t OutOfMemory(const FclexRecord* lex) {
+    LogWrite("%s: out of memory", lex->fileName);
+    return KODA_ERR_NO_MEMORY;
+}
+
+// One suffix table: its length, then its NUL-terminated strings.
+int16_t ReadSuffixTable(FclexRecord* lex, FileReader* reader, const char* tableName, char** pool,
+                        uint32_t* poolSize, char*** table, int32_t* count) {
+    uint32_t length;
+    if (!reader->ReadField32(&length)) return Invalid(lex);
+    if (ExceedsLargestAllocation(length)) {
+        LogWrite("%s: %s suffix table too large (%lu)", lex->fileName, tableName,
+                 static_cast<unsigned long>(length));
+        return KODA_ERR_NO_MEMORY;
+    }
+    if (length == 0) return KODA_OK;
+    if (length > reader->Remaining()) {
+        LogWrite("%s: read error", lex->fileName);
+        return KODA_ERR_READ;
+    }
+    *pool = static_cast<char*>(KodaMalloc(length));
+    if (*pool == nullptr) return OutOfMemory(lex);
+    *poolSize = length;
+    if (!reader->Read(*pool, length)) {
+        LogWrite("%s: read error", lex->fileName);
+        return KODA_ERR_READ;
+    }
+    // Every string, the last one too, must end inside the table.
+    if ((*pool)[length - 1] != '\0') return Invalid(lex);
+
+    uint32_t strings = 0;
+    for (uint32_t i = 0; i < length; ++i) {
+        if ((*pool)[i] == '\0') ++strings;
+    }
+    if (strings > kMaxCount) return Invalid(lex);
+    *table = static_cast<char**>(KodaMalloc(strings * sizeof(char*)));
+    if (*table == nullptr) return OutOfMemory(lex);
+    char* next = *pool;
+    for (uint32_t i = 0; i < strings; ++i) {
+        (*table)[i] = next;
+        next += strlen(next) + 1;
+    }
+    *count = static_cast<int32_t>(strings);
+    return KODA_OK;
+}
+
+int16_t FclexReadSuffixSection(FclexRecord* lex, FileReader* reader) {
+    int16_t result =
+        ReadSuffixTable(lex, reader, "simple", &lex->simpleSuffixPool, &lex->simpleSuffixPoolSize,
+                        &lex->simpleSuffixes, &lex->numSimpleSuffixes);
+    if (result < 0) return result;
+    return ReadSuffixTable(lex, reader, "extended", &lex->extSuffixPool, &lex->extSuffixPoolSize,
+                           &lex->extSuffixes, &lex->numExtSuffixes);
+}
+
+// Builds the segment records from the index section's bytes.
+int16_t ParseIndex(FclexRecord* lex, const uint8_t* bytes, uint32_t length) {
+    if (length < kFieldSize) return Invalid(lex);
+    uint32_t count = LoadField32(bytes);
+    if (count > kMaxCount) return Invalid(lex);
+    if (kFieldSize + static_cast<uint64_t>(count) * kIndexEntrySize > length) return Invalid(lex);
+    if (ExceedsLargestAllocation(static_cast<uint64_t>(count) * sizeof(SegmentRecord*))) {
+        LogWrite("%s: too many segments (%hu)", lex->fileName, static_cast<unsigned short>(count));
+        return KODA_ERR_NO_MEMORY;
+    }
+    lex->segIndex = static_cast<SegmentRecord**>(KodaMalloc(count * sizeof(SegmentRecord*)));
+    if (lex->segIndex == nullptr) return OutOfMemory(lex);
+    lex->numSegs = 0;
+
+    const uint8_t* entry = bytes + kFieldSize;
+    for (uint32_t i = 0; i < count; ++i, entry += kIndexEntrySize) {
+        auto* seg = static_cast<SegmentRecord*>(SmaAlloc(&lex->segAlloc, sizeof(SegmentRecord)));
+        if (seg == nullptr) return OutOfMemory(lex);
+        seg->data = nullptr;
+        memcpy(seg->key, entry, kKeyLength);
+        seg->offset = LoadField32(entry + kKeyLength);
+        seg->size = LoadField32(entry + kKeyLength + kFieldSize);
+        seg->lastUse = 0;
+        if (ExceedsLargestAllocation(seg->size)) {
+            LogWrite("%s: segment size %lu > %lu", lex->fileName,
+                     static_cast<unsigned long>(seg->size),
+                     static_cast<unsigned long>(kLargestAllocation));
+            return KODA_ERR_NO_MEMORY;
+        }
+        lex->segIndex[lex->numSegs++] = seg;
+    }
+    return KODA_OK;
+}
+
+int16_t FclexReadIndexSection(FclexRecord* lex, FileReader* reader, uint32_t length) {
+    if (ExceedsLargestAllocation(length)) {
+        LogWrite("%s: segment index table too large (%lu)", lex->fileName,
+                 static_cast<unsigned long>(length));
+        return KODA_ERR_NO_MEMORY;
+    }
+    if (length > reader->Remaining()) {
+        LogWrite("%s: read error", lex->fileName);
+        return KODA_ERR_BAD_FORMAT;
+    }
+    auto* bytes = static_cast<uint8_t*>(KodaMalloc(length));
+    if (bytes == nullptr) return OutOfMemory(lex);
+    int16_t result;
+    if (reader->Read(bytes, length)) {
+        result = ParseIndex(lex, bytes, length);
+    } else {
+        LogWrite("%s: read error", lex->fileName);
+        result = KODA_ERR_BAD_FORMAT;
+    }
+    KodaFree(bytes);
+    return result;
+}
+
+// A section whose body is one 32-bit value; the section length is not
+// consulted, reading goes on right after the value.
+int16_t ReadValueSection(FclexRecord* lex, FileReader* reader, uint32_t* value) {
+    return reader->ReadField32(value) ? KODA_OK : Invalid(lex);
+}
+
+int16_t ReadSection(FclexRecord* lex, FileReader* reader, uint32_t type, uint32_t length,
+                    SectionsSeen* seen) {
+    uint32_t value;
+    int16_t result;
+    switch (type) {
+        case kLanguageSection:
+            result = ReadValueSection(lex, reader, &value);
+            if (result == KODA_OK) lex->language = static_cast<uint16_t>(value & 0xFFFF);
+            return result;
+        case kWidthSection:
+            result = ReadValueSection(lex, reader, &value);
+            if (result != KODA_OK) return result;
+            lex->charWidth = static_cast<uint16_t>(value & 0xFFFF);
+            if (lex->charWidth != 1) {
+                LogWrite("%s: Unicode lexicon not supported", lex->fileName);
+                return KODA_ERR_UNSUPPORTED;
+            }
+            return KODA_OK;
+        case kSuffixSection:
+            if (seen->suffixes) return Invalid(lex);
+            seen->suffixes = true;
+            return FclexReadSuffixSection(lex, reader);
+        case kIndexSection:
+            if (seen->index) return Invalid(lex);
+            seen->index = true;
+            return FclexReadIndexSection(lex, reader, length);
+        case kDataSection:
+            seen->data = true;
+            lex->dataOrigin = reader->pos;
+            lex->dataSize = length < reader->Remaining() ? length : reader->Remaining();
+            return reader->Skip(length) ? KODA_OK : kEndOfSections;
+        default:
+            return reader->Skip(length) ? KODA_OK : kEndOfSections;
+    }
+}
+
+// Reads sections until a section type cannot be read in full, which is the
+// normal end of the file.
+int16_t ReadSections(FclexRecord* lex, FileReader* reader, SectionsSeen* seen) {
+    for (;;) {
+        uint32_t type;
+        if (!reader->ReadField32(&type)) return KODA_OK;
+        uint32_t length;
+        if (!reader->ReadField32(&length)) {
+            LogWrite("%s: error reading section length", lex->fileName);
+            return KODA_ERR_BAD_FORMAT;
+        }
+        int16_t result = ReadSection(lex, reader, type, length, seen);
+        if (result == kEndOfSections) return KODA_OK;
+        if (result < 0) return result;
+    }
+}
+
+// Everything the open reads from the file, from the magic on.
+int16_t ReadLexiconFile(FclexRecord* lex, PortFile* fid) {
+    uint8_t magicBytes[kFieldSize];
+    if (PortRead(fid, magicBytes, kFieldSize) != static_cast<int32_t>(kFieldSize)) {
+        LogWrite("%s: error reading magic number", lex->fileName);
+        return KODA_ERR_BAD_FORMAT;
+    }
+    uint32_t magic = LoadField32(magicBytes);
+    if (magic != CLEX_FILE_MAGIC) {
+        LogWrite("%s: magic number 0x%lx != 0x%lx", lex->fileName,
+                 static_cast<unsigned long>(magic), static_cast<unsigned long>(CLEX_FILE_MAGIC));
+        return KODA_ERR_BAD_FORMAT;
+    }
+    if (SmaInit(&lex->segAlloc, sizeof(SegmentRecord), kSegmentsPerChunk) != 0) {
+        return OutOfMemory(lex);
+    }
+
+    FileReader reader = {fid, kFieldSize, MeasureFile(fid)};
+    SectionsSeen seen = {false, false, false};
+    int16_t result = ReadSections(lex, &reader, &seen);
+    if (result < 0) return result;
+    if (!seen.index || !seen.data || lex->numSegs == 0) return Invalid(lex);
+    return KODA_OK;
+}
+
+// With a budget, no segment may be larger than the whole budget.
+int16_t CheckBudget(const FclexRecord* lex) {
+    if (lex->budget <= 0) return KODA_OK;
+    for (int32_t i = 0; i < lex->numSegs; ++i) {
+        const SegmentRecord* seg = lex->segIndex[i];
+        if (seg->size > static_cast<uint32_t>(lex->budget)) {
+            LogWrite("%s: segment size %lu > budget %lu", lex->fileName,
+                     static_cast<unsigned long>(seg->size),
+                     static_cast<unsigned long>(lex->budget));
+            return KODA_ERR_NO_MEMORY;
+        }
+    }
+    return KODA_OK;
+}
+
+void ReleaseEverything(FclexRecord* lex) {
+    if (lex->segIndex != nullptr) {
+        for (int32_t i = 0; i < lex->numSegs; ++i) KodaFree(lex->segIndex[i]->data);
+        KodaFree(lex->segIndex);
+    }
+    lex->segIndex = nullptr;
+    lex->numSegs = 0;
+    SmaFreeAll(&lex->segAlloc);
+    KodaFree(lex->simpleSuffixes);
+    KodaFree(lex->extSuffixes);
+    KodaFree(lex->simpleSuffixPool);
+    KodaFree(lex->extSuffixPool);
+    lex->simpleSuffixes = nullptr;
+    lex->extSuffixes = nullptr;
+    lex->simpleSuffixPool = nullptr;
+    lex->extSuffixPool = nullptr;
+    lex->numSimpleSuffixes = 0;
+    lex->numExtSuffixes = 0;
+    lex->simpleSuffixPoolSize = 0;
+    lex->extSuffixPoolSize = 0;
+}
+
+// The loaded segment used longest ago (the first in index order among equal
+// ones), or null when none is loaded.
+SegmentRecord* LeastRecentlyUsed(const FclexRecord* lex) {
+    SegmentRecord* oldest = nullptr;
+    for (int32_t i = 0; i < lex->numSegs; ++i) {
+        SegmentRecord* seg = lex->segIndex[i];
+        if (seg->data != nullptr && (oldest == nullptr || seg->lastUse < oldest->lastUse)) {
+            oldest = seg;
+        }
+    }
+    return oldest;
+}
+
+// Drops loaded segments, least recently used first, until `size` more bytes
+// fit the budget.
+void MakeRoom(FclexRecord* lex, uint32_t size) {
+    while (static_cast<int64_t>(lex->budgetLeft) < static_cast<int64_t>(size)) {
+        SegmentRecord* victim = LeastRecentlyUsed(lex);
+        if (victim == nullptr) return;
+        KodaFree(victim->data);
+        victim->data = nullptr;
+        lex->budgetLeft =
+            static_cast<int32_t>(lex->budgetLeft + static_cast<int64_t>(victim->size));
+    }
+}
+
+bool SegmentInsideData(const FclexRecord* lex, const SegmentRecord* seg) {
+    return seg->offset <= lex->dataSize && seg->size <= lex->dataSize - seg->offset;
+}
+
+// Reads a segment's bytes from the file into `block`.
+int16_t ReadSegment(const FclexRecord* lex, const SegmentRecord* seg, uint8_t* block) {
+    PortFile* fid = PortOpen(lex->fileName, PORT_MODE_READ);
+    if (!PORT_IS_VALID_FILE_ID(fid)) {
+        LogWrite("%s: can't open", lex->fileName);
+        return KODA_ERR_CREATE;
+    }
+    int16_t result = KODA_OK;
+    // Inside the data section, so the sum is at most the file's length.
+    int32_t start = static_cast<int32_t>(lex->dataOrigin + seg->offset);
+    if (PortSeek(fid, start, 0) != 0) {
+        LogWrite("%s: seek error", lex->fileName);
+        result = KODA_ERR_BAD_FORMAT;
+    } else if (PortRead(fid, block, static_cast<int32_t>(seg->size)) !=
+               static_cast<int32_t>(seg->size)) {
+        LogWrite("%s: read error", lex->fileName);
+        result = KODA_ERR_BAD_FORMAT;
+    }
+    PortClose(fid);
+    return result;
+}
+
+// Brings one segment's data into memory. Segments dropped to make room stay
+// dropped when the load fails.
+int16_t loadSeg(FclexRecord* lex, SegmentRecord* seg) {
+    assert(lex != nullptr && lex->segIndex != nullptr && seg != nullptr);
+    ++lex->useClock;
+    if (seg->data != nullptr) {
+        seg->lastUse = lex->useClock;
+        return KODA_OK;
+    }
+    if (seg->size == 0) return KODA_ERR_BAD_ARGUMENT;  // nothing to load
+    if (!SegmentInsideData(lex, seg)) {
+        LogWrite("%s: read error", lex->fileName);
+        return KODA_ERR_BAD_FORMAT;
+    }
+    if (lex->budget > 0) MakeRoom(lex, seg->size);
+
+    auto* block = static_cast<uint8_t*>(KodaMalloc(seg->size));
+    if (block == nullptr) {
+        LogWrite("loadSeg: out of memory");
+        return KODA_ERR_NO_MEMORY;
+    }
+    int16_t result = ReadSegment(lex, seg, block);
+    if (result < 0) {
+        KodaFree(block);
+        return result;
+    }
+    seg->data = block;
+    seg->lastUse = lex->useClock;
+    if (lex->budget > 0) lex->budgetLeft -= static_cast<int32_t>(seg->size);
+    return KODA_OK;
+}
+
+FclexRecord* Record(void* owner) {
+    return static_cast<FclexRecord*>(owner);
+}
+
+int16_t ScanLoaded(const FclexRecord* lex, const SegmentRecord* seg, const char* keyWord,
+                   ClexScanCallback callback, void* context) {
+    ClexSuffixes suffixes = {lex->simpleSuffixes, lex->numSimpleSuffixes, lex->extSuffixes,
+                             lex->numExtSuffixes};
+    return MclexScanSegment(seg->data, seg->size, seg->key, lex->charWidth, &suffixes, keyWord,
+                            callback, context);
+}
+
+// Looks a word up in one segment: 1 found, 0 not found, negative when the
+// segment cannot be loaded.
+int16_t FclexSearchSegment(FclexRecord* lex, SegmentRecord* seg, const char* word, int16_t exact) {
+    // A word this short was found by the key search alone: the key is the word.
+    if (strnlen(word, kKeyLength) < static_cast<size_t>(kKeyLength)) return 1;
+    int16_t result = loadSeg(lex, seg);
+    if (result < 0) return result;
+    ClexScanCallback callback = exact != 0 ? nullptr : ClexCheckCallback;
+    return ScanLoaded(lex, seg, word, callback, nullptr) != 0 ? 1 : 0;
+}
+
+const uint8_t* KeyAt(void* owner, int32_t index) {
+    return Record(owner)->segIndex[index]->key;
+}
+
+int16_t SearchAt(void* owner, int32_t index, const char* word, int16_t exact) {
+    FclexRecord* lex = Record(owner);
+    return FclexSearchSegment(lex, lex->segIndex[index], word, exact);
+}
+
+int16_t ScanAt(void* owner, int32_t index, const char* keyWord, ClexScanCallback callback,
+               void* context) {
+    FclexRecord* lex = Record(owner);
+    SegmentRecord* seg = lex->segIndex[index];
+    int16_t result = loadSeg(lex, seg);
+    if (result < 0) return result;
+    ScanLoaded(lex, seg, keyWord, callback, context);
+    return KODA_OK;
+}
+
+ClexSegmentSource SourceOf(FclexRecord* lex) {
+    return {lex, lex->numSegs, KeyAt, SearchAt, ScanAt};
+}
+
+}  // namespace
+
+extern "C" uint32_t SwapBigEndian32(uint32_t value) {
+    if (HostIsBigEndian()) return value;
+    return ((value & 0x000000FFu) << 24) | ((value & 0x0000FF00u) << 8) |
+           ((value & 0x00FF0000u) >> 8) | ((value & 0xFF000000u) >> 24);
+}
+
+extern "C" uint16_t SwapBigEndian16(uint16_t value) {
+    if (HostIsBigEndian()) return value;
+    return static_cast<uint16_t>(((value & 0x00FFu) << 8) | ((value & 0xFF00u) >> 8));
+}
+
+extern "C" int16_t FclexProbe(const char* fileName) {
+    assert(fileName != nullptr);
+    PortFile* fid = PortOpen(fileName, PORT_MODE_READ);
+    if (!PORT_IS_VALID_FILE_ID(fid)) return KODA_ERR_OPEN_FAILED;
+    uint8_t head[kProbeLength];
+    int32_t got = PortRead(fid, head, static_cast<int32_t>(kFieldSize));
+    PortClose(fid);
+    if (got == static_cast<int32_t>(kFieldSize) && LoadField32(head) == CLEX_FILE_MAGIC) return 1;
+
+    fid = PortOpen(fileName, PORT_MODE_READ);
+    if (!PORT_IS_VALID_FILE_ID(fid)) return KODA_ERR_OPEN_FAILED;
+    got = PortRead(fid, head, kProbeLength);
+    PortClose(fid);
+    if (got < kProbeLength) return 0;
+    // Foreign lexicon formats carry their tag at offset 256, little-endian.
+    const uint8_t* tag = head + kProbeFieldOffset;
+    uint32_t value = static_cast<uint32_t>(tag[0]) | (static_cast<uint32_t>(tag[1]) << 8) |
+                     (static_cast<uint32_t>(tag[2]) << 16) | (static_cast<uint32_t>(tag[3]) << 24);
+    bool refused = (value >= 0x57000001u && value < 0x57000007u) ||
+                   (value >= 0x57000400u && value < 0x57000403u);
+    return refused ? KODA_ERR_UNSUPPORTED : 0;
+}
+
+extern "C" int16_t FclexOpen(FclexRecord* lex, const char* fileName, int32_t memoryLimit) {
+    assert(lex != nullptr && fileName != nullptr);
+    memset(lex, 0, sizeof *lex);
+    if (strnlen(fileName, KODA_FILE_NAME_BUFFER) > KODA_MAX_FILE_NAME) {
+        LogWrite("FclexOpen: file name longer than %d bytes", KODA_MAX_FILE_NAME);
+        return KODA_ERR_BAD_ARGUMENT;
+    }
+    PortFile* fid = PortOpen(fileName, PORT_MODE_READ);
+    if (!PORT_IS_VALID_FILE_ID(fid)) {
+        LogWrite("file open(%s) failed", fileName);
+        return KODA_ERR_OPEN_FAILED;
+    }
+    PortStrCopy(lex->fileName, KODA_FILE_NAME_BUFFER, fileName);
+    lex->language = KODA_NO_LANGUAGE;
+    lex->charWidth = 1;
+
+    int16_t result = ReadLexiconFile(lex, fid);
+    // The file is not held open: every segment load opens it again by name.
+    PortClose(fid);
+    lex->budget = memoryLimit;
+    lex->budgetLeft = memoryLimit;
+    lex->useClock = 0;
+    if (result == KODA_OK) result = CheckBudget(lex);
+    if (result < 0) {
+        FclexDiscard(lex);
+        return result;
+    }
+    lex->magic = FCLEX_MAGIC;
+    return KODA_OK;
+}
+
+extern "C" int16_t FclexClose(FclexRecord* lex) {
+    assert(lex != nullptr);
+    ReleaseEverything(lex);
+    lex->magic = 0;
+    return KODA_OK;
+}
+
+extern "C" void FclexDiscard(FclexRecord* lex) {
+    assert(lex != nullptr);
+    ReleaseEverything(lex);
+}
+
+extern "C" int16_t FclexLookupWord(FclexRecord* lex, const char* word, int16_t caseSensitive,
+                                   char* /*otherWord*/, int32_t /*size*/) {
+    assert(lex != nullptr && lex->magic == FCLEX_MAGIC && word != nullptr);
+    ClexSegmentSource source = SourceOf(lex);
+    return ClexLookupWord(&source, word, caseSensitive);
+}
+
+extern "C" int16_t FclexFindMatches(FclexRecord* lex, const char* pattern, int16_t caseSensitive,
+                                    SuggestionSet* matches) {
+    assert(lex != nullptr && lex->magic == FCLEX_MAGIC && pattern != nullptr && matches != nullptr);
+    // Every further segment would cost a load; a full set ends the walk.
+    ClexSegmentSource source = SourceOf(lex);
+    return ClexFindMatches(&source, pattern, caseSensitive, matches, true);
+}
+
+extern "C" int16_t FclexSuggest(FclexRecord* lex, const char* word, int32_t depth,
+                                WordComparator cb, SuggestionSet* suggestions) {
+    assert(lex != nullptr && lex->magic == FCLEX_MAGIC && word != nullptr && cb != nullptr);
+    ClexSegmentSource source = SourceOf(lex);
+    return ClexSuggest(&source, word, depth, cb, suggestions);
+}
+
+extern "C" int16_t FclexGetFileName(FclexRecord* lex, char* buffer, int32_t size) {
+    assert(lex != nullptr && lex->magic == FCLEX_MAGIC && buffer != nullptr);
+    if (size < 1) return KODA_ERR_BUFFER_TOO_SMALL;
+    PortStrCopy(buffer, size, lex->fileName);
+    buffer[size - 1] = '\0';
+    return KODA_OK;
+}
+
+extern "C" int32_t FclexGetLanguage(FclexRecord* lex) {
+    assert(lex != nullptr && lex->magic == FCLEX_MAGIC);
+    return lex->language;
+}

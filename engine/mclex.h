@@ -5,8 +5,10 @@
 #define ORTH_ENGINE_MCLEX_H
 
 #include <stdint.h>
+
 #include <type_traits>
 
+#include "engine/clex.h"
 #include "engine/compare.h"
 #include "engine/suggset.h"
 
@@ -34,11 +36,8 @@ struct MclexRecord {
 };
 static_assert(std::is_trivially_copyable_v<MclexRecord>);
 
-// A scan callback: 0 stops the scan with result 1, a negative value stops it
-// with result 0, a positive value lets it go on.
-typedef int16_t (*ClexScanCallback)(const char* keyWord, const char* curWord, void* context);
-
-// The suffix tables a segment is decoded with.
+// The suffix tables a segment is decoded with. A table may be null when its
+// count is 0.
 struct ClexSuffixes {
     const char* const* simple;
     int32_t numSimple;
@@ -47,11 +46,15 @@ struct ClexSuffixes {
 };
 
 extern "C" {
-// Walks one segment, decoding its words in order. Without a callback it is
-// an exact lookup of keyWord. 1 or 0.
-int16_t MclexScanSegment(const uint8_t* data, uint32_t size, const uint8_t key[3], uint16_t charWidth,
-                         const ClexSuffixes* suffixes, const char* keyWord, ClexScanCallback callback,
-                         void* context);
+// Walks one segment, decoding its words in order and handing each to the
+// callback. Without a callback it is an exact lookup of keyWord (whose first
+// three bytes are the key): 1 found, 0 not. Corrupt data (a prefix longer
+// than the previous tail, a suffix number outside its table, a word longer
+// than 80 characters, an entry cut off by the segment's end) ends the walk
+// there as if the data ended.
+int16_t MclexScanSegment(const uint8_t* data, uint32_t size, const uint8_t key[3],
+                         uint16_t charWidth, const ClexSuffixes* suffixes, const char* keyWord,
+                         ClexScanCallback callback, void* context);
 
 int16_t MclexInit(MclexRecord* lex, const SegmentEntry* segTbl, int32_t numSegs, uint16_t language,
                   uint16_t charWidth, const char* const* simpleSuffixes, int32_t numSimpleSuffixes,

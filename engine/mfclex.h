@@ -5,6 +5,7 @@
 #define ORTH_ENGINE_MFCLEX_H
 
 #include <stdint.h>
+
 #include <type_traits>
 
 #include "engine/mclex.h"
@@ -14,12 +15,12 @@
 struct MfclexRecord {
     uint32_t magic;
     char fileName[516];
-    MclexRecord mclex;      // set up over the tables below
-    SegmentEntry* segTbl;   // owned; each entry's data is an owned block
+    MclexRecord mclex;     // set up over the tables below
+    SegmentEntry* segTbl;  // owned; each entry's data is an owned block
     int32_t numSegs;
     char** simpleSuffixes;  // owned, pointing into simpleSuffixPool
     char* simpleSuffixPool;
-    char** extSuffixes;     // owned, pointing into extSuffixPool
+    char** extSuffixes;  // owned, pointing into extSuffixPool
     char* extSuffixPool;
     int32_t numSimpleSuffixes;
     int32_t numExtSuffixes;
@@ -30,8 +31,8 @@ extern "C" {
 int16_t MfclexOpen(MfclexRecord* lex, const char* fileName);
 int16_t MfclexClose(MfclexRecord* lex);
 void MfclexFree(MfclexRecord* lex);
-int16_t MfclexLookupWord(MfclexRecord* lex, const char* word, int16_t caseSensitive, char* otherWord,
-                         int32_t size);
+int16_t MfclexLookupWord(MfclexRecord* lex, const char* word, int16_t caseSensitive,
+                         char* otherWord, int32_t size);
 int16_t MfclexFindMatches(MfclexRecord* lex, const char* pattern, int16_t caseSensitive,
                           SuggestionSet* matches);
 int16_t MfclexSuggest(MfclexRecord* lex, const char* word, int32_t depth, WordComparator cb,
