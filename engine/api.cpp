@@ -252,6 +252,17 @@ bool IsKnownAction(uint16_t action) {
     }
 }
 
+// Whether a derived backup name is whole and fits a file name buffer. A name
+// that was cut short to fit has lost (part of) its ".bak", so it is refused
+// too: the copy would land under a wrong name.
+bool BackupNameFits(const char* backupName) {
+    static constexpr char kBackupExtension[] = ".bak";
+    constexpr int32_t kExtensionLength = sizeof kBackupExtension - 1;
+    int32_t length = PortStrLen(backupName);
+    return length <= KODA_MAX_FILE_NAME && length >= kExtensionLength &&
+           std::strcmp(backupName + length - kExtensionLength, kBackupExtension) == 0;
+}
+
 // Writes a copy of a lexicon that has a file to the file's backup name. A
 // lexicon that cannot write a copy (-13) is passed over in silence; no
 // outcome of the backup stops the add that follows.
@@ -260,7 +271,7 @@ void BackUpLexicon(LexiconRecord* lex) {
     if (LexGetFileName(lex, fileName, KODA_FILE_NAME_BUFFER) < 0 || fileName[0] == '\0') return;
     char backupName[kBackupNameBuffer];
     PortMakeBackupName(fileName, backupName);
-    if (PortStrLen(backupName) > KODA_MAX_FILE_NAME) {
+    if (!BackupNameFits(backupName)) {
         LogWrite("KODA_AddToLex: backup name of %s too long", fileName);
         return;
     }
