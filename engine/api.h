@@ -57,8 +57,15 @@ int16_t KODA_CreateLex(int16_t sessionId, const char* fileName, uint16_t languag
 int16_t KODA_CloseLex(int16_t sessionId, int16_t lexId);
 int16_t KODA_AddToLex(int16_t sessionId, int16_t lexId, const char* word, uint16_t action,
                       const char* otherWord);
+// A null replacement buffer means no replacement, whatever the size; a
+// buffer with a size below 1 is refused (KODA_ERR_BAD_ARGUMENT), as is a
+// null word.
 int16_t KODA_CheckWord(int16_t sessionId, const char* word, char* replacement,
                        int16_t replacementSize);
+// Writes the suggestions as NUL-terminated words ended by an empty word,
+// never past bufferSize (with no room at all nothing is written: 0 when there
+// is nothing to list, else KODA_ERR_BUFFER_TOO_SMALL). `scores` (room for
+// `most` entries) may be null. Empty words are never listed.
 int16_t KODA_Suggest(int16_t sessionId, const char* word, int16_t depth, char* suggestions,
                      int32_t bufferSize, uint16_t* scores, int16_t most);
 

@@ -384,6 +384,12 @@ TEST_F(SuggestTest, AnEmptyReplacementNeverEntersTheList) {
     }
 }
 
+TEST_F(SuggestTest, WithoutAScoresArrayOnlyTheWordsAreWritten) {
+    char buffer[64];
+    EXPECT_EQ(KODA_Suggest(session_, "teh", 0, buffer, 64, nullptr, 5), KODA_OK);
+    EXPECT_EQ(std::string(buffer, 13), std::string("the\0ten\0tea\0\0", 13));
+}
+
 TEST_F(SuggestTest, RefusesBadArguments) {
     char buffer[16];
     std::memset(buffer, kUnwritten, sizeof buffer);
@@ -395,6 +401,9 @@ TEST_F(SuggestTest, RefusesBadArguments) {
     }
     EXPECT_EQ(KODA_Suggest(session_, nullptr, 0, buffer, 16, scores, 5), KODA_ERR_BAD_ARGUMENT);
     EXPECT_EQ(buffer[0], kUnwritten);
+    EXPECT_EQ(KODA_Suggest(session_, "teh", 0, nullptr, 16, scores, 5), KODA_ERR_BAD_ARGUMENT);
+    EXPECT_EQ(KODA_Suggest(session_, "teh", 0, nullptr, 0, scores, 5), KODA_ERR_BUFFER_TOO_SMALL)
+        << "no buffer and no room: nothing is written";
 }
 
 TEST_F(SuggestTest, OutOfMemory) {
