@@ -129,6 +129,22 @@ TEST_F(SessionTest, CloseClosesTheOpenLexiconsInSlotOrder) {
     EXPECT_EQ(KodaAllocLive(), liveAtStart_) << "the lexicons' storage is still there";
 }
 
+// No exported function opens a block; the test puts two in by hand: one
+// whose text the block owns and one that only borrows its text.
+TEST_F(SessionTest, CloseFreesOnlyTheTextsItsBlocksOwn) {
+    int16_t s = Open();
+    static char borrowed[] = "borrowed text";
+    auto* owned = static_cast<char*>(KodaMalloc(16));
+    ASSERT_NE(owned, nullptr);
+    BlockRecord blocks[] = {{owned, 16, 0, 1, 0}, {borrowed, sizeof borrowed, 0, 0, 0}};
+    for (const auto& block : blocks) {
+        ASSERT_GE(KodaVectorAppend(&SessionLookup(s)->blocks, &block), 0);
+    }
+    EXPECT_EQ(KODA_CloseSession(s), KODA_OK);
+    EXPECT_EQ(KodaAllocLive(), liveAtStart_);
+    EXPECT_STREQ(borrowed, "borrowed text");
+}
+
 TEST_F(SessionTest, CloseReleasesAnUnfinishedCompression) {
     orthtest::TempDir dir;
     std::string suffixes = dir.File("suffixes.txt");
