@@ -1,24 +1,542 @@
-// Placeholder: replaced by the module implementation.
+// The disk-file text lexicon: a dmtlex that belongs to a file. The file is
+// read whole when the lexicon opens; every change is made under the file's
+// update lock, after merging in what another process wrote since this
+// lexicon last read or wrote the file, and is saved at once by writing a new
+// file and renaming it over the old one. A failed save leaves both the file
+// and the entries in memory as they were.
 #include "engine/dftlex.h"
-#include "engine/koda.h"
 
-extern "C" int16_t DftlexOpen(DftlexRecord* /*lex*/, const char* /*fileName*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int16_t DftlexCreate(DftlexRecord* /*lex*/, const char* /*fileName*/, uint16_t /*language*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int16_t DftlexReloadIfChanged(DftlexRecord* /*lex*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int16_t DftlexLoad(PortFile* /*file*/, DftlexRecord* /*lex*/, int16_t /*merge*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int16_t DftlexSave(DftlexRecord* /*lex*/, const char* /*fileName*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" void DftlexParseHeader(const char* /*line*/, uint16_t* /*language*/) {}
-extern "C" const char* DftlexNextToken(const char* /*text*/, char* /*buffer*/, int32_t /*size*/) { return nullptr; }
-extern "C" int16_t DftlexAddWord(DftlexRecord* /*lex*/, const char* /*word*/, uint16_t /*action*/, const char* /*otherWord*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int16_t DftlexLookupWord(DftlexRecord* /*lex*/, const char* /*word*/, int16_t /*caseSensitive*/, char* /*otherWord*/, int32_t /*size*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int16_t DftlexFindMatches(DftlexRecord* /*lex*/, const char* /*pattern*/, int16_t /*caseSensitive*/, SuggestionSet* /*matches*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int16_t DftlexSuggest(DftlexRecord* /*lex*/, const char* /*word*/, int32_t /*depth*/, WordComparator /*cb*/, SuggestionSet* /*suggestions*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int16_t DftlexClose(DftlexRecord* /*lex*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int16_t DftlexGetFileName(DftlexRecord* /*lex*/, char* /*buffer*/, int32_t /*size*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int16_t DftlexSaveAs(DftlexRecord* /*lex*/, const char* /*fileName*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int16_t DftlexClear(DftlexRecord* /*lex*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int16_t DftlexDeleteWord(DftlexRecord* /*lex*/, const char* /*word*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int32_t DftlexGetWords(DftlexRecord* /*lex*/, char* /*bfr*/, int32_t /*size*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int32_t DftlexGetWordsSize(DftlexRecord* /*lex*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int32_t DftlexGetLanguage(DftlexRecord* /*lex*/) { return KODA_ERR_UNSUPPORTED; }
-extern "C" int16_t DftlexSync(DftlexRecord* /*lex*/) { return KODA_ERR_UNSUPPORTED; }
+#include <assert.h>
+#include <string.h>
+#include <time.h>
+
+#include "engine/chartab.h"
+#include "engine/koda.h"
+#include "support/alloc.h"
+#include "support/log.h"
+
+namespace {
+
+// The longest line the writer makes: an 80-byte word, TAB, the action and an
+// 80-byte other word. The reader takes such a line whole.
+constexpr int16_t kLineBuffer = 163;
+constexpr int32_t kHeaderBuffer = 80;
+constexpr int32_t kTokenBuffer = 10;
+constexpr int32_t kInitialCapacity = 16;
+
+struct LcidRow {
+    uint16_t localeId;
+    uint16_t languageId;
+};
+
+// Windows locale ids that a header may carry in place of a language id.
+constexpr LcidRow kLcidTable[] = {
+    {1033, 24941},  // English, United States: a m
+    {2057, 25202},  // English, United Kingdom: b r
+    {4105, 25441},  // English, Canada: c a
+    {1027, 29539},  // Catalan: s c
+    {1029, 25459},  // Czech: c s
+    {1030, 25697},  // Danish: d a
+    {1043, 25717},  // Dutch, Netherlands: d u
+    {1035, 26217},  // Finnish: f i
+    {1036, 26226},  // French, France: f r
+    {1031, 26469},  // German, Germany: g e
+    {1038, 26741},  // Hungarian: h u
+    {1040, 26996},  // Italian, Italy: i t
+    {1044, 28258},  // Norwegian, Bokmal: n b
+    {2068, 28270},  // Norwegian, Nynorsk: n n
+    {1045, 28780},  // Polish: p l
+    {1046, 28770},  // Portuguese, Brazil: p b
+    {2070, 28783},  // Portuguese, Portugal: p o
+    {1049, 29301},  // Russian: r u
+    {1034, 29552},  // Spanish, traditional sort: s p
+    {1053, 29559},  // Swedish: s w
+};
+static_assert(sizeof kLcidTable / sizeof kLcidTable[0] == 20);
+
+bool IsOpen(const DftlexRecord* lex) {
+    return lex != nullptr && lex->magic == DFTLEX_MAGIC;
+}
+
+// A name is stored whole or not at all: a cut name would send the writes to
+// some other file.
+bool NameFits(const char* fileName) {
+    if (strnlen(fileName, KODA_FILE_NAME_BUFFER) <= KODA_MAX_FILE_NAME) return true;
+    LogWrite("%.60s...: file name too long", fileName);
+    return false;
+}
+
+int32_t Now() {
+    return static_cast<int32_t>(time(nullptr));
+}
+
+// Remembers the state of the file as this lexicon has just read or written it.
+void RememberFile(DftlexRecord* lex, const PortFileStamp& stamp) {
+    lex->stamp = stamp;
+    lex->timestamp = static_cast<int32_t>(stamp.mtimeSeconds);
+}
+
+// Splits an entry line in place into word, action and other word. The word
+// ends at the first TAB; a TAB that ends the line leaves action 'i'.
+void SplitEntry(char* line, uint16_t* action, char* otherWord, int32_t otherSize) {
+    *action = KODA_ACTION_IGNORE;
+    otherWord[0] = '\0';
+    char* tab = strchr(line, '\t');
+    if (tab == nullptr) return;
+    *tab = '\0';
+    if (tab[1] == '\0') return;
+    *action = static_cast<unsigned char>(tab[1]);
+    PortStrCopy(otherWord, otherSize, tab + 2);
+}
+
+// One entry as the file holds it: word, TAB, the action's low byte and the
+// other word, never longer than the line buffer.
+void BuildEntryLine(const DmtlexEntry* entry, char* line, int32_t size) {
+    PortStrCopy(line, size, entry->word);
+    PortStrAppendChar(line, size, '\t');
+    PortStrAppendChar(line, size, static_cast<int16_t>(entry->action & 0xFF));
+    if (entry->otherWord != nullptr) PortStrCat(line, size, entry->otherWord);
+}
+
+bool WriteHeader(PortFile* fid, uint16_t language) {
+    char header[kHeaderBuffer];
+    char number[12];
+    PortItoa(language, number, sizeof number);
+    PortStrCopy(header, sizeof header, "#LID ");
+    PortStrCat(header, sizeof header, number);
+    return PortWriteLine(fid, header) >= 0;
+}
+
+// What a save leaves out of the file: a change that memory takes only once
+// the file holds it (a deletion, a clear) is saved this way first.
+struct Omission {
+    const char* word;  // this entry, or null
+    bool all;          // every entry
+};
+
+constexpr Omission kOmitNothing = {nullptr, false};
+
+bool WriteEntries(PortFile* fid, const DftlexRecord* lex, const Omission& omit) {
+    if (omit.all) return true;
+    const KodaVector* entries = &lex->memLex.entries;
+    for (int32_t i = 0; i < entries->count; ++i) {
+        const DmtlexEntry* entry = static_cast<const DmtlexEntry*>(KodaVectorAt(entries, i));
+        if (omit.word != nullptr && PortStrCmp(entry->word, omit.word) == 0) continue;
+        if (lex->external != 0) {
+            if (PortWriteLine(fid, entry->word) < 0) return false;
+            continue;
+        }
+        char line[kLineBuffer];
+        BuildEntryLine(entry, line, sizeof line);
+        if (PortWriteLine(fid, line) < 0) return false;
+    }
+    return true;
+}
+
+// Writes the lexicon to a new file that then replaces `fileName`; `written`
+// (may be null) receives the stamp of the file written.
+int16_t SaveToFile(const DftlexRecord* lex, const char* fileName, const Omission& omit,
+                   PortFileStamp* written) {
+    char tempName[PORT_TEMP_NAME_BUFFER];
+    PortFile* fid = PortOpenReplacement(fileName, tempName, sizeof tempName);
+    if (!PORT_IS_VALID_FILE_ID(fid)) {
+        LogWrite("Can't open %s for writing", fileName);
+        return KODA_ERR_CREATE;
+    }
+    bool ok = (lex->external != 0 || WriteHeader(fid, lex->memLex.language)) &&
+              WriteEntries(fid, lex, omit);
+    if (!ok) {
+        PortFinishReplacement(fid, tempName, fileName, 0, nullptr);
+        LogWrite("%s: file write err", fileName);
+        return KODA_ERR_WRITE;
+    }
+    if (PortFinishReplacement(fid, tempName, fileName, 1, written) != 0) {
+        LogWrite("%s: file write err", fileName);
+        return KODA_ERR_WRITE;
+    }
+    return KODA_OK;
+}
+
+// Saves the lexicon to its own file and remembers the file's new state, so
+// that the lexicon's own writes never look like someone else's.
+int16_t SaveOwnFile(DftlexRecord* lex, const Omission& omit = kOmitNothing) {
+    PortFileStamp written;
+    int16_t result = SaveToFile(lex, lex->fileName, omit, &written);
+    if (result == KODA_OK) RememberFile(lex, written);
+    return result;
+}
+
+// An entry as it stood before an add, to put back when the add cannot be
+// saved: memory must keep agreeing with the file, or the next save would drop
+// the old entry from it.
+struct SavedEntry {
+    bool present;
+    uint16_t action;
+    char* otherWord;  // owned copy, or null
+};
+
+DmtlexEntry* FindEntry(const DmtlexRecord* memLex, const char* word) {
+    const KodaVector* entries = &memLex->entries;
+    for (int32_t i = 0; i < entries->count; ++i) {
+        DmtlexEntry* entry = static_cast<DmtlexEntry*>(KodaVectorAt(entries, i));
+        if (PortStrCmp(entry->word, word) == 0) return entry;
+    }
+    return nullptr;
+}
+
+// Copies the entry for `word`, if any. False when memory runs out.
+bool SaveEntry(const DmtlexRecord* memLex, const char* word, SavedEntry* saved) {
+    saved->present = false;
+    saved->action = 0;
+    saved->otherWord = nullptr;
+    const DmtlexEntry* entry = FindEntry(memLex, word);
+    if (entry == nullptr) return true;
+    if (entry->otherWord != nullptr) {
+        saved->otherWord = PortStrDup(entry->otherWord);
+        if (saved->otherWord == nullptr) return false;
+    }
+    saved->present = true;
+    saved->action = entry->action;
+    return true;
+}
+
+// Undoes an add without needing memory: a new word is removed again, a
+// replaced entry gets its action and other word back in place (the word and
+// so the order stay as they are).
+void RestoreEntry(DmtlexRecord* memLex, const char* word, SavedEntry* saved) {
+    if (!saved->present) {
+        DmtlexDeleteWord(memLex, word);
+        return;
+    }
+    DmtlexEntry* entry = FindEntry(memLex, word);
+    if (entry == nullptr) return;
+    KodaFree(entry->otherWord);
+    entry->otherWord = saved->otherWord;
+    entry->action = saved->action;
+    saved->otherWord = nullptr;
+}
+
+void ReleaseSavedEntry(SavedEntry* saved) {
+    KodaFree(saved->otherWord);
+    saved->otherWord = nullptr;
+}
+
+int16_t LockOrLog(const DftlexRecord* lex) {
+    int16_t token = PortLockFile(lex->fileName);
+    if (token < 0) LogWrite("Can't lock %s (%ld)", lex->fileName, static_cast<long>(token));
+    return token;
+}
+
+// Opens `fileName` for reading; null for a folder, which reads as nothing.
+PortFile* OpenForReading(const char* fileName) {
+    if (PortIsDirectory(fileName) == 1) return nullptr;
+    PortFile* fid = PortOpen(fileName, PORT_MODE_READ);
+    if (!PORT_IS_VALID_FILE_ID(fid)) {
+        PortClose(fid);
+        return nullptr;
+    }
+    return fid;
+}
+
+// Reads one line into `line`; false at the end of the file. A last line
+// without a line end still counts as a line.
+bool ReadLine(PortFile* file, char* line) {
+    line[0] = '\0';
+    return PortReadLine(file, line, kLineBuffer) >= 0 || line[0] != '\0';
+}
+
+// Adds one entry line; lines that are empty or begin with '#' are skipped.
+int16_t LoadEntryLine(DftlexRecord* lex, char* line) {
+    if (line[0] == '\0' || line[0] == '#') return KODA_OK;
+    uint16_t action;
+    char otherWord[KODA_WORD_BUFFER];
+    SplitEntry(line, &action, otherWord, sizeof otherWord);
+    return DmtlexAddWord(&lex->memLex, line, action, otherWord);
+}
+
+}  // namespace
+
+extern "C" const char* DftlexNextToken(const char* text, char* buffer, int32_t size) {
+    assert(text != nullptr);
+    const char* pos = text;
+    while (*pos != '\0' && CharIsSpace(static_cast<unsigned char>(*pos))) ++pos;
+    int32_t stored = 0;
+    while (*pos != '\0' && !CharIsSpace(static_cast<unsigned char>(*pos)) && stored < size - 1) {
+        buffer[stored++] = *pos++;
+    }
+    if (size > 0) buffer[stored] = '\0';
+    return pos;
+}
+
+extern "C" void DftlexParseHeader(const char* line, uint16_t* language) {
+    char token[kTokenBuffer];
+    const char* rest = DftlexNextToken(line, token, sizeof token);  // the keyword
+    DftlexNextToken(rest, token, sizeof token);
+    uint16_t value = static_cast<uint16_t>(static_cast<uint32_t>(PortAtoi(token)) & 0xFFFFu);
+    for (const LcidRow& row : kLcidTable) {
+        if (row.localeId == value) {
+            value = row.languageId;
+            break;
+        }
+    }
+    *language = value;
+}
+
+extern "C" int16_t DftlexLoad(PortFile* file, DftlexRecord* lex, int16_t merge) {
+    assert(lex != nullptr);
+    if (merge == 0) DmtlexClear(&lex->memLex);
+
+    // The first line decides: a header, or the first word of a plain list.
+    char line[kLineBuffer];
+    ReadLine(file, line);
+    bool header = line[0] == '#';
+    if (header) {
+        DftlexParseHeader(line, &lex->memLex.language);
+    } else {
+        lex->external = 1;
+        lex->memLex.language = KODA_NO_LANGUAGE;
+    }
+
+    for (bool more = !header || ReadLine(file, line); more; more = ReadLine(file, line)) {
+        int16_t result = LoadEntryLine(lex, line);
+        if (result != KODA_OK) {
+            LogWrite("Can't load %s", lex->fileName);
+            DmtlexClear(&lex->memLex);
+            return result;
+        }
+    }
+    return KODA_OK;
+}
+
+extern "C" int16_t DftlexSave(DftlexRecord* lex, const char* fileName) {
+    assert(lex != nullptr && fileName != nullptr);
+    if (!NameFits(fileName)) return KODA_ERR_BAD_ARGUMENT;
+    return SaveToFile(lex, fileName, kOmitNothing, nullptr);
+}
+
+extern "C" int16_t DftlexOpen(DftlexRecord* lex, const char* fileName) {
+    assert(lex != nullptr && fileName != nullptr);
+    lex->magic = 0;
+    if (!NameFits(fileName)) return KODA_ERR_BAD_ARGUMENT;
+    PortFile* file = OpenForReading(fileName);
+    if (file == nullptr) {
+        LogWrite("%s: file open error", fileName);
+        return KODA_ERR_OPEN_FAILED;
+    }
+    lex->timestamp = Now();
+    lex->external = 0;
+    PortStrCopy(lex->fileName, sizeof lex->fileName, fileName);
+    if (DmtlexCreate(&lex->memLex, kInitialCapacity, KODA_NO_LANGUAGE) != KODA_OK) {
+        PortClose(file);
+        return KODA_ERR_NO_MEMORY;
+    }
+    PortFileStamp stamp;
+    PortGetOpenFileStamp(file, &stamp);
+    int16_t result = DftlexLoad(file, lex, 0);
+    PortClose(file);
+    if (result != KODA_OK) {
+        DmtlexClose(&lex->memLex);
+        return result;
+    }
+    lex->stamp = stamp;
+    lex->magic = DFTLEX_MAGIC;
+    return KODA_OK;
+}
+
+extern "C" int16_t DftlexCreate(DftlexRecord* lex, const char* fileName, uint16_t language) {
+    assert(lex != nullptr && fileName != nullptr);
+    lex->magic = 0;
+    if (!NameFits(fileName)) return KODA_ERR_BAD_ARGUMENT;
+    lex->timestamp = Now();
+    lex->external = 0;
+    PortStrCopy(lex->fileName, sizeof lex->fileName, fileName);
+    if (DmtlexCreate(&lex->memLex, kInitialCapacity, language) != KODA_OK) {
+        return KODA_ERR_NO_MEMORY;
+    }
+
+    // The exclusive create reserves the name: a file that appears after any
+    // test for it is never truncated.
+    int16_t existed = 0;
+    PortFile* reserved = PortCreateExclusive(fileName, &existed);
+    if (!PORT_IS_VALID_FILE_ID(reserved)) {
+        PortClose(reserved);
+        DmtlexClose(&lex->memLex);
+        if (existed != 0) {
+            LogWrite("%s already exists", fileName);
+            return KODA_ERR_FILE_EXISTS;
+        }
+        return KODA_ERR_CREATE;
+    }
+    PortFileStamp empty;
+    PortGetOpenFileStamp(reserved, &empty);
+    PortClose(reserved);
+
+    int16_t result = SaveOwnFile(lex);
+    if (result != KODA_OK) {
+        // Take back the empty file this call made, unless something else
+        // has written it meanwhile.
+        PortFileStamp now;
+        PortGetFileStamp(fileName, &now);
+        if (PortSameFileStamp(&now, &empty) == 1) PortRemove(fileName);
+        DmtlexClose(&lex->memLex);
+        return result;
+    }
+    lex->magic = DFTLEX_MAGIC;
+    LogWrite("%s created", fileName);
+    return KODA_OK;
+}
+
+extern "C" int16_t DftlexReloadIfChanged(DftlexRecord* lex) {
+    assert(IsOpen(lex));
+    PortFileStamp current;
+    PortGetFileStamp(lex->fileName, &current);
+    if (PortSameFileStamp(&current, &lex->stamp) == 1) return KODA_OK;
+    if (current.exists == 0) {
+        // The file is gone: nothing to merge, and the next save writes it anew.
+        RememberFile(lex, current);
+        return KODA_OK;
+    }
+    PortFile* file = OpenForReading(lex->fileName);
+    if (file == nullptr) {
+        LogWrite("%s: Can't open", lex->fileName);
+        return KODA_ERR_OPEN_FAILED;
+    }
+    PortFileStamp stamp;
+    PortGetOpenFileStamp(file, &stamp);
+    int16_t result = DftlexLoad(file, lex, 1);
+    PortClose(file);
+    if (result != KODA_OK) return result;
+    RememberFile(lex, stamp);
+    return KODA_OK;
+}
+
+extern "C" int16_t DftlexAddWord(DftlexRecord* lex, const char* word, uint16_t action,
+                                 const char* otherWord) {
+    assert(IsOpen(lex) && word != nullptr);
+    if (lex->external != 0 && action != KODA_ACTION_IGNORE) {
+        LogWrite("Can't use action %c with external lexicon %s", static_cast<int>(action & 0xFF),
+                 lex->fileName);
+        return KODA_ERR_UNSUPPORTED;
+    }
+    int16_t token = LockOrLog(lex);
+    if (token < 0) return KODA_ERR_WRITE;
+
+    int16_t result = DftlexReloadIfChanged(lex);
+    SavedEntry saved{};
+    if (result == KODA_OK && !SaveEntry(&lex->memLex, word, &saved)) result = KODA_ERR_NO_MEMORY;
+    if (result != KODA_OK) {
+        PortUnlockFile(token);
+        return result;
+    }
+
+    result = DmtlexAddWord(&lex->memLex, word, action, otherWord);
+    if (result != KODA_OK) {
+        LogWrite("Can't add word to %s (%ld)", lex->fileName, static_cast<long>(result));
+    } else {
+        result = SaveOwnFile(lex);
+        if (result != KODA_OK) {
+            LogWrite("Can't write %s (%ld)", lex->fileName, static_cast<long>(result));
+            RestoreEntry(&lex->memLex, word, &saved);
+        }
+    }
+    ReleaseSavedEntry(&saved);
+    PortUnlockFile(token);
+    return result;
+}
+
+extern "C" int16_t DftlexDeleteWord(DftlexRecord* lex, const char* word) {
+    assert(IsOpen(lex) && word != nullptr);
+    int16_t token = LockOrLog(lex);
+    if (token < 0) return KODA_ERR_WRITE;
+
+    // Merge first, so that a word another process added can be deleted and a
+    // failed merge (which empties memory) never reaches the file. The file
+    // loses the word before memory does, so a failed save changes nothing.
+    int16_t result = DftlexReloadIfChanged(lex);
+    if (result == KODA_OK && FindEntry(&lex->memLex, word) == nullptr) {
+        LogWrite("%s doesn't exist in %s", word, lex->fileName);
+        result = KODA_ERR_BAD_ARGUMENT;
+    }
+    if (result == KODA_OK) {
+        result = SaveOwnFile(lex, Omission{word, false});
+        if (result != KODA_OK) {
+            LogWrite("Can't save %s (%ld)", lex->fileName, static_cast<long>(result));
+        } else {
+            result = DmtlexDeleteWord(&lex->memLex, word);
+            if (result != KODA_OK) LogWrite("Can't delete %s from %s", word, lex->fileName);
+        }
+    }
+    PortUnlockFile(token);
+    return result;
+}
+
+extern "C" int16_t DftlexClear(DftlexRecord* lex) {
+    assert(IsOpen(lex));
+    int16_t token = LockOrLog(lex);
+    if (token < 0) return KODA_ERR_WRITE;
+    int16_t result = SaveOwnFile(lex, Omission{nullptr, true});
+    if (result != KODA_OK) {
+        LogWrite("Can't write %s (%ld)", lex->fileName, static_cast<long>(result));
+    } else {
+        DmtlexClear(&lex->memLex);
+    }
+    PortUnlockFile(token);
+    return result;
+}
+
+extern "C" int16_t DftlexSync(DftlexRecord* lex) {
+    return DftlexReloadIfChanged(lex);
+}
+
+extern "C" int16_t DftlexSaveAs(DftlexRecord* lex, const char* fileName) {
+    assert(lex != nullptr && fileName != nullptr);
+    return DftlexSave(lex, fileName);
+}
+
+extern "C" int16_t DftlexClose(DftlexRecord* lex) {
+    assert(IsOpen(lex));
+    DmtlexClose(&lex->memLex);
+    lex->magic = 0;
+    return KODA_OK;
+}
+
+extern "C" int16_t DftlexGetFileName(DftlexRecord* lex, char* buffer, int32_t size) {
+    assert(IsOpen(lex));
+    if (buffer == nullptr || size < 1) return KODA_OK;
+    PortStrCopy(buffer, size, lex->fileName);
+    buffer[size - 1] = '\0';
+    return KODA_OK;
+}
+
+extern "C" int16_t DftlexLookupWord(DftlexRecord* lex, const char* word, int16_t caseSensitive,
+                                    char* otherWord, int32_t size) {
+    assert(IsOpen(lex));
+    return DmtlexLookupWord(&lex->memLex, word, caseSensitive, otherWord, size);
+}
+
+extern "C" int16_t DftlexFindMatches(DftlexRecord* lex, const char* pattern, int16_t caseSensitive,
+                                     SuggestionSet* matches) {
+    assert(IsOpen(lex));
+    return DmtlexFindMatches(&lex->memLex, pattern, caseSensitive, matches);
+}
+
+extern "C" int16_t DftlexSuggest(DftlexRecord* lex, const char* word, int32_t depth,
+                                 WordComparator cb, SuggestionSet* suggestions) {
+    assert(IsOpen(lex));
+    return DmtlexSuggest(&lex->memLex, word, depth, cb, suggestions);
+}
+
+extern "C" int32_t DftlexGetWords(DftlexRecord* lex, char* bfr, int32_t size) {
+    assert(IsOpen(lex));
+    return DmtlexGetWords(&lex->memLex, bfr, size);
+}
+
+extern "C" int32_t DftlexGetWordsSize(DftlexRecord* lex) {
+    assert(IsOpen(lex));
+    return DmtlexGetWordsSize(&lex->memLex);
+}
+
+extern "C" int32_t DftlexGetLanguage(DftlexRecord* lex) {
+    assert(IsOpen(lex));
+    return DmtlexGetLanguage(&lex->memLex);
+}

@@ -1,17 +1,31 @@
 // The disk-file text lexicon (kind 3) and the text lexicon file format.
 //
-// File format (8-bit text, lines end in CR LF):
-//   "#LID 24941"            optional header: the language id (or a Windows
+// File format (8-bit text, one entry a line, lines end in CR LF):
+//   #LID 24941              optional header: the language id (or a Windows
 //                           locale id that the LCID table maps)
-//   word TAB action other   an entry; other word may be empty
-//   word                    an entry without TAB: action 'i'
-// A file whose first line does not begin with '#' is an external lexicon: a
-// plain word list, read and written as words alone. Later lines beginning
-// with '#' are comments; empty lines are skipped.
+//   colour<TAB>acolor       word, TAB, action character, other word
+//   flavour<TAB>a           an entry whose other word is empty
+//   three blank words       a line without TAB: the whole line, action 'i'
+// The first line decides: a '#' makes it the header (a comment there counts
+// as a header naming language 0); anything else makes the file an external
+// lexicon, a plain word list that is read and written as words alone. Later
+// lines beginning with '#' are comments and empty lines are skipped; neither
+// survives the next save, which writes the entries sorted.
+//
+// The reader takes lines of up to 162 bytes before their end whole (the
+// longest the writer makes: an 80-byte word, TAB, action, an 80-byte other
+// word) and longer ones in pieces; it also ends a line at a lone LF and reads
+// a last line without line end. A line whose only TAB ends it is the word
+// with action 'i'.
+//
+// Every change is a read-merge-write under the file's update lock, and every
+// save writes a new file that replaces the old one only once it is complete
+// on disk, so a failed save leaves the old file whole.
 #ifndef ORTH_ENGINE_DFTLEX_H
 #define ORTH_ENGINE_DFTLEX_H
 
 #include <stdint.h>
+
 #include <type_traits>
 
 #include "engine/dmtlex.h"
@@ -25,7 +39,8 @@ struct DftlexRecord {
     int32_t timestamp;    // when this lexicon last read or wrote its file
     char fileName[516];
     uint16_t external;    // 1: a plain word list without header
-    PortFileStamp stamp;  // the file's state as this lexicon last read or wrote it
+    PortFileStamp stamp;  // the file as this lexicon last read or wrote it: any
+                          // other state means another process has written it
 };
 static_assert(std::is_trivially_copyable_v<DftlexRecord>);
 
@@ -39,8 +54,8 @@ void DftlexParseHeader(const char* line, uint16_t* language);
 const char* DftlexNextToken(const char* text, char* buffer, int32_t size);
 
 int16_t DftlexAddWord(DftlexRecord* lex, const char* word, uint16_t action, const char* otherWord);
-int16_t DftlexLookupWord(DftlexRecord* lex, const char* word, int16_t caseSensitive, char* otherWord,
-                         int32_t size);
+int16_t DftlexLookupWord(DftlexRecord* lex, const char* word, int16_t caseSensitive,
+                         char* otherWord, int32_t size);
 int16_t DftlexFindMatches(DftlexRecord* lex, const char* pattern, int16_t caseSensitive,
                           SuggestionSet* matches);
 int16_t DftlexSuggest(DftlexRecord* lex, const char* word, int32_t depth, WordComparator cb,

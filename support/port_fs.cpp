@@ -83,7 +83,9 @@ void FillStamp(const struct stat& info, PortFileStamp* stamp) {
     stamp->exists = 1;
 }
 
-void ClearStamp(PortFileStamp* stamp) { memset(stamp, 0, sizeof *stamp); }
+void ClearStamp(PortFileStamp* stamp) {
+    memset(stamp, 0, sizeof *stamp);
+}
 
 bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -285,8 +287,7 @@ extern "C" void PortMakeBackupName(const char* source, char* destination) {
     destination[end] = '\0';
 }
 
-extern "C" PortFile* PortOpenReplacement(const char* target, char* tempName,
-                                         int32_t tempNameSize) {
+extern "C" PortFile* PortOpenReplacement(const char* target, char* tempName, int32_t tempNameSize) {
     if (target == nullptr || tempName == nullptr || tempNameSize < 1) return nullptr;
     tempName[0] = '\0';
     char resolved[PATH_MAX];
