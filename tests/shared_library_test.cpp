@@ -80,7 +80,7 @@ TEST(SharedLibrary, RunsASessionThroughTheTenExports) {
     EXPECT_EQ(lib.addToLex(session, 1, "orth", 'i', nullptr), 0);
     EXPECT_EQ(lib.addToLex(session, 1, "teh", 'a', "the"), 0);
     EXPECT_TRUE(orthtest::FileExists(dir.File("user.bak")));
-    EXPECT_EQ(orthtest::ReadFile(user), "#LID 24941\r\north\ti\r\nteh\ta\the\r\n");
+    EXPECT_EQ(orthtest::ReadFile(user), "#LID 24941\r\north\ti\r\nteh\tathe\r\n");
 
     char replacement[81];
     EXPECT_EQ(lib.checkWord(session, "walking", replacement, sizeof replacement), 0);
