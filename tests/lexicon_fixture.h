@@ -62,7 +62,9 @@ std::vector<std::string> ListEntries(Record* lex, int32_t (*sizeOf)(Record*),
     }
     // One more NUL ends the list, and it is the buffer's last byte.
     EXPECT_EQ(pos + 1, buffer.size());
-    if (pos < buffer.size()) EXPECT_EQ(buffer[pos], '\0');
+    if (pos < buffer.size()) {
+        EXPECT_EQ(buffer[pos], '\0');
+    }
     return entries;
 }
 

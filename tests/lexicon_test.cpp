@@ -135,7 +135,9 @@ class TextLexicon : public ::testing::TestWithParam<int32_t> {
         lex_.kind = GetParam();
     }
     void TearDown() override {
-        if (lex_.kind != LEX_KIND_FREE) EXPECT_EQ(LexClose(&lex_), KODA_OK);
+        if (lex_.kind != LEX_KIND_FREE) {
+            EXPECT_EQ(LexClose(&lex_), KODA_OK);
+        }
     }
 
     struct Entry {
