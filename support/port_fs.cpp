@@ -315,7 +315,10 @@ extern "C" PortFile* PortOpenReplacement(const char* target, char* tempName, int
 extern "C" int16_t PortFinishReplacement(PortFile* fid, const char* tempName, const char* target,
                                          int16_t commit, PortFileStamp* written) {
     if (written != nullptr) ClearStamp(written);
-    if (!PORT_IS_VALID_FILE_ID(fid)) return -1;
+    if (!PORT_IS_VALID_FILE_ID(fid)) {
+        if (tempName != nullptr && tempName[0] != '\0') unlink(tempName);
+        return -1;
+    }
 
     // Every byte must be on disk before the name points at the new file.
     bool ok = fflush(fid->stream) == 0 && fsync(fileno(fid->stream)) == 0;

@@ -319,6 +319,11 @@ TEST_F(DftlexTest, AnAddRewritesTheFileSortedWithoutCommentsOrDuplicates) {
     EXPECT_EQ(ReadFile(path), "#LID 24941\r\nalpha\tcx\r\nmid\ti\r\nzeta\te\r\n");
     EXPECT_EQ(lex->rec.timestamp, PortFileTime(path.c_str()));
 
+    // A word the lexicon does not take leaves the file alone.
+    EXPECT_EQ(DftlexAddWord(&lex->rec, "bad\tword", 'i', nullptr), KODA_ERR_BAD_WORD);
+    EXPECT_TRUE(Logged("Can't add word to " + path + " (-19)"));
+    EXPECT_EQ(ReadFile(path), "#LID 24941\r\nalpha\tcx\r\nmid\ti\r\nzeta\te\r\n");
+
     // Replacing an entry, and a word starting with '#' that reads back as a
     // comment.
     ASSERT_EQ(DftlexAddWord(&lex->rec, "mid", 'A', "middle"), KODA_OK);
@@ -420,6 +425,12 @@ TEST_F(DftlexTest, AChangeMadeElsewhereIsMergedBeforeTheNextAdd) {
     WriteFile(path, "#LID 24941\r\nalpha\tcx\r\ndelta\r\n");
     ASSERT_EQ(DftlexSync(&mine->rec), KODA_OK);
     EXPECT_EQ(List(*mine), (Entries{"alpha\tcx", "bravo\ti", "charlie\ti", "delta\ti"}));
+
+    // Replaced by a plain list, the lexicon becomes a plain list too.
+    WriteFile(path, "echo\r\n");
+    ASSERT_EQ(DftlexSync(&mine->rec), KODA_OK);
+    EXPECT_EQ(mine->rec.external, 1);
+    EXPECT_EQ(DftlexAddWord(&mine->rec, "fox", 'e', nullptr), KODA_ERR_UNSUPPORTED);
 }
 
 TEST_F(DftlexTest, AFileDeletedWhileOpenIsWrittenAnew) {
