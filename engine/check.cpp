@@ -339,9 +339,10 @@ unsigned char NextCapitalVariant(unsigned char base, unsigned char current) {
     return c;
 }
 
-// Tries the accent and case variants of the first character (École for
-// Ecole is not among them: the walk goes upwards from the word's own code).
-// The word itself has just failed the same lookups, so it is not retried.
+// Tries the accent and case variants of the first character, in ascending
+// code order from the word's own character (so Ecole reaches École, but
+// Écrit never reaches Ecrit). The word itself has just failed the same
+// lookups, so it is not tried again.
 int16_t LookupFirstCharacterVariants(const char* word, LexiconRecord** lexicons, uint32_t options,
                                      char* replacement, int32_t replacementSize) {
     unsigned char base = CharBaseLetter(Bytes(word)[0]);
@@ -359,7 +360,8 @@ int16_t LookupFirstCharacterVariants(const char* word, LexiconRecord** lexicons,
 }
 
 // Tries the capital variants of every position of a word in capitals, like
-// an odometer with position 0 turning fastest.
+// an odometer with position 0 turning fastest. As above, the word itself is
+// not tried again.
 int16_t LookupCapitalVariants(const char* word, LexiconRecord** lexicons, uint32_t options,
                               char* replacement, int32_t replacementSize) {
     char variant[KODA_WORD_BUFFER];
@@ -462,37 +464,40 @@ bool RunHasAtOrInnerDot(const Text& text, int32_t from, bool atCounts) {
     }
 }
 
-// The characters that join e-mail addresses, URLs and paths into one word.
-// `decided` is false for a character that these rules do not concern.
-bool TakeDomainCharacter(const Text& text, int32_t at, int32_t dots, bool html, bool* decided) {
+// What a group of extraction rules says about one character.
+enum class Verdict { kTake, kEnd, kNotConcerned };
+
+Verdict TakeIf(bool condition) {
+    return condition ? Verdict::kTake : Verdict::kEnd;
+}
+
+// The characters that join e-mail addresses, URLs and paths into one word;
+// `dots` counts the dots the word has taken so far.
+Verdict HostNameVerdict(const Text& text, int32_t at, int32_t dots, bool html) {
     unsigned char c = text.At(at);
     unsigned char before = text.At(at - 1);
     unsigned char after = text.At(at + 1);
-    *decided = true;
     switch (c) {
         case '@':
-            return IsDomainCharacter(before) && IsDomainCharacter(after) &&
-                   RunHasAtOrInnerDot(text, at + 1, false);
+            return TakeIf(IsDomainCharacter(before) && IsDomainCharacter(after) &&
+                          RunHasAtOrInnerDot(text, at + 1, false));
         case ':':
-            return CharIsLetterOrDigit(before) && after == '/';
+            return TakeIf(CharIsLetterOrDigit(before) && after == '/');
         case '/':
-            return dots > 0 ||
-                   ((before == ':' || before == '/') && (IsDomainCharacter(after) || after == '/'));
-        case '&':
-            if (html) break;
-            return dots > 0;
+            return TakeIf(dots > 0 || ((before == ':' || before == '/') &&
+                                       (IsDomainCharacter(after) || after == '/')));
+        case '&':  // in HTML text an '&' always starts a reference
+            return html ? Verdict::kNotConcerned : TakeIf(dots > 0);
         case '%':
         case '+':
         case '=':
         case '?':
-            return dots > 0;
+            return TakeIf(dots > 0);
         case '_':
-            return RunHasAtOrInnerDot(text, at + 1, true);
+            return TakeIf(RunHasAtOrInnerDot(text, at + 1, true));
         default:
-            break;
+            return Verdict::kNotConcerned;
     }
-    *decided = false;
-    return false;
 }
 
 // No run of letters and digits longer than 2: e.g, U.S.A, Ph.D.
@@ -503,6 +508,20 @@ bool IsAbbreviationLike(const char* word, int32_t length) {
         if (run > 2) return false;
     }
     return true;
+}
+
+// Takes a closing apostrophe (it' but not dogs') and a final dot off the
+// word, again and again; only an abbreviation with several dots keeps its
+// final dot.
+void TrimWordEnd(char* word, int32_t length, bool abbreviation, int32_t dots) {
+    for (;;) {
+        unsigned char last = length > 0 ? Bytes(word)[length - 1] : 0;
+        bool apostropheGoes =
+            length > 1 && IsApostrophe(last) && !IsLetterS(Bytes(word)[length - 2]);
+        bool dotGoes = last == '.' && !(abbreviation && dots != 1);
+        if (!apostropheGoes && !dotGoes) break;
+        word[--length] = '\0';
+    }
 }
 
 int32_t ExtractAt(const Text& text, int32_t cursor, uint32_t options, char* word, int32_t size) {
@@ -531,7 +550,6 @@ int32_t ExtractAt(const Text& text, int32_t cursor, uint32_t options, char* word
         unsigned char before = text.At(at - 1);
         unsigned char after = text.At(at + 1);
         bool take = false;
-        bool decided = false;
         if (c == '.') {
             take = CharIsLetterOrDigit(before) && IsLetterOrDigitOrApostrophe(after);
             if (take) ++dots;
@@ -551,9 +569,10 @@ int32_t ExtractAt(const Text& text, int32_t cursor, uint32_t options, char* word
             take = true;
         } else if (inEntity && c == '#') {
             take = true;
-        } else if (domains &&
-                   (take = TakeDomainCharacter(text, at, dots, html, &decided), decided)) {
-            // decided by the host-name rules
+        } else if (Verdict verdict =
+                       domains ? HostNameVerdict(text, at, dots, html) : Verdict::kNotConcerned;
+                   verdict != Verdict::kNotConcerned) {
+            take = verdict == Verdict::kTake;
         } else {
             take = IsLetterOrDigitOrApostrophe(c);
         }
@@ -568,17 +587,8 @@ int32_t ExtractAt(const Text& text, int32_t cursor, uint32_t options, char* word
         ++dots;
     }
 
-    for (;;) {
-        unsigned char last = length > 0 ? Bytes(word)[length - 1] : 0;
-        if (length > 1 && IsApostrophe(last) && !IsLetterS(Bytes(word)[length - 2])) {
-            --length;  // it' loses its apostrophe, dogs' keeps it
-        } else if (last == '.' && !(abbreviation && dots != 1)) {
-            --length;
-        } else {
-            break;
-        }
-    }
     word[length] = '\0';
+    TrimWordEnd(word, length, abbreviation, dots);
     return start;
 }
 
