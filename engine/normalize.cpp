@@ -101,12 +101,12 @@ unsigned char NumericReferenceValue(const char* name) {
 // reference is copied through; a reference left open at the end is dropped.
 int32_t DecodeEntities(const char* word, char* out) {
     int32_t length = 0;
-    bool produced_nul = false;
+    bool ended = false;
     auto emit = [&](unsigned char c) {
-        if (produced_nul || length >= KODA_MAX_WORD) return;
+        if (ended || length >= KODA_MAX_WORD) return;
         // A reference to character 0 ends the word, as the terminator would.
         if (c == 0) {
-            produced_nul = true;
+            ended = true;
             return;
         }
         out[length++] = static_cast<char>(c);
@@ -149,19 +149,19 @@ int32_t DecodeEntities(const char* word, char* out) {
     return length;
 }
 
+bool IsLetterS(unsigned char c) {
+    return c == 's' || c == 'S';
+}
+
 // Length of the word once a possessive ending ('s, 'S or a lone trailing
 // apostrophe) is taken off.
 int32_t StripPossessive(const char* word, int32_t length) {
     if (length < 2) return length;
     unsigned char last = static_cast<unsigned char>(word[length - 1]);
     unsigned char beforeLast = static_cast<unsigned char>(word[length - 2]);
-    if ((last == 's' || last == 'S') && IsApostrophe(beforeLast)) return length - 2;
+    if (IsLetterS(last) && IsApostrophe(beforeLast)) return length - 2;
     if (IsApostrophe(last)) return length - 1;
     return length;
-}
-
-bool IsLetterS(unsigned char c) {
-    return c == 's' || c == 'S';
 }
 
 // The folded base letter of `c` when it has one that differs from it.

@@ -32,6 +32,7 @@ TEST(NormalizeWord, DecodesEntitiesAndStripsPossessives) {
         {"x&#233;y", kHtml, "x\xE9y"},
         {"&#321;", kHtml, "A"},  // 321 modulo 256
         {"&#-1;", kHtml, "\xFF"},
+        {"ab&#256;cd", kHtml, "ab"},     // a reference to character 0 ends the word
         {"AT&T", kHtml, "AT"},           // still open at the end: dropped
         {"&eacutexyz;", kHtml, "\xE9"},  // only 6 characters of the name count
         {"&Eacute;t&eacute;", kHtml, "\xC9t\xE9"},
