@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/compare.h"
 #include "engine/koda.h"
+#include "engine/lexsq.h"
 #include "lexicon_fixture.h"
+#include "testutil.h"
 
 namespace {
 
@@ -117,20 +120,135 @@ TEST(LexDispatch, KindsAnswerUnsupportedToWhatTheyLack) {
     }
 }
 
+constexpr uint16_t kLanguage = 0x656E;
+
+// Every kind is reached through the dispatch: a lexicon of each kind holding
+// the word walk answers through the Lex operations.
+
+class EveryKind : public ::testing::TestWithParam<int32_t> {
+  protected:
+    void SetUp() override {
+        std::memset(&lex_, 0, sizeof lex_);
+        switch (GetParam()) {
+            case LEX_KIND_SMTLEX:
+                ASSERT_EQ(SmtlexInit(&lex_.u.smt, smtWords_, 0, 4, kLanguage), KODA_OK);
+                ASSERT_EQ(SmtlexAddWord(&lex_.u.smt, "walk", 'i', nullptr), KODA_OK);
+                break;
+            case LEX_KIND_DMTLEX:
+                ASSERT_EQ(DmtlexCreate(&lex_.u.dmt, 16, kLanguage), KODA_OK);
+                ASSERT_EQ(DmtlexAddWord(&lex_.u.dmt, "walk", 'i', nullptr), KODA_OK);
+                break;
+            case LEX_KIND_DFTLEX:
+                fileName_ = dir_.File("user.lex");
+                ASSERT_EQ(DftlexCreate(&lex_.u.dft, fileName_.c_str(), kLanguage), KODA_OK);
+                ASSERT_EQ(DftlexAddWord(&lex_.u.dft, "walk", 'i', nullptr), KODA_OK);
+                break;
+            case LEX_KIND_MCLEX:
+                // The segment "wal" of walk, walked, walking and walks.
+                segment_[0] = SegmentEntry{kWalSegment, sizeof kWalSegment, {'w', 'a', 'l'}};
+                ASSERT_EQ(
+                    MclexInit(&lex_.u.mc, segment_, 1, kLanguage, 1, kSuffixes, 3, kSuffixes, 0),
+                    KODA_OK);
+                break;
+            case LEX_KIND_MFCLEX:
+                WriteCompressedFile();
+                ASSERT_EQ(MfclexOpen(&lex_.u.mfc, fileName_.c_str()), KODA_OK);
+                break;
+            case LEX_KIND_FCLEX:
+                WriteCompressedFile();
+                ASSERT_EQ(FclexOpen(&lex_.u.fc, fileName_.c_str(), 0), KODA_OK);
+                break;
+        }
+        lex_.kind = GetParam();
+    }
+    void TearDown() override {
+        if (lex_.kind != LEX_KIND_FREE) {
+            EXPECT_EQ(LexClose(&lex_), KODA_OK);
+        }
+    }
+
+    void WriteCompressedFile() {
+        fileName_ = dir_.File("words.clx");
+        orthtest::WriteFile(dir_.File("suffixes.txt"), "s\r\ned\r\ning\r\n");
+        orthtest::WriteFile(dir_.File("words.txt"), "walk\r\nwalked\r\nwalking\r\nwalks\r\n");
+        auto context = std::make_unique<LexSqContext>();  // all zero, as a first run needs
+        int32_t errLine = 0;
+        ASSERT_EQ(LexSq_Init(context.get(), fileName_.c_str(), dir_.File("suffixes.txt").c_str(),
+                             kLanguage, &errLine),
+                  KODA_OK);
+        EXPECT_EQ(LexSqFile(context.get(), dir_.File("words.txt").c_str(), &errLine), KODA_OK);
+        EXPECT_EQ(LexSq_End(context.get()), KODA_OK);
+    }
+
+    static constexpr const char* kSuffixes[3] = {"s", "ed", "ing"};
+    static constexpr uint8_t kWalSegment[9] = {0x00, 0x6B, 0x00, 0x01, 0x03,
+                                               0x01, 0x04, 0x01, 0x02};
+    orthtest::TempDir dir_;
+    std::string fileName_;
+    LexiconRecord lex_;
+    SmtlexEntry smtWords_[4];
+    SegmentEntry segment_[1];
+};
+
+TEST_P(EveryKind, AnswersThroughTheDispatch) {
+    EXPECT_EQ(LexLookupWord(&lex_, "walk", 1, nullptr, 0), 'i');
+    EXPECT_EQ(LexLookupWord(&lex_, "WALK", 0, nullptr, 0), 'i');
+    EXPECT_EQ(LexLookupWord(&lex_, "wall", 1, nullptr, 0), KODA_ERR_BAD_ARGUMENT);
+    EXPECT_EQ(LexGetLanguage(&lex_), kLanguage);
+
+    TestSet matches;
+    EXPECT_EQ(LexFindMatches(&lex_, "w?lk", 1, matches.get()), KODA_OK);
+    EXPECT_EQ(matches.Entries(), (Scored{{"walk", 100}}));
+
+    TestSet suggestions;
+    EXPECT_EQ(LexSuggest(&lex_, "walk", 3, TypographicComparator, suggestions.get()), KODA_OK);
+    ASSERT_FALSE(suggestions.Entries().empty());
+    EXPECT_EQ(suggestions.Entries()[0], (std::pair<std::string, int>{"walk", 100}));
+
+    char name[516] = "";
+    int16_t named = LexGetFileName(&lex_, name, sizeof name);
+    if (fileName_.empty()) {
+        EXPECT_EQ(named, KODA_ERR_UNSUPPORTED);
+    } else {
+        EXPECT_EQ(named, KODA_OK);
+        EXPECT_EQ(name, fileName_);
+    }
+}
+
+TEST_P(EveryKind, OnlyTheTextKindsTakeWords) {
+    bool text = GetParam() <= LEX_KIND_DFTLEX;
+    int16_t expected = text ? KODA_OK : KODA_ERR_UNSUPPORTED;
+    EXPECT_EQ(LexAddWord(&lex_, "run", 'i', nullptr), expected);
+    EXPECT_EQ(LexLookupWord(&lex_, "run", 1, nullptr, 0), text ? 'i' : KODA_ERR_BAD_ARGUMENT);
+    EXPECT_EQ(LexDeleteWord(&lex_, "run"), expected);
+    EXPECT_EQ(LexGetWordsSize(&lex_), text ? 8 : KODA_ERR_UNSUPPORTED);  // 1 + walk TAB i NUL
+    EXPECT_EQ(LexClear(&lex_), expected);
+    EXPECT_EQ(LexLookupWord(&lex_, "walk", 1, nullptr, 0), text ? KODA_ERR_BAD_ARGUMENT : 'i');
+}
+
+std::string KindName(const ::testing::TestParamInfo<int32_t>& info) {
+    static const char* const names[] = {"Free",  "Smtlex", "Dmtlex", "Dftlex",
+                                        "Mclex", "Mfclex", "Fclex"};
+    return names[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, EveryKind,
+                         ::testing::Values(LEX_KIND_SMTLEX, LEX_KIND_DMTLEX, LEX_KIND_DFTLEX,
+                                           LEX_KIND_MCLEX, LEX_KIND_MFCLEX, LEX_KIND_FCLEX),
+                         KindName);
+
 // ---------------------------------------------------------------------------
 // The contracts of the text kinds, once for each in-memory kind, reached
 // through the dispatch.
-
-constexpr uint16_t kEnglish = 0x656E;
 
 class TextLexicon : public ::testing::TestWithParam<int32_t> {
   protected:
     void SetUp() override {
         std::memset(&lex_, 0, sizeof lex_);
         if (GetParam() == LEX_KIND_SMTLEX) {
-            ASSERT_EQ(SmtlexInit(&lex_.u.smt, smtWords_, 0, kRoom, kEnglish), KODA_OK);
+            ASSERT_EQ(SmtlexInit(&lex_.u.smt, smtWords_, 0, kRoom, kLanguage), KODA_OK);
         } else {
-            ASSERT_EQ(DmtlexCreate(&lex_.u.dmt, 16, kEnglish), KODA_OK);
+            ASSERT_EQ(DmtlexCreate(&lex_.u.dmt, 16, kLanguage), KODA_OK);
         }
         lex_.kind = GetParam();
     }
@@ -243,7 +361,7 @@ TEST_P(TextLexicon, DeleteClearAndListing) {
     EXPECT_EQ(LexGetWords(&lex_, empty, 1), 0);
     EXPECT_EQ(empty[0], '\0');
     EXPECT_EQ(LexLookupWord(&lex_, "one", 0, nullptr, 0), KODA_ERR_BAD_ARGUMENT);
-    EXPECT_EQ(LexGetLanguage(&lex_), kEnglish);
+    EXPECT_EQ(LexGetLanguage(&lex_), kLanguage);
     Add({{"again", 'i', nullptr}});
     EXPECT_EQ(Listing(), std::vector<std::string>{"again\ti"});
 }
