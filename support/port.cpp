@@ -177,7 +177,14 @@ extern "C" int16_t PortReadLine(PortFile* fid, char* buffer, int16_t size) {
     bool endOfLine = false;
     while (stored < size - 1) {
         int16_t c = PortGetc(fid);
-        if (c == KODA_ERR_FAILED || c == 0) {
+        if (c == KODA_ERR_FAILED) {
+            endOfInput = true;
+            break;
+        }
+        if (c == 0) {
+            // A NUL byte ends the input for good, as the end of the file does:
+            // nothing after it is read by this or any later call.
+            fseek(StreamOf(fid), 0, SEEK_END);
             endOfInput = true;
             break;
         }
