@@ -11,6 +11,7 @@
 
 #include "engine/compare.h"
 #include "engine/koda.h"
+#include "engine/lexsq.h"
 #include "fclex_fixture.h"
 #include "support/alloc.h"
 #include "testutil.h"
@@ -529,6 +530,35 @@ TEST_F(FclexTest, SegmentsOutsideTheDataSectionFailToLoad) {
     EXPECT_EQ(Lookup("walk"), KODA_ACTION_IGNORE);
     TestSet matches(5);
     EXPECT_EQ(FclexFindMatches(&lex_, "hel?o", 1, matches.get()), KODA_ERR_BAD_FORMAT);
+}
+
+TEST_F(FclexTest, ReadsWhatTheCompressorWrites) {
+    const std::vector<std::string> words = {
+        "a",      "I",       "an",     "and",     "bake",  "baked",     "baker",  "bakes",
+        "baking", "caf\xe9", "Hello",  "hello",   "quick", "quickness", "the",    "then",
+        "there",  "walk",    "walked", "walking", "walks", "zebra",     "o'clock"};
+    std::string suffixFile = dir_.File("suffixes.txt");
+    std::string wordFile = dir_.File("words.txt");
+    orthtest::WriteFile(suffixFile, "s\r\ned\r\ning\r\nness\r\n");
+    std::string list;
+    for (const std::string& word : words) list += word + "\r\n";
+    orthtest::WriteFile(wordFile, list);
+    LexSqContext context = {};
+    int32_t errLine = 0;
+    ASSERT_EQ(LexSq_Init(&context, path_.c_str(), suffixFile.c_str(), 0x656E, &errLine), KODA_OK);
+    ASSERT_EQ(LexSqFile(&context, wordFile.c_str(), &errLine), KODA_OK);
+    ASSERT_EQ(LexSq_End(&context), KODA_OK);
+
+    ASSERT_EQ(FclexOpen(&lex_, path_.c_str(), 0), KODA_OK);
+    open_ = true;
+    EXPECT_EQ(FclexGetLanguage(&lex_), 0x656E);
+    for (const std::string& word : words) {
+        EXPECT_EQ(Lookup(word.c_str()), KODA_ACTION_IGNORE) << word;
+    }
+    for (const char* absent : {"b", "bak", "bakers", "walke", "zebras", "Then", "cafe"}) {
+        EXPECT_EQ(Lookup(absent), KODA_ERR_BAD_ARGUMENT) << absent;
+    }
+    EXPECT_EQ(Lookup("THEN", 0), KODA_ACTION_IGNORE);
 }
 
 TEST_F(FclexTest, GetFileNameIsBoundedByTheBuffer) {
