@@ -322,6 +322,18 @@ TEST_F(FclexTest, FailedLoadsCountAsAbsentForLookupsAndStopTheWalks) {
     EXPECT_TRUE(LoadedKeys().empty());
 }
 
+TEST_F(FclexTest, AFileCutShortAfterTheOpenGivesReadErrors) {
+    ASSERT_EQ(Open(WalLexicon()), KODA_OK);
+    std::filesystem::resize_file(path_, lex_.dataOrigin + 1);
+    orthtest::LogCapture log;
+    log.Clear();
+    EXPECT_EQ(Lookup("zebra"), KODA_ERR_BAD_ARGUMENT);
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{path_ + ": read error"});
+    TestSet matches(5);
+    EXPECT_EQ(FclexFindMatches(&lex_, "zeb?a", 1, matches.get()), KODA_ERR_BAD_FORMAT);
+    EXPECT_TRUE(LoadedKeys().empty());
+}
+
 TEST_F(FclexTest, NoBudgetKeepsEveryLoadedSegment) {
     ASSERT_EQ(Open(WalLexicon(), 0), KODA_OK);
     EXPECT_EQ(Lookup("walking"), KODA_ACTION_IGNORE);
