@@ -98,10 +98,12 @@ void BuildEntryLine(const DmtlexEntry* entry, char* line, int32_t size) {
     if (entry->otherWord != nullptr) PortStrCat(line, size, entry->otherWord);
 }
 
+// The language id is written as a signed 16-bit number, so an id with its
+// high bit set comes out negative; the reader keeps the low 16 bits either way.
 bool WriteHeader(PortFile* fid, uint16_t language) {
     char header[kHeaderBuffer];
     char number[12];
-    PortItoa(language, number, sizeof number);
+    PortItoa(static_cast<int16_t>(language), number, sizeof number);
     PortStrCopy(header, sizeof header, "#LID ");
     PortStrCat(header, sizeof header, number);
     return PortWriteLine(fid, header) >= 0;

@@ -297,6 +297,30 @@ TEST_F(DftlexTest, CreateWritesTheHeaderAloneAndNeverTruncates) {
     EXPECT_EQ(FolderNames(dir_), std::vector<std::string>{"new.tlx"});
 }
 
+TEST_F(DftlexTest, TheHeaderHoldsTheLanguageAsASignedNumberAndReadsBack) {
+    struct Case {
+        uint16_t language;
+        const char* header;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {24941, "#LID 24941\r\n"},
+        {0, "#LID 0\r\n"},
+        {0x7FFF, "#LID 32767\r\n"},
+        {0x8000, "#LID -32768\r\n"},
+        {0xFFFF, "#LID -1\r\n"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        std::string path = File("lang" + std::to_string(c.language) + ".tlx");
+        ASSERT_EQ(CreateLex(path, c.language)->result, KODA_OK) << c.language;
+        EXPECT_EQ(ReadFile(path), c.header) << c.language;
+        auto lex = OpenLex(path);
+        ASSERT_EQ(lex->result, KODA_OK) << c.language;
+        EXPECT_EQ(DftlexGetLanguage(&lex->rec), c.language) << c.language;
+    }
+}
+
 TEST_F(DftlexTest, OpeningAndClosingNeverWrites) {
     std::string path = Make("words.tlx", "#LID 1033\r\n# comment\r\nzeta\r\n\r\nalpha\r\nzeta\r\n");
     PortFileStamp before = StampOf(path);
