@@ -16,11 +16,24 @@ namespace {
 // What LexLookupWord and LookupLexicons answer for a word no lexicon knows.
 constexpr int16_t kNotFound = KODA_ERR_BAD_ARGUMENT;
 
-// The all-capitals accent walk tries every combination of capital variants,
-// which grows with the product of the variants per position. A long word in
-// capitals would keep the check busy for ages, so the walk gives up after
-// this many variants (every ordinary word has far fewer).
-constexpr int32_t kMaxCapitalVariants = 4096;
+// The accent walk of a word in capitals tries every combination of capital
+// variants, which grows with the product of the variants per position, and a
+// run-together search may start such a walk for every part it tries. So
+// that a long word in capitals cannot keep a check busy for ages, the walks
+// of one check try at most this many variants in all (ordinary words need
+// far fewer).
+constexpr int32_t kVariantBudget = 1024;
+
+// The variants that the accent walks of one check may still try.
+struct VariantBudget {
+    int32_t left = kVariantBudget;
+
+    bool Spend() {
+        if (left <= 0) return false;
+        --left;
+        return true;
+    }
+};
 
 bool HasReplacement(const char* replacement, int32_t size) {
     return replacement != nullptr && size >= 1;
@@ -176,13 +189,16 @@ struct RunTogetherMemo {
 };
 
 int16_t CheckWord(const char* word, LexiconRecord** lexicons, uint32_t options, char* replacement,
-                  int32_t replacementSize, int32_t* offset, RunTogetherMemo* memo);
+                  int32_t replacementSize, int32_t* offset, RunTogetherMemo* memo,
+                  VariantBudget* budget);
+int16_t LookupWordWithin(const char* word, LexiconRecord** lexicons, uint32_t options,
+                         char* replacement, int32_t replacementSize, VariantBudget* budget);
 
 // Whether some cut of `word` (at least two characters on each side) leaves
 // an acceptable word on the left and an acceptable word, or run of words,
 // on the right.
 bool IsRunTogether(const char* word, LexiconRecord** lexicons, uint32_t options,
-                   RunTogetherMemo* memo) {
+                   RunTogetherMemo* memo, VariantBudget* budget) {
     int32_t length = PortStrLen(word);
     RunTogetherMemo localMemo;
     if (memo == nullptr) {
@@ -197,10 +213,12 @@ bool IsRunTogether(const char* word, LexiconRecord** lexicons, uint32_t options,
         char left[KODA_WORD_BUFFER];
         PortStrNCopy(left, KODA_WORD_BUFFER, word, cut);
         if (CheckWord(left, lexicons, options & ~KODA_OPT_RUN_TOGETHER, nullptr, 0, nullptr,
-                      nullptr) != 0) {
+                      nullptr, budget) != 0) {
             continue;
         }
-        if (CheckWord(right, lexicons, options, nullptr, 0, nullptr, memo) == 0) return true;
+        if (CheckWord(right, lexicons, options, nullptr, 0, nullptr, memo, budget) == 0) {
+            return true;
+        }
         memo->RecordFailure(right);
     }
     return false;
@@ -209,19 +227,20 @@ bool IsRunTogether(const char* word, LexiconRecord** lexicons, uint32_t options,
 // Checks a misspelled word with a hyphen or apostrophe part by part and
 // folds the parts' findings into `result`.
 int16_t CheckParts(const char* word, LexiconRecord** lexicons, uint32_t options, int16_t result,
-                   char* replacement, int32_t replacementSize, int32_t* offset) {
+                   char* replacement, int32_t replacementSize, int32_t* offset,
+                   VariantBudget* budget) {
     char first[KODA_WORD_BUFFER];
     int32_t restStart = SplitSubWord(word, options, first);
     if (word[restStart] == '\0') return result;  // no separator, or nothing after it
 
     char partReplacement[KODA_WORD_BUFFER];
     partReplacement[0] = '\0';
-    int16_t firstResult =
-        CheckOneWord(first, lexicons, options, partReplacement, KODA_WORD_BUFFER, nullptr);
+    int16_t firstResult = CheckWord(first, lexicons, options, partReplacement, KODA_WORD_BUFFER,
+                                    nullptr, nullptr, budget);
     if (firstResult == 0) {
         int32_t restOffset = restStart;
-        int16_t restResult = CheckOneWord(word + restStart, lexicons, options, partReplacement,
-                                          KODA_WORD_BUFFER, &restOffset);
+        int16_t restResult = CheckWord(word + restStart, lexicons, options, partReplacement,
+                                       KODA_WORD_BUFFER, &restOffset, nullptr, budget);
         if (restResult == 0) return static_cast<int16_t>(result & ~KODA_CHECK_MISSPELLED);
         if (offset != nullptr) *offset += restOffset;
         if (HasReplacement(replacement, replacementSize)) {
@@ -276,7 +295,8 @@ bool HasAccentedCapital(const char* word) {
 }
 
 int16_t CheckWord(const char* word, LexiconRecord** lexicons, uint32_t options, char* replacement,
-                  int32_t replacementSize, int32_t* offset, RunTogetherMemo* memo) {
+                  int32_t replacementSize, int32_t* offset, RunTogetherMemo* memo,
+                  VariantBudget* budget) {
     char raw[KODA_WORD_BUFFER];
     PortStrNCopy(raw, KODA_WORD_BUFFER, word, KODA_MAX_WORD);
     bool hasReplacement = HasReplacement(replacement, replacementSize);
@@ -289,15 +309,16 @@ int16_t CheckWord(const char* word, LexiconRecord** lexicons, uint32_t options, 
 
     int16_t result = KODA_CHECK_OK;
     if (options & KODA_OPT_SPELL_CHECK) {
-        result = LookupWord(normalized, lexicons, options, replacement, replacementSize);
+        result =
+            LookupWordWithin(normalized, lexicons, options, replacement, replacementSize, budget);
         if ((result & KODA_CHECK_MISSPELLED) && (options & KODA_OPT_RUN_TOGETHER) &&
-            IsRunTogether(normalized, lexicons, options, memo)) {
+            IsRunTogether(normalized, lexicons, options, memo, budget)) {
             result = static_cast<int16_t>(result & ~KODA_CHECK_MISSPELLED);
         }
         if ((result & KODA_CHECK_MISSPELLED) &&
             (options & (KODA_OPT_SPLIT_HYPHENATED | KODA_OPT_SPLIT_CONTRACTIONS))) {
             result = CheckParts(normalized, lexicons, options, result, replacement, replacementSize,
-                                offset);
+                                offset, budget);
         }
     }
 
@@ -344,16 +365,17 @@ unsigned char NextCapitalVariant(unsigned char base, unsigned char current) {
 // Écrit never reaches Ecrit). The word itself has just failed the same
 // lookups, so it is not tried again.
 int16_t LookupFirstCharacterVariants(const char* word, LexiconRecord** lexicons, uint32_t options,
-                                     char* replacement, int32_t replacementSize) {
+                                     char* replacement, int32_t replacementSize,
+                                     VariantBudget* budget) {
     unsigned char base = CharBaseLetter(Bytes(word)[0]);
     if (base == 0) return KODA_CHECK_MISSPELLED;
     char variant[KODA_WORD_BUFFER];
     PortStrCopy(variant, KODA_WORD_BUFFER, word);
-    for (unsigned char c = CharNextSameBase(base, Bytes(word)[0]); c != 0;
+    for (unsigned char c = CharNextSameBase(base, Bytes(word)[0]); c != 0 && budget->Spend();
          c = CharNextSameBase(base, c)) {
         variant[0] = static_cast<char>(c);
-        int16_t result = LookupWord(variant, lexicons, options | KODA_OPT_ACCENTED_CAPITALS,
-                                    replacement, replacementSize);
+        int16_t result = LookupWordWithin(variant, lexicons, options | KODA_OPT_ACCENTED_CAPITALS,
+                                          replacement, replacementSize, budget);
         if (!(result & KODA_CHECK_MISSPELLED)) return result;
     }
     return KODA_CHECK_MISSPELLED;
@@ -363,11 +385,11 @@ int16_t LookupFirstCharacterVariants(const char* word, LexiconRecord** lexicons,
 // an odometer with position 0 turning fastest. As above, the word itself is
 // not tried again.
 int16_t LookupCapitalVariants(const char* word, LexiconRecord** lexicons, uint32_t options,
-                              char* replacement, int32_t replacementSize) {
+                              char* replacement, int32_t replacementSize, VariantBudget* budget) {
     char variant[KODA_WORD_BUFFER];
     PortStrCopy(variant, KODA_WORD_BUFFER, word);
     int32_t length = PortStrLen(variant);
-    for (int32_t tried = 0; tried < kMaxCapitalVariants; ++tried) {
+    while (budget->Spend()) {
         int32_t position = 0;
         for (; position < length; ++position) {
             unsigned char own = Bytes(word)[position];
@@ -380,9 +402,41 @@ int16_t LookupCapitalVariants(const char* word, LexiconRecord** lexicons, uint32
             variant[position] = static_cast<char>(own);
         }
         if (position == length) break;  // the carry passed the last position
-        int16_t result = LookupWord(variant, lexicons, options | KODA_OPT_ACCENTED_CAPITALS,
-                                    replacement, replacementSize);
+        int16_t result = LookupWordWithin(variant, lexicons, options | KODA_OPT_ACCENTED_CAPITALS,
+                                          replacement, replacementSize, budget);
         if (!(result & KODA_CHECK_MISSPELLED)) return result;
+    }
+    return KODA_CHECK_MISSPELLED;
+}
+
+int16_t LookupWordWithin(const char* word, LexiconRecord** lexicons, uint32_t options,
+                         char* replacement, int32_t replacementSize, VariantBudget* budget) {
+    int16_t action = LookupLexicons(word, word, lexicons, options, replacement, replacementSize);
+    if (action > 0) return ActionResult(action);
+
+    bool caseSensitive = (options & KODA_OPT_CASE_SENSITIVE) != 0;
+    if (caseSensitive && CharIsUpper(Bytes(word)[0])) {
+        char lowered[KODA_WORD_BUFFER];
+        PortStrCopy(lowered, KODA_WORD_BUFFER, word);
+        lowered[0] = static_cast<char>(CharToLower(Bytes(lowered)[0]));
+        action = LookupLexicons(lowered, word, lexicons, options, replacement, replacementSize);
+        if (action > 0) return ActionResult(action);
+    }
+    if (caseSensitive && AllLettersUpper(word)) {
+        action = LookupLexicons(word, word, lexicons, options & ~KODA_OPT_CASE_SENSITIVE,
+                                replacement, replacementSize);
+        if (action > 0) return ActionResult(action);
+    }
+    if (options & KODA_OPT_ACCENTED_CAPITALS) return KODA_CHECK_MISSPELLED;
+
+    // Capitals may not carry accents, so the user may have typed E for É:
+    // try the accented forms.
+    if (AllCharactersUpper(word)) {
+        return LookupCapitalVariants(word, lexicons, options, replacement, replacementSize, budget);
+    }
+    if (CharIsUpper(Bytes(word)[0])) {
+        return LookupFirstCharacterVariants(word, lexicons, options, replacement, replacementSize,
+                                            budget);
     }
     return KODA_CHECK_MISSPELLED;
 }
@@ -721,38 +775,15 @@ extern "C" int16_t CheckText(const char* text, LexiconRecord** lexicons, uint32_
 extern "C" int16_t CheckOneWord(const char* word, LexiconRecord** lexicons, uint32_t options,
                                 char* replacement, int32_t replacementSize, int32_t* offset) {
     if (word == nullptr) return KODA_CHECK_OK;
-    return CheckWord(word, lexicons, options, replacement, replacementSize, offset, nullptr);
+    VariantBudget budget;
+    return CheckWord(word, lexicons, options, replacement, replacementSize, offset, nullptr,
+                     &budget);
 }
 
 extern "C" int16_t LookupWord(const char* word, LexiconRecord** lexicons, uint32_t options,
                               char* replacement, int32_t replacementSize) {
-    int16_t action = LookupLexicons(word, word, lexicons, options, replacement, replacementSize);
-    if (action > 0) return ActionResult(action);
-
-    bool caseSensitive = (options & KODA_OPT_CASE_SENSITIVE) != 0;
-    if (caseSensitive && CharIsUpper(Bytes(word)[0])) {
-        char lowered[KODA_WORD_BUFFER];
-        PortStrCopy(lowered, KODA_WORD_BUFFER, word);
-        lowered[0] = static_cast<char>(CharToLower(Bytes(lowered)[0]));
-        action = LookupLexicons(lowered, word, lexicons, options, replacement, replacementSize);
-        if (action > 0) return ActionResult(action);
-    }
-    if (caseSensitive && AllLettersUpper(word)) {
-        action = LookupLexicons(word, word, lexicons, options & ~KODA_OPT_CASE_SENSITIVE,
-                                replacement, replacementSize);
-        if (action > 0) return ActionResult(action);
-    }
-    if (options & KODA_OPT_ACCENTED_CAPITALS) return KODA_CHECK_MISSPELLED;
-
-    // Capitals may not carry accents, so the user may have typed E for É:
-    // try the accented forms.
-    if (AllCharactersUpper(word)) {
-        return LookupCapitalVariants(word, lexicons, options, replacement, replacementSize);
-    }
-    if (CharIsUpper(Bytes(word)[0])) {
-        return LookupFirstCharacterVariants(word, lexicons, options, replacement, replacementSize);
-    }
-    return KODA_CHECK_MISSPELLED;
+    VariantBudget budget;
+    return LookupWordWithin(word, lexicons, options, replacement, replacementSize, &budget);
 }
 
 extern "C" int16_t LookupLexicons(const char* word, const char* casePattern,
