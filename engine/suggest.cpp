@@ -262,7 +262,7 @@ void PunctuationSplit(Search& search) {
 
 // Letters and digits apart, as the checker's digit report proposes: a blank
 // before a letter that follows a non-letter and before a digit that follows
-// a letter, while the text stays within a word's 80 characters.
+// a letter, while the text stays below 80 characters.
 void DigitSplit(Search& search) {
     char text[KODA_WORD_BUFFER];
     PortStrCopy(text, KODA_WORD_BUFFER, search.given);
@@ -277,7 +277,7 @@ void DigitSplit(Search& search) {
         auto before = static_cast<unsigned char>(text[i - 1]);
         bool separate =
             (CharIsLetter(c) && !CharIsLetter(before)) || (CharIsDigit(c) && CharIsLetter(before));
-        if (!separate || length + 1 >= KODA_WORD_BUFFER) continue;
+        if (!separate || length + 1 >= KODA_MAX_WORD) continue;
         memmove(text + i + 1, text + i, static_cast<size_t>(length - i) + 1);
         text[i] = kBlank;
         ++length;

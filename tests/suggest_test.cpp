@@ -249,6 +249,23 @@ TEST_F(SuggestTest, PunctuationAndDigitSplits) {
     EXPECT_EQ(Suggest("end.The.", 10), List{});
 }
 
+// Blanks go in only while the text stays below 80 characters: a word of 78
+// letters and a digit stays whole, and whole it is no acceptable text.
+TEST_F(SuggestTest, DigitSplitStaysBelowEightyCharacters) {
+    struct Case {
+        size_t letters;
+        bool split;
+    };
+    const Case cases[] = {{77, true}, {78, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.letters);
+        std::string letters(c.letters, 'a');
+        Add({letters.c_str()});
+        std::string word = letters + "1";
+        EXPECT_EQ(Lists(Suggest(word.c_str(), 0), letters + " 1"), c.split);
+    }
+}
+
 TEST_F(SuggestTest, DuplicatesThatDifferInCase) {
     Add({"Paris", "paris"});
     struct Case {
