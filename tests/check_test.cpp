@@ -63,6 +63,11 @@ class CheckTest : public ::testing::Test {
         return result;
     }
     uint32_t Options() { return SessionLookup(session_)->options; }
+    // A fresh session with an empty lexicon and the default options.
+    void StartOver() {
+        TearDown();
+        SetUp();
+    }
 
     // CheckText over the session's lexicons, with the session's options
     // plus `on` and less `off`.
@@ -181,8 +186,7 @@ TEST_F(CheckTest, ResultsAndReplacements) {
         {"dog", 0, KODA_OPT_STRIP_POSSESSIVES, "dog's", 1, "dog's"},
     };
     for (const Case& c : cases) {
-        TearDown();
-        SetUp();
+        StartOver();
         AddEntries(c.entries);
         SetOptions(c.on, c.off);
         std::string replacement;
