@@ -8,7 +8,7 @@
 
 #include <string.h>
 
-#include <algorithm>
+#include <utility>
 
 #include "engine/chartab.h"
 #include "engine/check.h"
@@ -161,8 +161,22 @@ void WildcardInsertions(Search& search) {
     }
 }
 
-// Edits entered at 100 get their real distance from the word. The sort is
-// stable, so among equal scores the earlier find stays ahead.
+// Descending by score; among equal scores the earlier find stays ahead. An
+// insertion sort in place: the set holds a handful of entries, and the
+// engine takes no memory beyond the set's storage and the lexicon list.
+void SortByScore(SuggestionSet* set) {
+    for (int32_t i = 1; i < set->count; ++i) {
+        SuggestionEntry moving = set->entries[i];
+        int32_t j = i;
+        while (j > 0 && SuggestionEntryScoreGreater(moving, set->entries[j - 1])) {
+            set->entries[j] = set->entries[j - 1];
+            --j;
+        }
+        set->entries[j] = moving;
+    }
+}
+
+// Edits entered at 100 get their real distance from the word.
 void Rescore(Search& search) {
     SuggestionSet* set = search.set;
     if (set->count <= search.initialCount) return;
@@ -170,7 +184,7 @@ void Rescore(Search& search) {
         SuggestionEntry& entry = set->entries[i];
         if (entry.score == kEditScore) entry.score = TypographicComparator(search.word, entry.word);
     }
-    std::stable_sort(set->entries, set->entries + set->count, SuggestionEntryScoreGreater);
+    SortByScore(set);
 }
 
 void TypographicalStages(Search& search) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -12,7 +14,34 @@
 #include "engine/compare.h"
 #include "engine/koda.h"
 #include "engine/lexsq.h"
+#include "support/alloc.h"
 #include "testutil.h"
+
+// Counts the global heap allocations made while counting is on: the engine
+// takes its memory from KodaMalloc only, so none may be seen during a call.
+namespace heapcount {
+bool counting = false;
+long allocations = 0;
+}  // namespace heapcount
+
+void* operator new(std::size_t size) {
+    if (heapcount::counting) ++heapcount::allocations;
+    if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    if (heapcount::counting) ++heapcount::allocations;
+    return std::malloc(size == 0 ? 1 : size);
+}
+void operator delete(void* block) noexcept {
+    std::free(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+    std::free(block);
+}
+void operator delete(void* block, const std::nothrow_t&) noexcept {
+    std::free(block);
+}
 
 namespace {
 
@@ -313,6 +342,22 @@ TEST_F(SuggestTest, LongWordsStayWithinTheirBuffers) {
     // The replaced character of an 80-character word is still found.
     Option(KODA_OPT_SUGGEST_SPLIT_WORDS, false);
     EXPECT_TRUE(Lists(Suggest(full.c_str(), 30), near));
+}
+
+// A call allocates twice, the set's storage and the lexicon list, both from
+// KodaMalloc; the rescoring sort of the edit stages takes no memory either.
+TEST_F(SuggestTest, AllocatesOnlyTheSetAndTheLexiconList) {
+    Add({"the", "thee", "tech"});
+    char buffer[256];
+    uint16_t scores[5];
+    KodaAllocResetCount();
+    heapcount::allocations = 0;
+    heapcount::counting = true;
+    int16_t result = KODA_Suggest(session_, "teh", 30, buffer, sizeof buffer, scores, 5);
+    heapcount::counting = false;
+    EXPECT_EQ(result, KODA_OK);
+    EXPECT_EQ(KodaAllocCount(), 2);
+    EXPECT_EQ(heapcount::allocations, 0);
 }
 
 // The engine works on any null-terminated lexicon list and adds to a set
