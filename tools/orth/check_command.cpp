@@ -1,0 +1,165 @@
+// orth check: reports the findings of texts, as lines, as a word list or as
+// JSON objects.
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "tools/orth/commands.h"
+#include "tools/orth/session.h"
+
+namespace orthtool {
+namespace {
+
+struct KindName {
+    int16_t bit;
+    const char* name;
+};
+
+// A finding's kinds, the one a text line names first.
+constexpr KindName kKinds[] = {
+    {KODA_CHECK_CAPITALIZATION, "capitalization"},
+    {KODA_CHECK_AUTO_CHANGE, "auto-change"},
+    {KODA_CHECK_CONDITIONAL_CHANGE, "conditional-change"},
+    {KODA_CHECK_MIXED_CASE, "mixed-case"},
+    {KODA_CHECK_MIXED_DIGITS, "mixed-digits"},
+    {KODA_CHECK_MISSPELLED, "misspelled"},
+    {KODA_CHECK_DOUBLED_WORD, "doubled-word"},
+};
+
+// Proposals a finding gets by default in each output form.
+constexpr int kTextProposals = 3;
+constexpr int kJsonProposals = 5;
+
+const char* PrimaryKind(int16_t result) {
+    for (const KindName& kind : kKinds) {
+        if ((result & kind.bit) != 0) return kind.name;
+    }
+    return "misspelled";
+}
+
+// Line and column (both from 1) of an offset; the engine text has one byte
+// a character, so columns count characters.
+class LineIndex {
+  public:
+    explicit LineIndex(const std::string& text) {
+        starts_.push_back(0);
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\n') starts_.push_back(static_cast<int32_t>(i + 1));
+        }
+    }
+    std::pair<long, long> Position(int32_t offset) const {
+        auto after = std::upper_bound(starts_.begin(), starts_.end(), offset);
+        long line = after - starts_.begin();
+        return {line, static_cast<long>(offset - *(after - 1)) + 1};
+    }
+
+  private:
+    std::vector<int32_t> starts_;
+};
+
+bool ReadInput(const std::string& name, std::string* text) {
+    if (name == "-") {
+        std::ostringstream all;
+        all << std::cin.rdbuf();
+        *text = all.str();
+        return !std::cin.bad();
+    }
+    std::ifstream in(name, std::ios::binary);
+    if (!in || std::filesystem::is_directory(name)) return false;
+    text->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+std::string Utf8(const std::string& engineBytes) {
+    return FromEngine(engineBytes, Encoding::kUtf8);
+}
+
+std::string TextLine(const std::string& label, std::pair<long, long> at, const Finding& finding) {
+    std::string line = label + ":" + std::to_string(at.first) + ":" + std::to_string(at.second) +
+                       ": " + PrimaryKind(finding.result) + ": " + Utf8(finding.word);
+    for (size_t i = 0; i < finding.proposals.size(); ++i) {
+        line += i == 0 ? " -> " : ", ";
+        line += Utf8(finding.proposals[i].word);
+    }
+    return line;
+}
+
+std::string JsonLine(const std::string& label, std::pair<long, long> at, const Finding& finding) {
+    nlohmann::json kinds = nlohmann::json::array();
+    for (const KindName& kind : kKinds) {
+        if ((finding.result & kind.bit) != 0) kinds.push_back(kind.name);
+    }
+    nlohmann::json suggestions = nlohmann::json::array();
+    for (const Suggestion& s : finding.proposals) {
+        suggestions.push_back({{"word", Utf8(s.word)}, {"score", s.score}});
+    }
+    nlohmann::json object = {
+        {"file", label},
+        {"line", at.first},
+        {"column", at.second},
+        {"word", Utf8(finding.word)},
+        {"result", finding.result},
+        {"kinds", kinds},
+        {"replacement", finding.replacement.empty() ? nlohmann::json(nullptr)
+                                                    : nlohmann::json(Utf8(finding.replacement))},
+        {"suggestions", suggestions},
+    };
+    return object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace
+
+int RunCheck(CheckSettings settings) {
+    UsePersonalLexicon(settings.session);
+    std::unique_ptr<Session> session;
+    try {
+        session = std::make_unique<Session>(settings.session);
+    } catch (const ToolError& error) {
+        ReportError(error.message);
+        return kExitError;
+    }
+    int proposals =
+        settings.list ? 0 : session->ProposalCount(settings.json ? kJsonProposals : kTextProposals);
+    if (settings.files.empty()) settings.files.push_back("-");
+
+    bool findings = false;
+    bool failed = false;
+    for (const std::string& name : settings.files) {
+        std::string raw;
+        if (!ReadInput(name, &raw)) {
+            ReportError(name + ": cannot read: " + std::strerror(errno != 0 ? errno : EIO));
+            failed = true;
+            continue;
+        }
+        std::string label = name == "-" ? "<stdin>" : name;
+        std::string text = ToEngineText(raw, session->encoding());
+        LineIndex lines(text);
+        session->Walk(text, proposals, [&](const Finding& finding) {
+            findings = true;
+            std::string out;
+            if (settings.list) {
+                if ((finding.result & kSpellingFindings) == 0) return;
+                out = Utf8(finding.word);
+            } else if (settings.json) {
+                out = JsonLine(label, lines.Position(finding.offset), finding);
+            } else {
+                out = TextLine(label, lines.Position(finding.offset), finding);
+            }
+            out.push_back('\n');
+            std::fwrite(out.data(), 1, out.size(), stdout);
+        });
+    }
+    std::fflush(stdout);
+    if (failed) return kExitError;
+    return findings ? kExitFindings : kExitClean;
+}
+
+}  // namespace orthtool

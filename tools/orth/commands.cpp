@@ -1,0 +1,28 @@
+#include "tools/orth/commands.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace orthtool {
+
+void ReportError(const std::string& message) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "orth: %s\n", message.c_str());
+}
+
+std::string DefaultUserLexiconPath() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config != nullptr && config[0] != '\0') return std::string(config) + "/orth/user.lex";
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] != '\0') return std::string(home) + "/.config/orth/user.lex";
+    return "";
+}
+
+void UsePersonalLexicon(SessionSettings& settings) {
+    if (!settings.userLexicon.empty()) return;
+    std::string personal = DefaultUserLexiconPath();
+    if (!personal.empty() && std::filesystem::exists(personal)) settings.userLexicon = personal;
+}
+
+}  // namespace orthtool

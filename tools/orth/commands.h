@@ -1,0 +1,65 @@
+// The commands of the orth program. Each returns the exit status: 0 nothing
+// found, 1 findings, 2 a usage or file error (reported on standard error).
+#ifndef ORTH_TOOLS_COMMANDS_H
+#define ORTH_TOOLS_COMMANDS_H
+
+#include <string>
+#include <vector>
+
+#include "tools/orth/options.h"
+
+namespace orthtool {
+
+inline constexpr int kExitClean = 0;
+inline constexpr int kExitFindings = 1;
+inline constexpr int kExitError = 2;
+
+// Writes "orth: MESSAGE" to standard error.
+void ReportError(const std::string& message);
+
+// The personal lexicon that the pipe adds words to, and that every checking
+// command reads when it exists: $XDG_CONFIG_HOME/orth/user.lex, or
+// ~/.config/orth/user.lex.
+std::string DefaultUserLexiconPath();
+// Makes the personal lexicon the user lexicon when none was given and it
+// exists.
+void UsePersonalLexicon(SessionSettings& settings);
+
+struct CheckSettings {
+    SessionSettings session;
+    std::vector<std::string> files;  // none, or "-": standard input
+    bool list = false;
+    bool json = false;
+};
+int RunCheck(CheckSettings settings);
+
+int RunSuggest(SessionSettings settings, const std::vector<std::string>& words);
+
+// The banner line that the pipe starts with and -v prints.
+std::string PipeBanner();
+int RunPipe(SessionSettings settings);
+
+struct CompressSettings {
+    std::string output;
+    std::string suffixFile;       // empty: derive the suffixes from the words
+    std::string writeSuffixFile;  // empty: keep the derived suffixes to itself
+    std::string language = "am";
+    std::string encoding = "utf-8";
+    std::vector<std::string> wordLists;
+};
+int RunCompress(const CompressSettings& settings);
+
+struct AddSettings {
+    std::string lexicon;
+    std::string word;
+    std::string action = "i";
+    std::string otherWord;
+    std::string encoding = "utf-8";
+};
+int RunAdd(const AddSettings& settings);
+int RunCreate(const std::string& lexicon, const std::string& language);
+int RunWords(const std::string& lexicon, const std::string& encoding);
+
+}  // namespace orthtool
+
+#endif

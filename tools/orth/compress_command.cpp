@@ -1,0 +1,262 @@
+// orth compress: makes a compressed lexicon from word lists.
+//
+// The compressor takes one sorted word list a segment key, so the lists are
+// merged into one first: read, converted to Windows-1252, checked, sorted
+// and freed of repeated words, then written to a temporary list that the
+// compressor reads. Without a suffix file the suffix tables are derived
+// from the merged words.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "engine/api.h"
+#include "engine/chartab.h"
+#include "engine/lexsq.h"
+#include "tools/orth/commands.h"
+#include "tools/orth/session.h"
+#include "tools/orth/suffixes.h"
+
+namespace orthtool {
+namespace {
+
+// Where a word of the merged list came from.
+struct Origin {
+    size_t file;
+    long line;
+};
+
+struct Word {
+    std::string bytes;  // Windows-1252
+    Origin origin;
+};
+
+// A temporary folder for the merged list and the suffix file, removed with
+// its contents when the object goes.
+class ScratchFolder {
+  public:
+    ScratchFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "orth-compress-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            throw ToolError{"cannot make a temporary folder in " +
+                            std::filesystem::temp_directory_path().string()};
+        }
+        path_ = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    std::string File(const char* name) const { return (path_ / name).string(); }
+
+  private:
+    std::filesystem::path path_;
+};
+
+std::string ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in || std::filesystem::is_directory(path)) throw ToolError{path + ": cannot read"};
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Splits a text into lines at LF, dropping a CR before it; a last line
+// without line end counts too.
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::string Where(const std::string& file, long line) {
+    return file + ":" + std::to_string(line);
+}
+
+// A word's characters must be letters, digits, punctuation or blanks, as
+// the compressor takes them.
+bool IsStorableWord(const std::string& word) {
+    for (char c : word) {
+        auto byte = static_cast<unsigned char>(c);
+        uint8_t classes =
+            CharClass(byte) & (KODA_CC_LETTER | KODA_CC_DIGIT | KODA_CC_PUNCT | KODA_CC_SPACE);
+        if (classes == 0 || byte < 0x20) return false;
+    }
+    return true;
+}
+
+std::vector<Word> ReadWordLists(const std::vector<std::string>& files, Encoding encoding,
+                                uintmax_t* inputBytes) {
+    std::vector<Word> words;
+    *inputBytes = 0;
+    for (size_t f = 0; f < files.size(); ++f) {
+        std::string text = ReadWholeFile(files[f]);
+        *inputBytes += text.size();
+        std::vector<std::string> lines = Lines(text);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            long lineNumber = static_cast<long>(i) + 1;
+            const std::string& line = lines[i];
+            // The compressor passes over empty lines and comments.
+            if (line.empty() || line[0] == '#') continue;
+            std::optional<std::string> word = WordToEngine(line, encoding);
+            if (!word) {
+                throw ToolError{Where(files[f], lineNumber) +
+                                ": holds a character that Windows-1252 cannot hold"};
+            }
+            if (word->size() > KODA_MAX_WORD) {
+                throw ToolError{Where(files[f], lineNumber) + ": word longer than 80 characters"};
+            }
+            if (!IsStorableWord(*word)) {
+                throw ToolError{Where(files[f], lineNumber) + ": invalid character in word"};
+            }
+            words.push_back({std::move(*word), {f, lineNumber}});
+        }
+    }
+    std::stable_sort(words.begin(), words.end(),
+                     [](const Word& a, const Word& b) { return a.bytes < b.bytes; });
+    words.erase(std::unique(words.begin(), words.end(),
+                            [](const Word& a, const Word& b) { return a.bytes == b.bytes; }),
+                words.end());
+    return words;
+}
+
+void WriteFileBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) throw ToolError{path + ": cannot write"};
+}
+
+// The suffix lines of a given suffix file, converted line by line; comment
+// lines stay as they are, so that the numbering does not change.
+std::string ConvertSuffixFile(const std::string& path, Encoding encoding) {
+    std::vector<std::string> lines = Lines(ReadWholeFile(path));
+    std::string converted;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::optional<std::string> line = WordToEngine(lines[i], encoding);
+        if (!line) {
+            throw ToolError{Where(path, static_cast<long>(i) + 1) +
+                            ": holds a character that Windows-1252 cannot hold"};
+        }
+        converted += *line + "\r\n";
+    }
+    return converted;
+}
+
+std::string SuffixFileText(const SuffixTables& tables, size_t words, Encoding encoding,
+                           const char* lineEnd) {
+    std::string text = "# Suffixes derived by orth compress from " + std::to_string(words) +
+                       " words." + lineEnd +
+                       "# The first 30 suffix lines are the simple suffixes, the next 255 the "
+                       "extended ones." +
+                       lineEnd;
+    text += std::string("# simple") + lineEnd;
+    for (const std::string& s : tables.simple) text += FromEngine(s, encoding) + lineEnd;
+    text += std::string("# extended") + lineEnd;
+    for (const std::string& s : tables.extended) text += FromEngine(s, encoding) + lineEnd;
+    return text;
+}
+
+size_t SegmentCount(const std::vector<Word>& words) {
+    size_t count = 0;
+    std::string previous;
+    for (const Word& w : words) {
+        std::string key = w.bytes.substr(0, 3);
+        if (count == 0 || key != previous) ++count;
+        previous = std::move(key);
+    }
+    return count;
+}
+
+void Compress(const CompressSettings& settings) {
+    std::optional<Encoding> encoding = ParseEncoding(settings.encoding);
+    if (!encoding) throw ToolError{"unknown encoding '" + settings.encoding + "'"};
+    std::optional<uint16_t> language = ParseLanguage(settings.language);
+    if (!language) throw ToolError{"bad language id '" + settings.language + "'"};
+
+    uintmax_t inputBytes = 0;
+    std::vector<Word> words = ReadWordLists(settings.wordLists, *encoding, &inputBytes);
+    if (words.empty()) throw ToolError{"the word lists hold no word"};
+
+    ScratchFolder scratch;
+    std::string suffixFile = scratch.File("suffixes.txt");
+    std::string derivedNote;
+    if (!settings.suffixFile.empty()) {
+        WriteFileBytes(suffixFile, ConvertSuffixFile(settings.suffixFile, *encoding));
+    } else {
+        std::vector<std::string> sorted;
+        sorted.reserve(words.size());
+        for (const Word& w : words) sorted.push_back(w.bytes);
+        SuffixTables tables = DeriveSuffixes(sorted);
+        WriteFileBytes(suffixFile, SuffixFileText(tables, words.size(), Encoding::kCp1252, "\r\n"));
+        if (!settings.writeSuffixFile.empty()) {
+            WriteFileBytes(settings.writeSuffixFile,
+                           SuffixFileText(tables, words.size(), *encoding, "\n"));
+        }
+        derivedNote = ", " + std::to_string(tables.simple.size()) + " simple and " +
+                      std::to_string(tables.extended.size()) + " extended suffixes derived";
+    }
+
+    std::string merged;
+    for (const Word& w : words) merged += w.bytes + "\r\n";
+    std::string mergedFile = scratch.File("words.txt");
+    WriteFileBytes(mergedFile, merged);
+
+    EngineSession session;
+    int32_t errLine = 0;
+    int16_t result = KODA_CompressLexInit(session.id(), settings.output.c_str(), suffixFile.c_str(),
+                                          *language, &errLine);
+    if (result < 0) {
+        KODA_CompressLexAbort(session.id());
+        throw ToolError{settings.output + ": cannot write the lexicon: " + ResultText(result)};
+    }
+    result = KODA_CompressLexFile(session.id(), mergedFile.c_str(), &errLine);
+    if (result == KODA_OK) result = KODA_CompressLexEnd(session.id());
+    if (result < 0) {
+        KODA_CompressLexAbort(session.id());
+        std::error_code ignored;
+        std::filesystem::remove(settings.output, ignored);
+        std::string where;
+        if (result == KODA_ERR_BAD_WORD && errLine >= 1 &&
+            static_cast<size_t>(errLine) <= words.size()) {
+            const Origin& origin = words[static_cast<size_t>(errLine) - 1].origin;
+            where = Where(settings.wordLists[origin.file], origin.line) + ": ";
+        }
+        throw ToolError{where + settings.output + ": cannot compress: " + ResultText(result)};
+    }
+
+    uintmax_t outputBytes = std::filesystem::file_size(settings.output);
+    double share = inputBytes == 0
+                       ? 0.0
+                       : 100.0 * static_cast<double>(outputBytes) / static_cast<double>(inputBytes);
+    std::printf("%s: %zu words in %zu segments, %ju bytes (%.1f%% of %ju bytes of word lists)%s\n",
+                settings.output.c_str(), words.size(), SegmentCount(words), outputBytes, share,
+                inputBytes, derivedNote.c_str());
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int RunCompress(const CompressSettings& settings) {
+    try {
+        Compress(settings);
+        return kExitClean;
+    } catch (const ToolError& error) {
+        ReportError(error.message);
+        return kExitError;
+    }
+}
+
+}  // namespace orthtool

@@ -1,0 +1,41 @@
+// Text conversion between the command's input and output (UTF-8, or 8-bit
+// Windows-1252) and the engine's Windows-1252 words.
+#ifndef ORTH_TOOLS_ENCODING_H
+#define ORTH_TOOLS_ENCODING_H
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orthtool {
+
+enum class Encoding { kUtf8, kCp1252 };
+
+// "utf-8" or "cp1252" (and a few common spellings of them).
+std::optional<Encoding> ParseEncoding(std::string_view name);
+
+// Takes the place of every character that Windows-1252 cannot hold (and of
+// NUL bytes): not a letter, digit, apostrophe or white space, so it ends a
+// word and keeps a doubled-word report from reaching across it.
+inline constexpr char kSeparator = '\x01';
+
+// Converts input text for the engine, exactly one byte per input character,
+// so that an offset into the result counts characters of the input. A
+// character without a Windows-1252 byte, a byte that is not valid UTF-8 (one
+// character each) and an undefined Windows-1252 byte become kSeparator.
+std::string ToEngineText(std::string_view input, Encoding encoding);
+
+// One word (or suggestion) of the engine as output text.
+std::string FromEngine(std::string_view engineBytes, Encoding encoding);
+
+// A word given by the user for the engine; nothing when it holds a character
+// that Windows-1252 cannot hold (or a NUL).
+std::optional<std::string> WordToEngine(std::string_view word, Encoding encoding);
+
+// The number of characters in a text of this encoding.
+int32_t CharacterCount(std::string_view text, Encoding encoding);
+
+}  // namespace orthtool
+
+#endif

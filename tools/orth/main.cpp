@@ -1,0 +1,194 @@
+// orth: checks the spelling of texts with the Orth engine, suggests
+// corrections, speaks the pipe protocol of editors, and makes and edits
+// lexicons.
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <exception>
+#include <new>
+
+#include "tools/orth/commands.h"
+
+#ifndef ORTH_VERSION
+#define ORTH_VERSION "unknown"
+#endif
+
+namespace orthtool {
+namespace {
+
+void AddEncodingOption(CLI::App* command, std::string& encoding, const char* what) {
+    command->add_option("--encoding", encoding, what)
+        ->check(CLI::IsMember({"utf-8", "utf8", "cp1252", "windows-1252"}, CLI::ignore_case))
+        ->capture_default_str();
+}
+
+// The names that --set and --unset take, wrapped for the help text.
+std::string OptionNamesFooter() {
+    std::string text = "Option names for --set and --unset:\n ";
+    size_t column = 1;
+    for (const std::string& name : OptionNameList()) {
+        if (column + name.size() + 1 > 78) {
+            text += "\n ";
+            column = 1;
+        }
+        text += " " + name;
+        column += name.size() + 1;
+    }
+    return text + "\n";
+}
+
+// The options that choose a session's lexicons and options.
+void AddSessionOptions(CLI::App* command, SessionSettings& settings) {
+    command->footer(OptionNamesFooter());
+    command
+        ->add_option("--lexicon", settings.lexicons,
+                     "a lexicon file to check against (text or compressed; repeatable)")
+        ->allow_extra_args(false)
+        ->type_name("FILE");
+    command->add_flag("--no-default-lexicon", settings.noDefaultLexicon,
+                      "leave the bundled English lexicon closed");
+    command
+        ->add_option("--user", settings.userLexicon,
+                     "the user lexicon (a text lexicon, created when missing)")
+        ->type_name("FILE");
+    command->add_option("--set", settings.setOptions, "turn an option on (repeatable)")
+        ->allow_extra_args(false)
+        ->type_name("NAME")
+        ->check(CLI::IsMember(OptionNameList()).description(""));
+    command->add_option("--unset", settings.unsetOptions, "turn an option off (repeatable)")
+        ->allow_extra_args(false)
+        ->type_name("NAME")
+        ->check(CLI::IsMember(OptionNameList()).description(""));
+    command->add_option("--depth", settings.depth, "how far suggestions search")
+        ->check(CLI::Range(0, 32767))
+        ->capture_default_str();
+    command
+        ->add_option("--suggestions", settings.suggestions,
+                     "how many proposals a finding gets (0 to 5)")
+        ->check(CLI::Range(0, kMostSuggestions));
+    AddEncodingOption(command, settings.encoding, "the encoding of the text read");
+}
+
+// Editors start the pipe with flags of their own; they are accepted and
+// change nothing.
+void AddIgnoredPipeFlags(CLI::App* command) {
+    for (const char* flag : {"-m", "-B", "-C", "-S"}) {
+        command->add_flag(flag)
+            ->description("accepted for editors; no effect")
+            ->group("Editor flags");
+    }
+    command->add_option("-d", "accepted for editors; no effect")
+        ->type_name("NAME")
+        ->group("Editor flags");
+}
+
+int Main(int argc, char** argv) {
+    CLI::App app{"Checks the spelling of texts against Orth lexicons.", "orth"};
+    app.set_version_flag("--version", std::string("orth ") + ORTH_VERSION);
+    app.require_subcommand(0, 1);
+
+    SessionSettings pipeSettings;
+    bool pipeFlag = false;
+    int bannerFlags = 0;
+    app.add_flag("-a", pipeFlag, "speak the pipe protocol (the same as 'orth pipe')");
+    app.add_flag("-v", bannerFlags, "print the pipe banner line and exit (also -vv)");
+    AddIgnoredPipeFlags(&app);
+    AddSessionOptions(&app, pipeSettings);
+
+    CheckSettings check;
+    CLI::App* checkCommand =
+        app.add_subcommand("check", "report the findings of texts (standard input when no file)");
+    AddSessionOptions(checkCommand, check.session);
+    checkCommand->add_option("files", check.files, "the texts to check ('-': standard input)");
+    CLI::Option* listFlag =
+        checkCommand->add_flag("--list", check.list, "print only the misspelled words");
+    checkCommand->add_flag("--json", check.json, "print one JSON object a finding")
+        ->excludes(listFlag);
+
+    SessionSettings suggest;
+    std::vector<std::string> suggestWords;
+    CLI::App* suggestCommand =
+        app.add_subcommand("suggest", "print the ranked suggestions for words, with their scores");
+    AddSessionOptions(suggestCommand, suggest);
+    suggestCommand->add_option("words", suggestWords, "the words")->required();
+
+    SessionSettings pipe;
+    CLI::App* pipeCommand =
+        app.add_subcommand("pipe", "speak the line-oriented pipe protocol of editors");
+    AddSessionOptions(pipeCommand, pipe);
+    AddIgnoredPipeFlags(pipeCommand);
+
+    CompressSettings compress;
+    CLI::App* compressCommand =
+        app.add_subcommand("compress", "make a compressed lexicon from word lists");
+    compressCommand->add_option("-o,--output", compress.output, "the compressed lexicon to write")
+        ->required();
+    compressCommand->add_option("--suffixes", compress.suffixFile,
+                                "the suffix file (default: derive the suffixes from the words)");
+    compressCommand->add_option("--write-suffixes", compress.writeSuffixFile,
+                                "also write the derived suffixes to this file");
+    compressCommand
+        ->add_option("--language", compress.language, "the language id: two letters or a number")
+        ->capture_default_str();
+    AddEncodingOption(compressCommand, compress.encoding, "the encoding of the word lists");
+    compressCommand->add_option("wordlists", compress.wordLists, "the word lists")->required();
+
+    AddSettings add;
+    CLI::App* addCommand = app.add_subcommand("add", "add a word to a text lexicon");
+    addCommand->add_option("lexicon", add.lexicon, "the text lexicon")->required();
+    addCommand->add_option("word", add.word, "the word")->required();
+    addCommand->add_option("--action", add.action, "i, e, a, A, c or C")
+        ->check(CLI::IsMember({"i", "e", "a", "A", "c", "C"}))
+        ->capture_default_str();
+    addCommand->add_option("--other", add.otherWord, "the replacement of a change action");
+    AddEncodingOption(addCommand, add.encoding, "the encoding of the words given");
+
+    std::string createLexicon;
+    std::string createLanguage = "am";
+    CLI::App* createCommand = app.add_subcommand("create", "create an empty text lexicon");
+    createCommand->add_option("lexicon", createLexicon, "the file to create")->required();
+    createCommand
+        ->add_option("--language", createLanguage, "the language id: two letters or a number")
+        ->capture_default_str();
+
+    std::string wordsLexicon;
+    std::string wordsEncoding = "utf-8";
+    CLI::App* wordsCommand =
+        app.add_subcommand("words", "print every entry of a lexicon, text or compressed");
+    wordsCommand->add_option("lexicon", wordsLexicon, "the lexicon")->required();
+    AddEncodingOption(wordsCommand, wordsEncoding, "the encoding of the output");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e) == 0 ? kExitClean : kExitError;
+    }
+
+    if (*checkCommand) return RunCheck(check);
+    if (*suggestCommand) return RunSuggest(suggest, suggestWords);
+    if (*pipeCommand) return RunPipe(pipe);
+    if (*compressCommand) return RunCompress(compress);
+    if (*addCommand) return RunAdd(add);
+    if (*createCommand) return RunCreate(createLexicon, createLanguage);
+    if (*wordsCommand) return RunWords(wordsLexicon, wordsEncoding);
+    if (bannerFlags > 0) {
+        std::printf("%s\n", PipeBanner().c_str());
+        return kExitClean;
+    }
+    if (pipeFlag) return RunPipe(pipeSettings);
+    std::fputs(app.help().c_str(), stderr);
+    return kExitError;
+}
+
+}  // namespace
+}  // namespace orthtool
+
+int main(int argc, char** argv) {
+    try {
+        return orthtool::Main(argc, argv);
+    } catch (const std::bad_alloc&) {
+        orthtool::ReportError("out of memory");
+    } catch (const std::exception& e) {
+        orthtool::ReportError(e.what());
+    }
+    return orthtool::kExitError;
+}

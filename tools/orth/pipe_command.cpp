@@ -1,0 +1,153 @@
+// orth pipe (orth -a): the line-oriented protocol that editors speak.
+//
+// The program answers each line of text with one response a word and then an
+// empty line:
+//   *                            the word is correct (left out in terse mode)
+//   & WORD COUNT OFFSET: S1, S2  a misspelled word and its suggestions
+//   # WORD OFFSET                a misspelled word without suggestions
+// OFFSET counts characters from the start of the line, from 0. A line that
+// begins with one of these characters is a command instead:
+//   *WORD  add the word to the user lexicon      &WORD  the same, in lower case
+//   @WORD  accept the word for this run          #      save (additions are
+//   !      terse mode on                                 saved at once)
+//   %      terse mode off                        ^TEXT  check TEXT literally
+//   + - ~  markup modes and character types: accepted and ignored
+// The banner and every response are flushed at once: an editor waits for
+// each answer before it sends its next line.
+#include <cstdio>
+#include <iostream>
+#include <memory>
+
+#include "engine/chartab.h"
+#include "tools/orth/commands.h"
+#include "tools/orth/session.h"
+
+#ifndef ORTH_VERSION
+#define ORTH_VERSION "unknown"
+#endif
+
+namespace orthtool {
+namespace {
+
+constexpr int kPipeProposals = 5;
+
+void Send(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+}
+
+class PipeConversation {
+  public:
+    PipeConversation(Session& session, std::string personalLexicon)
+        : session_(session), personalLexicon_(std::move(personalLexicon)) {}
+
+    void Handle(std::string line) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) return CheckLine(line, 0);
+        std::string rest = line.substr(1);
+        switch (line[0]) {
+            case '*':
+                return AddWord(rest, false);
+            case '&':
+                return AddWord(rest, true);
+            case '@':
+                return AcceptWord(rest);
+            case '!':
+                terse_ = true;
+                return;
+            case '%':
+                terse_ = false;
+                return;
+            case '^':
+                return CheckLine(rest, 1);
+            case '#':
+            case '+':
+            case '-':
+            case '~':
+                return;
+            default:
+                return CheckLine(line, 0);
+        }
+    }
+
+  private:
+    std::optional<std::string> EngineWord(const std::string& given) const {
+        if (given.empty()) return std::nullopt;
+        return WordToEngine(given, session_.encoding());
+    }
+
+    void AddWord(const std::string& given, bool lowerCase) {
+        std::optional<std::string> word = EngineWord(given);
+        if (!word) return;
+        if (lowerCase) {
+            for (char& c : *word) c = static_cast<char>(CharToLower(static_cast<unsigned char>(c)));
+        }
+        try {
+            session_.AddToUserLexicon(*word, KODA_ACTION_IGNORE, personalLexicon_);
+        } catch (const ToolError& error) {
+            ReportError(error.message);
+        }
+    }
+
+    void AcceptWord(const std::string& given) {
+        std::optional<std::string> word = EngineWord(given);
+        if (word) session_.AcceptForRun(*word);
+    }
+
+    // `base` is where the text starts in the line as sent: 1 after a '^'.
+    void CheckLine(const std::string& line, int32_t base) {
+        std::string text = ToEngineText(line, session_.encoding());
+        std::string responses;
+        auto onFinding = [&](const Finding& finding) {
+            std::string word = FromEngine(finding.word, session_.encoding());
+            std::string offset = std::to_string(base + finding.offset);
+            if (finding.proposals.empty()) {
+                responses += "# " + word + " " + offset + "\n";
+                return;
+            }
+            responses +=
+                "& " + word + " " + std::to_string(finding.proposals.size()) + " " + offset + ":";
+            for (size_t i = 0; i < finding.proposals.size(); ++i) {
+                responses += i == 0 ? " " : ", ";
+                responses += FromEngine(finding.proposals[i].word, session_.encoding());
+            }
+            responses += "\n";
+        };
+        auto onWord = [&](int32_t, const std::string&) { responses += "*\n"; };
+        if (terse_) {
+            session_.Walk(text, session_.ProposalCount(kPipeProposals), onFinding);
+        } else {
+            session_.Walk(text, session_.ProposalCount(kPipeProposals), onFinding, onWord);
+        }
+        Send(responses + "\n");
+    }
+
+    Session& session_;
+    std::string personalLexicon_;
+    bool terse_ = false;
+};
+
+}  // namespace
+
+std::string PipeBanner() {
+    return std::string("@(#) International Ispell Version 3.2.06 (but really Orth ") +
+           ORTH_VERSION + ")";
+}
+
+int RunPipe(SessionSettings settings) {
+    UsePersonalLexicon(settings);
+    std::unique_ptr<Session> session;
+    try {
+        session = std::make_unique<Session>(settings);
+    } catch (const ToolError& error) {
+        ReportError(error.message);
+        return kExitError;
+    }
+    Send(PipeBanner() + "\n");
+    PipeConversation conversation(*session, DefaultUserLexiconPath());
+    std::string line;
+    while (std::getline(std::cin, line)) conversation.Handle(line);
+    return kExitClean;
+}
+
+}  // namespace orthtool

@@ -1,0 +1,259 @@
+#include "tools/orth/session.h"
+
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/api.h"
+#include "engine/check.h"
+#include "exports/suggest_score.h"
+#include "support/alloc.h"
+
+namespace orthtool {
+namespace {
+
+struct ResultName {
+    int32_t code;
+    const char* text;
+};
+
+constexpr ResultName kResultTexts[] = {
+    {KODA_ERR_FAILED, "failed"},
+    {KODA_ERR_BAD_SESSION, "bad session"},
+    {KODA_ERR_BAD_ARGUMENT, "bad argument"},
+    {KODA_ERR_OPEN_FAILED, "cannot be opened"},
+    {KODA_ERR_BAD_ACTION, "unknown action"},
+    {KODA_ERR_BAD_LEXICON, "bad lexicon"},
+    {KODA_ERR_BUFFER_TOO_SMALL, "buffer too small"},
+    {KODA_ERR_NO_MEMORY, "out of memory"},
+    {KODA_ERR_UNSUPPORTED, "not supported by this kind of lexicon"},
+    {KODA_ERR_FILE_EXISTS, "already exists"},
+    {KODA_ERR_BAD_WORD, "invalid or too long word"},
+    {KODA_ERR_DUPLICATE, "duplicate entry"},
+    {KODA_ERR_READ, "read error"},
+    {KODA_ERR_WRITE, "write error"},
+    {KODA_ERR_CREATE, "cannot be created"},
+    {KODA_ERR_BAD_FORMAT, "not a valid compressed lexicon"},
+};
+
+constexpr int kWordBuffer = KODA_WORD_BUFFER;
+// Five suggestions of 80 characters with their NULs, and the closing NUL.
+constexpr int kSuggestionBuffer = kMostSuggestions * kWordBuffer + 1;
+
+bool Listed(const std::vector<Suggestion>& list, const std::string& word) {
+    for (const Suggestion& s : list) {
+        if (s.word == word) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string ResultText(int32_t code) {
+    for (const ResultName& r : kResultTexts) {
+        if (r.code == code) return r.text;
+    }
+    return "error " + std::to_string(code);
+}
+
+std::string BundledLexiconFolder() {
+    std::error_code error;
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return "share/orth";
+    return (program.parent_path().parent_path() / "share" / "orth").string();
+}
+
+std::string DefaultLexiconPath() {
+    return BundledLexiconFolder() + "/en_US.clx";
+}
+
+EngineSession::EngineSession() : id_(KODA_OpenSession()) {
+    if (id_ < 0) throw ToolError{"cannot open an engine session: " + ResultText(id_)};
+}
+
+EngineSession::~EngineSession() {
+    KODA_CloseSession(id_);
+}
+
+Session::Session(const SessionSettings& settings)
+    : depth_(settings.depth), suggestions_(settings.suggestions) {
+    std::optional<Encoding> encoding = ParseEncoding(settings.encoding);
+    if (!encoding) throw ToolError{"unknown encoding '" + settings.encoding + "'"};
+    encoding_ = *encoding;
+
+    id_ = KODA_OpenSession();
+    if (id_ < 0) throw ToolError{"cannot open an engine session: " + ResultText(id_)};
+    try {
+        for (const std::string& name : settings.setOptions) {
+            uint32_t mask = OptionMask(name);
+            if (mask == 0) throw ToolError{"unknown option '" + name + "'"};
+            KODA_SetOption(id_, mask, 1);
+        }
+        for (const std::string& name : settings.unsetOptions) {
+            uint32_t mask = OptionMask(name);
+            if (mask == 0) throw ToolError{"unknown option '" + name + "'"};
+            KODA_SetOption(id_, mask, 0);
+        }
+        options_ = SessionLookup(id_)->options;
+
+        if (!settings.userLexicon.empty()) OpenOrCreateUserLexicon(settings.userLexicon);
+        for (const std::string& path : settings.lexicons) OpenLexicon(path);
+        if (!settings.noDefaultLexicon) {
+            std::string bundled = DefaultLexiconPath();
+            if (!std::filesystem::exists(bundled)) {
+                throw ToolError{bundled +
+                                ": bundled lexicon not found (use --lexicon FILE, or "
+                                "--no-default-lexicon)"};
+            }
+            OpenLexicon(bundled);
+        }
+        RefreshLexiconList();
+    } catch (...) {
+        KodaFree(lexiconList_);
+        KODA_CloseSession(id_);
+        throw;
+    }
+}
+
+Session::~Session() {
+    KodaFree(lexiconList_);
+    KODA_CloseSession(id_);
+}
+
+int Session::ProposalCount(int commandDefault) const {
+    return suggestions_ >= 0 ? suggestions_ : commandDefault;
+}
+
+int16_t Session::OpenLexicon(const std::string& path) {
+    if (std::filesystem::is_directory(path)) throw ToolError{path + ": is a folder, not a lexicon"};
+    int16_t lexId = KODA_OpenLex(id_, path.c_str(), 0);
+    if (lexId < 0) throw ToolError{path + ": cannot open lexicon: " + ResultText(lexId)};
+    return lexId;
+}
+
+int16_t Session::OpenOrCreateUserLexicon(const std::string& path) {
+    if (std::filesystem::exists(path)) {
+        userLexicon_ = OpenLexicon(path);
+    } else {
+        userLexicon_ = KODA_CreateLex(id_, path.c_str(), KODA_DEFAULT_LANGUAGE);
+        if (userLexicon_ < 0) {
+            int16_t result = userLexicon_;
+            userLexicon_ = -1;
+            throw ToolError{path + ": cannot create user lexicon: " + ResultText(result)};
+        }
+    }
+    return userLexicon_;
+}
+
+// The list holds pointers into the session's lexicon vector, which moves
+// when a lexicon is added: it is made again after every open or create.
+void Session::RefreshLexiconList() {
+    KodaFree(lexiconList_);
+    lexiconList_ = SessionLexiconList(SessionLookup(id_));
+    if (lexiconList_ == nullptr) throw ToolError{"out of memory"};
+}
+
+void Session::Walk(const std::string& text, int proposals,
+                   const std::function<void(const Finding&)>& onFinding,
+                   const std::function<void(int32_t, const std::string&)>& onWord) {
+    const char* base = text.c_str();
+    char word[kWordBuffer];
+    char replacement[kWordBuffer];
+
+    // Hands onWord the words from `from` that end at or before `limit`: the
+    // words the engine's walk passed without a finding.
+    auto reportWords = [&](int32_t from, int64_t limit) {
+        char passed[kWordBuffer];
+        int32_t pos = from;
+        while (true) {
+            int32_t start = ExtractWord(base, pos, options_, passed, kWordBuffer);
+            if (start < 0 || start + static_cast<int64_t>(std::strlen(passed)) > limit) return;
+            onWord(start, passed);
+            int32_t next = NextWord(base, start, options_);
+            if (next <= start) return;
+            pos = next;
+        }
+    };
+
+    int32_t cursor = 0;
+    while (true) {
+        int32_t from = cursor;
+        int16_t result = CheckText(base, lexiconList_, options_, &cursor, word, kWordBuffer,
+                                   replacement, kWordBuffer);
+        bool found = result != KODA_CHECK_NO_ERROR;
+        if (onWord) reportWords(from, found ? cursor : INT64_MAX);
+        if (!found) return;
+
+        Finding finding{cursor, word, result, {}, {}};
+        if (replacement[0] != '\0' && finding.word != replacement) {
+            finding.replacement = replacement;
+        }
+        finding.proposals = Proposals(finding, proposals);
+        onFinding(finding);
+
+        int32_t next = NextWord(base, cursor, options_);
+        if (next < 0) return;
+        cursor = next > cursor ? next : cursor + 1;
+    }
+}
+
+std::vector<Suggestion> Session::Proposals(const Finding& finding, int most) {
+    std::vector<Suggestion> list;
+    if (most <= 0 || (finding.result & kSpellingFindings) == 0) return list;
+    if (!finding.replacement.empty()) {
+        list.push_back(
+            {finding.replacement, SuggestScore(finding.word.c_str(), finding.replacement.c_str())});
+    }
+    for (Suggestion& s : Suggest(finding.word, kMostSuggestions)) {
+        if (static_cast<int>(list.size()) >= most) break;
+        if (!Listed(list, s.word)) list.push_back(std::move(s));
+    }
+    return list;
+}
+
+int16_t Session::CheckWord(const std::string& word, std::string* replacement) {
+    char buffer[kWordBuffer] = {};
+    int16_t result = KODA_CheckWord(id_, word.c_str(), buffer, kWordBuffer);
+    if (replacement != nullptr) *replacement = buffer;
+    return result;
+}
+
+std::vector<Suggestion> Session::Suggest(const std::string& word, int most) {
+    char buffer[kSuggestionBuffer] = {};
+    int16_t count = 0;
+    uint16_t scores[kMostSuggestions] = {};
+    ORTH_Suggest(id_, word.c_str(), buffer, kSuggestionBuffer, static_cast<int16_t>(depth_), &count,
+                 scores);
+    std::vector<Suggestion> list;
+    const char* entry = buffer;
+    for (int16_t i = 0; i < count && i < most; ++i) {
+        list.push_back({entry, scores[i]});
+        entry += std::strlen(entry) + 1;
+    }
+    return list;
+}
+
+bool Session::AddToUserLexicon(const std::string& word, uint16_t action,
+                               const std::string& fallbackUserLexicon) {
+    if (userLexicon_ < 0) {
+        if (fallbackUserLexicon.empty()) return false;
+        std::error_code ignored;
+        std::filesystem::create_directories(
+            std::filesystem::path(fallbackUserLexicon).parent_path(), ignored);
+        OpenOrCreateUserLexicon(fallbackUserLexicon);
+        RefreshLexiconList();
+    }
+    return KODA_AddToLex(id_, userLexicon_, word.c_str(), action, nullptr) >= 0;
+}
+
+bool Session::AcceptForRun(const std::string& word) {
+    if (runLexicon_ < 0) {
+        runLexicon_ = KODA_CreateLex(id_, nullptr, KODA_DEFAULT_LANGUAGE);
+        if (runLexicon_ < 0) return false;
+        RefreshLexiconList();
+    }
+    return KODA_AddToLex(id_, runLexicon_, word.c_str(), KODA_ACTION_IGNORE, nullptr) >= 0;
+}
+
+}  // namespace orthtool

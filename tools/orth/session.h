@@ -1,0 +1,121 @@
+// One engine session as the commands use it: the lexicons chosen by the
+// settings opened once, the option word applied, and the text walk and
+// suggestions over them.
+#ifndef ORTH_TOOLS_SESSION_H
+#define ORTH_TOOLS_SESSION_H
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/lexicon.h"
+#include "tools/orth/encoding.h"
+#include "tools/orth/options.h"
+
+namespace orthtool {
+
+// A failure the command reports (with the exit status for usage or file
+// errors): the message names the file or the argument concerned.
+struct ToolError {
+    std::string message;
+};
+
+// A short text for an engine result code.
+std::string ResultText(int32_t code);
+
+// The folder of the bundled lexicons, found relative to this program:
+// <program folder>/../share/orth, in the build tree and when installed.
+std::string BundledLexiconFolder();
+// The bundled English lexicon.
+std::string DefaultLexiconPath();
+
+// The findings about a word's spelling: all but a doubled word. Only they
+// get proposals.
+inline constexpr int16_t kSpellingFindings =
+    KODA_CHECK_MISSPELLED | KODA_CHECK_AUTO_CHANGE | KODA_CHECK_CONDITIONAL_CHANGE |
+    KODA_CHECK_CAPITALIZATION | KODA_CHECK_MIXED_CASE | KODA_CHECK_MIXED_DIGITS;
+
+// A bare engine session for the commands that make and edit lexicons;
+// closed (with every lexicon opened in it) when the object goes.
+class EngineSession {
+  public:
+    EngineSession();  // throws ToolError
+    ~EngineSession();
+    EngineSession(const EngineSession&) = delete;
+    EngineSession& operator=(const EngineSession&) = delete;
+    int16_t id() const { return id_; }
+
+  private:
+    int16_t id_;
+};
+
+struct Suggestion {
+    std::string word;  // engine bytes
+    uint16_t score;    // similarity to the checked word, 0 to 100
+};
+
+// One word with a finding, in engine bytes.
+struct Finding {
+    int32_t offset;  // of the word (or the part the finding concerns) in the text
+    std::string word;
+    int16_t result;                     // KODA_CHECK_ bits
+    std::string replacement;            // empty when the engine proposes none
+    std::vector<Suggestion> proposals;  // the replacement first, then suggestions
+};
+
+class Session {
+  public:
+    // Opens a session with the lexicons of the settings: the user lexicon
+    // first (created when missing), then the --lexicon files in order, then
+    // the bundled lexicon. Throws ToolError.
+    explicit Session(const SessionSettings& settings);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    int16_t id() const { return id_; }
+    uint32_t options() const { return options_; }
+    Encoding encoding() const { return encoding_; }
+    // How many proposals a finding gets: the --suggestions value, or the
+    // given default.
+    int ProposalCount(int commandDefault) const;
+
+    // The text walk: calls onFinding for every word with a finding and, when
+    // given, onWord for every word without one, in text order.
+    void Walk(const std::string& text, int proposals,
+              const std::function<void(const Finding&)>& onFinding,
+              const std::function<void(int32_t offset, const std::string& word)>& onWord = {});
+
+    // The check result of one word (KODA_CHECK_ bits, 0 when acceptable).
+    int16_t CheckWord(const std::string& word, std::string* replacement);
+    // The engine's ranked suggestions, at most `most` (up to 5).
+    std::vector<Suggestion> Suggest(const std::string& word, int most);
+
+    // Adds a word with an action to the user lexicon (created when it is not
+    // open yet, at `fallbackUserLexicon`); false when the engine refuses it.
+    bool AddToUserLexicon(const std::string& word, uint16_t action,
+                          const std::string& fallbackUserLexicon);
+    // Accepts a word for the life of this session.
+    bool AcceptForRun(const std::string& word);
+
+  private:
+    int16_t OpenLexicon(const std::string& path);
+    int16_t OpenOrCreateUserLexicon(const std::string& path);
+    void RefreshLexiconList();
+    std::vector<Suggestion> Proposals(const Finding& finding, int most);
+
+    int16_t id_ = -1;
+    uint32_t options_ = 0;
+    int depth_ = kDefaultDepth;
+    int suggestions_ = -1;
+    Encoding encoding_ = Encoding::kUtf8;
+    int16_t userLexicon_ = -1;
+    int16_t runLexicon_ = -1;
+    LexiconRecord** lexiconList_ = nullptr;  // from the engine's allocator
+};
+
+}  // namespace orthtool
+
+#endif

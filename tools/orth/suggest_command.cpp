@@ -1,0 +1,39 @@
+// orth suggest: the ranked suggestions for words, with their scores.
+#include <cstdio>
+#include <memory>
+
+#include "tools/orth/commands.h"
+#include "tools/orth/session.h"
+
+namespace orthtool {
+
+int RunSuggest(SessionSettings settings, const std::vector<std::string>& words) {
+    UsePersonalLexicon(settings);
+    std::unique_ptr<Session> session;
+    try {
+        session = std::make_unique<Session>(settings);
+    } catch (const ToolError& error) {
+        ReportError(error.message);
+        return kExitError;
+    }
+    int most = session->ProposalCount(kMostSuggestions);
+    bool findings = false;
+    for (const std::string& given : words) {
+        std::optional<std::string> word = WordToEngine(given, session->encoding());
+        if (!word) {
+            ReportError(given + ": holds a character that Windows-1252 cannot hold");
+            return kExitError;
+        }
+        if (session->CheckWord(*word, nullptr) != KODA_CHECK_OK) findings = true;
+        std::string line = given + ":";
+        for (const Suggestion& s : session->Suggest(*word, most)) {
+            line += line.back() == ':' ? " " : ", ";
+            line += FromEngine(s.word, session->encoding()) + " (" + std::to_string(s.score) + ")";
+        }
+        std::printf("%s\n", line.c_str());
+    }
+    std::fflush(stdout);
+    return findings ? kExitFindings : kExitClean;
+}
+
+}  // namespace orthtool
