@@ -54,7 +54,7 @@ constexpr LcidRow kLcidTable[] = {
 };
 static_assert(sizeof kLcidTable / sizeof kLcidTable[0] == 20);
 
-bool IsOpen(const DftlexRecord* lex) {
+[[maybe_unused]] bool IsOpen(const DftlexRecord* lex) {
     return lex != nullptr && lex->magic == DFTLEX_MAGIC;
 }
 

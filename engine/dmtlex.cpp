@@ -16,7 +16,7 @@ namespace {
 
 constexpr uint8_t kWordClasses = KODA_CC_LETTER | KODA_CC_DIGIT | KODA_CC_PUNCT | KODA_CC_SPACE;
 
-bool IsOpen(const DmtlexRecord* lex) {
+[[maybe_unused]] bool IsOpen(const DmtlexRecord* lex) {
     return lex != nullptr && lex->magic == DMTLEX_MAGIC;
 }
 

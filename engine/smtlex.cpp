@@ -12,7 +12,7 @@
 
 namespace {
 
-bool IsOpen(const SmtlexRecord* lex) {
+[[maybe_unused]] bool IsOpen(const SmtlexRecord* lex) {
     return lex != nullptr && lex->magic == SMTLEX_MAGIC;
 }
 
