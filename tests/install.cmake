@@ -1,5 +1,8 @@
 # Installs into a temporary prefix and links a C program against it both ways.
-add_test(NAME install_find_package_and_pkg_config
-         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/scripts/install_test.sh ${PROJECT_BINARY_DIR}
-                 ${PROJECT_SOURCE_DIR})
-set_tests_properties(install_find_package_and_pkg_config PROPERTIES TIMEOUT 300)
+# A sanitized library cannot be linked by a plain program, so that build skips it.
+if(NOT ORTH_SANITIZE)
+  add_test(NAME install_find_package_and_pkg_config
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/scripts/install_test.sh ${PROJECT_BINARY_DIR}
+                   ${PROJECT_SOURCE_DIR})
+  set_tests_properties(install_find_package_and_pkg_config PROPERTIES TIMEOUT 300)
+endif()
