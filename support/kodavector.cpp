@@ -11,7 +11,7 @@
 
 namespace {
 
-bool IsVector(const KodaVector* vector) {
+[[maybe_unused]] bool IsVector(const KodaVector* vector) {
     return vector != nullptr && vector->magic == VECTOR_MAGIC;
 }
 
@@ -29,6 +29,21 @@ size_t Bytes(const KodaVector* vector, int32_t elements) {
 int32_t GrownCapacity(int32_t wanted) {
     int64_t grown = static_cast<int64_t>(wanted) + wanted / 2;
     return grown > INT32_MAX ? INT32_MAX : static_cast<int32_t>(grown);
+}
+
+// The byte offset of `element` in the vector's storage, or -1 when it lies
+// elsewhere. An element taken from the vector itself moves when the storage
+// grows, so callers find it again by this offset afterwards.
+int64_t OffsetInStorage(const KodaVector* vector, const void* element) {
+    if (vector->data == nullptr) return -1;
+    uintptr_t begin = reinterpret_cast<uintptr_t>(vector->data);
+    uintptr_t at = reinterpret_cast<uintptr_t>(element);
+    if (at < begin || at - begin >= Bytes(vector, vector->capacity)) return -1;
+    return static_cast<int64_t>(at - begin);
+}
+
+const void* AtOffset(const KodaVector* vector, int64_t offset) {
+    return static_cast<const uint8_t*>(vector->data) + offset;
 }
 
 }  // namespace
@@ -80,9 +95,12 @@ extern "C" int16_t KodaVectorSet(KodaVector* vector, int32_t index, const void* 
     assert(index >= 0);
     if (index == INT32_MAX) return KODA_ERR_NO_MEMORY;  // one slot more than can be counted
 
+    int64_t ownOffset = OffsetInStorage(vector, element);
     int16_t reserved = KodaVectorReserve(vector, index + 1);
     if (reserved != KODA_OK) return reserved;
-    // memmove: the caller may pass an element that already lives in the storage.
+    // The caller may pass an element that already lives in the storage: find
+    // it again after a growth, and move it with memmove.
+    if (ownOffset >= 0) element = AtOffset(vector, ownOffset);
     memmove(Slot(vector, index), element, vector->elementSize);
     // The slot itself is not counted: Set overwrites, Append adds the one.
     if (vector->count <= index) vector->count = index;
@@ -104,10 +122,18 @@ extern "C" int16_t KodaVectorInsert(KodaVector* vector, int32_t index, const voi
     assert(index >= 0 && index <= vector->count);
     if (vector->count == INT32_MAX) return KODA_ERR_NO_MEMORY;
 
+    int64_t ownOffset = OffsetInStorage(vector, element);
     int16_t reserved = KodaVectorReserve(vector, vector->count + 1);
     if (reserved != KODA_OK) return reserved;
     memmove(Slot(vector, index + 1), Slot(vector, index), Bytes(vector, vector->count - index));
-    memcpy(Slot(vector, index), element, vector->elementSize);
+    // An element of the vector itself may have moved with the growth, and one
+    // slot up with the tail.
+    if (ownOffset >= 0) {
+        bool shifted = ownOffset >= static_cast<int64_t>(Bytes(vector, index)) &&
+                       ownOffset < static_cast<int64_t>(Bytes(vector, vector->count));
+        element = AtOffset(vector, shifted ? ownOffset + vector->elementSize : ownOffset);
+    }
+    memmove(Slot(vector, index), element, vector->elementSize);
     ++vector->count;
     return KODA_OK;
 }

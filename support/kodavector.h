@@ -1,6 +1,7 @@
 // KodaVector: the engine's one growable array of fixed-size elements, stored
 // by value and copied as raw bytes. Element addresses change whenever the
 // vector grows: keep indexes, not pointers, across any call that may grow it.
+// Set, Append and Insert may be handed one of the vector's own elements.
 #ifndef ORTH_SUPPORT_KODAVECTOR_H
 #define ORTH_SUPPORT_KODAVECTOR_H
 

@@ -115,6 +115,25 @@ TEST_F(VectorTest, InsertOpensASlotAndAtCountActsAsAppend) {
     EXPECT_EQ(Keys(vector_), (std::vector<int32_t>{0, 1, 9, 5, 2, 3, 7}));
 }
 
+TEST_F(VectorTest, AnElementOfTheVectorItselfSurvivesGrowthAndShifts) {
+    // The first call of each kind needs the storage to grow, which frees the
+    // block that the element came from.
+    Fill({1, 2, 3, 4, 5, 6});
+    ASSERT_EQ(vector_.count, vector_.capacity);
+    ASSERT_EQ(KodaVectorAppend(&vector_, KodaVectorAt(&vector_, 0)), 6);
+    EXPECT_EQ(Keys(vector_), (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 1}));
+    Fill({8, 9, 10});
+    ASSERT_EQ(vector_.count, vector_.capacity);
+    ASSERT_EQ(KodaVectorInsert(&vector_, 0, KodaVectorAt(&vector_, 2)), KODA_OK);
+    EXPECT_EQ(Keys(vector_), (std::vector<int32_t>{3, 1, 2, 3, 4, 5, 6, 1, 8, 9, 10}));
+    // Without growth, an element behind the insertion point moves up with
+    // the tail before it is copied.
+    ASSERT_EQ(KodaVectorInsert(&vector_, 1, KodaVectorAt(&vector_, 4)), KODA_OK);
+    EXPECT_EQ(Keys(vector_), (std::vector<int32_t>{3, 4, 1, 2, 3, 4, 5, 6, 1, 8, 9, 10}));
+    ASSERT_EQ(KodaVectorSet(&vector_, 40, KodaVectorAt(&vector_, 1)), KODA_OK);
+    EXPECT_EQ(static_cast<const Item*>(vector_.data)[40].key, 4);
+}
+
 TEST_F(VectorTest, RemoveShiftsDownAndPastTheEndChangesNothing) {
     Fill({1, 2, 3});
     EXPECT_EQ(KodaVectorRemove(&vector_, 3), KODA_ERR_BUFFER_TOO_SMALL);
