@@ -1,8 +1,10 @@
 # The orth command's tests run the built program: they need its path, the
-# fixtures, and the program and its bundled lexicon built first.
+# fixtures, cmake for an installation, and the program and its bundled
+# lexicon built first.
 if(TARGET orth_cli_test AND TARGET orth)
   target_compile_definitions(orth_cli_test PRIVATE
     ORTH_CLI_PATH="$<TARGET_FILE:orth>"
-    ORTH_CLI_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data/cli")
+    ORTH_CLI_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data/cli"
+    ORTH_CMAKE_COMMAND="${CMAKE_COMMAND}")
   add_dependencies(orth_cli_test orth orth_lexicon_en_US)
 endif()

@@ -98,6 +98,11 @@ int RunAdd(const AddSettings& settings) {
         if (!word || !other) {
             throw ToolError{"the word holds a character that Windows-1252 cannot hold"};
         }
+        // The engine would cut a longer word to its first 80 characters.
+        if (word->size() > KODA_MAX_WORD || other->size() > KODA_MAX_WORD) {
+            throw ToolError{settings.lexicon + ": cannot add '" + settings.word +
+                            "': longer than 80 characters"};
+        }
         EngineSession session;
         int16_t lexId = OpenExisting(session.id(), settings.lexicon, 0);
         uint16_t action = static_cast<unsigned char>(settings.action[0]);

@@ -1,0 +1,579 @@
+// The orth command, run as a program on fixtures: whole outputs, exit
+// statuses and the files it writes.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "testutil.h"
+
+extern char** environ;
+
+namespace {
+
+using orthtest::ReadFile;
+using orthtest::TempDir;
+using orthtest::WriteFile;
+
+#ifdef ORTH_CLI_PATH
+const std::string kOrth = ORTH_CLI_PATH;
+const std::string kData = ORTH_CLI_DATA;
+// A small text lexicon (Windows-1252, CR LF): common words, Paris, café,
+// naïve, and two change entries: teh (auto-change to the) and recieve
+// (conditional change to receive).
+const std::string kFixture = kData + "/fixture.lex";
+#endif
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+// Runs orth with the arguments and `input` as its standard input.
+Outcome RunOrth(const std::vector<std::string>& args, const std::string& input = "") {
+#ifndef ORTH_CLI_PATH
+    (void)args, (void)input;
+    return {-1, "", "the orth command is not built"};
+#else
+    TempDir io;
+    std::string in = io.File("in"), out = io.File("out"), err = io.File("err");
+    WriteFile(in, input);
+
+    std::vector<std::string> all{kOrth};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    int spawned = posix_spawn(&pid, kOrth.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return {-1, "", "cannot start " + kOrth};
+    int wait = 0;
+    waitpid(pid, &wait, 0);
+    int status = WIFEXITED(wait) ? WEXITSTATUS(wait) : 128 + WTERMSIG(wait);
+    return {status, ReadFile(out), ReadFile(err)};
+#endif
+}
+
+class OrthCli : public ::testing::Test {
+  protected:
+    void SetUp() override {
+#ifndef ORTH_CLI_PATH
+        GTEST_SKIP() << "the orth command is not built";
+#else
+        // No personal lexicon of the machine's user takes part.
+        setenv("XDG_CONFIG_HOME", dir_.File("config").c_str(), 1);
+#endif
+    }
+
+    // A command over the fixture lexicon alone, so that outputs are stable.
+    static std::vector<std::string> OnFixture(const std::string& command,
+                                              std::vector<std::string> more = {}) {
+        std::vector<std::string> args{command};
+#ifdef ORTH_CLI_PATH
+        args.insert(args.end(), {"--no-default-lexicon", "--lexicon", kFixture});
+#endif
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    }
+
+    std::string Text(const std::string& name, const std::string& bytes) const {
+        std::string path = dir_.File(name);
+        WriteFile(path, bytes);
+        return path;
+    }
+
+    TempDir dir_;
+};
+
+TEST_F(OrthCli, CheckReportsEveryFindingInEachOutputForm) {
+    std::string text = Text("t.txt",
+                            "The quick brwon fox\n"
+                            "jumps ovr teh lazy dog.\n"
+                            "A reader will recieve a page in paris, well-knwon.\n");
+    std::string p = text + ":";
+    struct Case {
+        std::vector<std::string> flags;
+        std::string expected;
+    } cases[] = {
+        {{},
+         p + "1:11: misspelled: brwon -> brown\n" +  //
+             p + "2:7: misspelled: ovr -> over\n" +  //
+             p + "2:11: auto-change: teh -> the\n" + p + "3:10: misspelled: will -> well\n" + p +
+             "3:15: conditional-change: recieve -> receive, the, check\n" + p +
+             "3:33: capitalization: paris -> Paris\n" +  //
+             p + "3:45: misspelled: knwon -> known\n"},
+        {{"--suggestions", "0"},
+         p + "1:11: misspelled: brwon\n" + p + "2:7: misspelled: ovr\n" + p +
+             "2:11: auto-change: teh\n" + p + "3:10: misspelled: will\n" + p +
+             "3:15: conditional-change: recieve\n" + p + "3:33: capitalization: paris\n" + p +
+             "3:45: misspelled: knwon\n"},
+        {{"--list"}, "brwon\novr\nteh\nwill\nrecieve\nparis\nknwon\n"},
+        {{"--json", "--suggestions", "2"},
+         R"({"column":11,"file":")" + text +
+             R"(","kinds":["misspelled"],"line":1,"replacement":null,"result":1,)"
+             R"("suggestions":[{"score":80,"word":"brown"}],"word":"brwon"})"
+             "\n"
+             R"({"column":7,"file":")" +
+             text +
+             R"(","kinds":["misspelled"],"line":2,"replacement":null,"result":1,)"
+             R"("suggestions":[{"score":72,"word":"over"}],"word":"ovr"})"
+             "\n"
+             R"({"column":11,"file":")" +
+             text +
+             R"(","kinds":["auto-change"],"line":2,"replacement":"the","result":2,)"
+             R"("suggestions":[{"score":66,"word":"the"}],"word":"teh"})"
+             "\n"
+             R"({"column":10,"file":")" +
+             text +
+             R"(","kinds":["misspelled"],"line":3,"replacement":null,"result":1,)"
+             R"("suggestions":[{"score":75,"word":"well"}],"word":"will"})"
+             "\n"
+             R"({"column":15,"file":")" +
+             text +
+             R"(","kinds":["conditional-change"],"line":3,"replacement":"receive","result":4,)"
+             R"("suggestions":[{"score":85,"word":"receive"},{"score":12,"word":"the"}],)"
+             R"("word":"recieve"})"
+             "\n"
+             R"({"column":33,"file":")" +
+             text +
+             R"(","kinds":["capitalization","misspelled"],"line":3,"replacement":"Paris",)"
+             R"("result":9,"suggestions":[{"score":80,"word":"Paris"}],"word":"paris"})"
+             "\n"
+             R"({"column":45,"file":")" +
+             text +
+             R"(","kinds":["misspelled"],"line":3,"replacement":null,"result":1,)"
+             R"("suggestions":[{"score":80,"word":"known"}],"word":"knwon"})"
+             "\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags.empty() ? "text" : c.flags[0]);
+        std::vector<std::string> args = OnFixture("check", c.flags);
+        args.push_back(text);
+        Outcome run = RunOrth(args);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, c.expected);
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+TEST_F(OrthCli, StandardInputAndSeveralFilesAreCheckedInTurn) {
+    std::string clean = Text("clean.txt", "A lazy dog.\n");
+    std::string typo = Text("typo.txt", "A lazzy dog.\n");
+    Outcome run = RunOrth(OnFixture("check", {clean, "-", typo}), "the brwon fox\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "<stdin>:1:5: misspelled: brwon -> brown\n" + typo +
+                           ":1:3: misspelled: lazzy -> lazy\n");
+    EXPECT_EQ(RunOrth(OnFixture("check"), "The quick brown fox.\n").status, 0);
+}
+
+// Columns count characters; a character that Windows-1252 cannot hold
+// (Cyrillic, Japanese here) separates words and reaches the engine as no
+// letter at all.
+TEST_F(OrthCli, Utf8AndWindows1252TextsAreCheckedInCharacters) {
+    std::string utf8 = Text("u.txt",
+                            "Hello wrold, caf\xC3\xA9 na\xC3\xAFve \xD0\x9F\xD1\x80\xD0\xB8 "
+                            "w\xC3\xB6rld zebra\n"
+                            "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9Etexxt ca\xC3\xA9"
+                            "f\n");
+    Outcome run = RunOrth(OnFixture("check", {utf8}));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, utf8 + ":1:7: misspelled: wrold -> world\n" + utf8 +
+                           ":1:29: misspelled: w\xC3\xB6rld -> world\n" + utf8 +
+                           ":2:4: misspelled: texxt -> text\n" + utf8 +
+                           ":2:10: misspelled: ca\xC3\xA9"
+                           "f -> caf\xC3\xA9\n");
+
+    // The same Latin text as 8-bit bytes; the report is in UTF-8 all the same.
+    std::string cp1252 = Text("c.txt", "caf\xE9 na\xEFve w\xF6rld\n");
+    run = RunOrth(OnFixture("check", {"--encoding", "cp1252", cp1252}));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, cp1252 + ":1:12: misspelled: w\xC3\xB6rld -> world\n");
+    // Read as UTF-8, those bytes are not characters: nothing of them is a word.
+    run = RunOrth(OnFixture("check", {"--list", cp1252}));
+    EXPECT_EQ(run.out, "caf\nna\nve\nw\nrld\n");
+}
+
+TEST_F(OrthCli, HtmlTextSkipsTagsAndReadsEntities) {
+    std::string page =
+        Text("p.html", "<p class=\"wrod\">A <b>wrod</b> caf&eacute; &amp; help&nbsp;reader</p>\n");
+    Outcome run = RunOrth(OnFixture("check", {"--set", "html", page}));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, page + ":1:22: misspelled: wrod -> word\n");
+    run = RunOrth(OnFixture("check", {"--list", page}));
+    EXPECT_EQ(run.out, "p\nclass\nwrod\nb\nwrod\nb\ncaf\neacute\namp\nnbsp\np\n");
+}
+
+TEST_F(OrthCli, DoubledWordsAreReportedOnlyWhenAskedFor) {
+    struct Case {
+        const char* text;
+        const char* expected;  // after "FILE:"
+    } cases[] = {
+        {"a word word in a text\n", "1:8: doubled-word: word\n"},
+        {"a word, word\n", ""},
+        {"a text\ntext is a word\n", "2:1: doubled-word: text\n"},
+        {"the \xD0\x96 the\n", ""},
+        {"The the dog\n", ""},  // the case differs while lookups respect case
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string file = Text("d.txt", c.text);
+        Outcome run = RunOrth(OnFixture("check", {"--set", "report-doubled-word", file}));
+        EXPECT_EQ(run.out, c.expected[0] == '\0' ? "" : file + ":" + c.expected);
+        EXPECT_EQ(run.status, c.expected[0] == '\0' ? 0 : 1);
+        EXPECT_EQ(RunOrth(OnFixture("check", {file})).status, 0);
+    }
+    std::string mixed = Text("m.txt", "The the dog\n");
+    Outcome run = RunOrth(
+        OnFixture("check", {"--set", "report-doubled-word", "--unset", "case-sensitive", mixed}));
+    EXPECT_EQ(run.out, mixed + ":1:5: doubled-word: the\n");
+}
+
+TEST_F(OrthCli, SuggestListsRankedSuggestionsWithScores) {
+    Outcome run = RunOrth(OnFixture("suggest", {"helo", "brwon", "the", "caf\xC3\xA9"}));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out,
+              "helo: hello (78), help (75), held (75), hell (75)\n"
+              "brwon: brown (80)\n"
+              "the: the (100)\n"
+              "caf\xC3\xA9: caf\xC3\xA9 (100)\n");
+    run = RunOrth(OnFixture("suggest", {"--suggestions", "2", "helo"}));
+    EXPECT_EQ(run.out, "helo: hello (78), help (75)\n");
+    EXPECT_EQ(RunOrth(OnFixture("suggest", {"the", "zebra"})).status, 0);
+}
+
+TEST_F(OrthCli, ExitStatusesAndErrorMessages) {
+    std::string clean = Text("clean.txt", "the lazy dog\n");
+    std::string missing = dir_.File("missing.txt");
+    std::string folder = dir_.path().string();
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+        std::string errStart;  // what standard error begins with
+    } cases[] = {
+        {OnFixture("check", {clean}), 0, "", ""},
+        {OnFixture("check", {missing}), 2, "", "orth: " + missing + ": cannot read: "},
+        {OnFixture("check", {folder}), 2, "", "orth: " + folder + ": cannot read: "},
+        {{"check", "--no-default-lexicon", "--lexicon", missing, clean},
+         2,
+         "",
+         "orth: " + missing + ": cannot open lexicon: cannot be opened\n"},
+        {{"check", "--no-default-lexicon", "--lexicon", folder, clean},
+         2,
+         "",
+         "orth: " + folder + ": is a folder, not a lexicon\n"},
+        {OnFixture("check", {"--set", "no-such-option", clean}), 2, "", "--set: no-such-option"},
+        {OnFixture("check", {"--suggestions", "6", clean}), 2, "", "--suggestions: Value 6"},
+        {OnFixture("check", {"--list", "--json", clean}), 2, "", "--list excludes --json"},
+        {OnFixture("check", {"--encoding", "latin-9", clean}), 2, "", "--encoding: latin-9"},
+        {OnFixture("suggest", {"w\xE2\x82\xACrd\xE2\x98\x83"}), 2, "",
+         "orth: w\xE2\x82\xACrd\xE2\x98\x83: holds a character that Windows-1252 cannot hold\n"},
+        {{"frobnicate"}, 2, "", "The following argument was not expected: frobnicate"},
+        {{}, 2, "", "Checks the spelling of texts"},
+        {{"--version"}, 0, "orth 0.1.0\n", ""},
+        {{"-v"}, 0, "@(#) International Ispell Version 3.2.06 (but really Orth 0.1.0)\n", ""},
+        {{"-vv"}, 0, "@(#) International Ispell Version 3.2.06 (but really Orth 0.1.0)\n", ""},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& a : c.args) shown += a + " ";
+        SCOPED_TRACE(shown);
+        Outcome run = RunOrth(c.args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err.substr(0, c.errStart.size()), c.errStart) << run.err;
+        if (c.errStart.empty()) {
+            EXPECT_EQ(run.err, "");
+        }
+    }
+    // Every command has its help, which exits with 0.
+    for (const char* command : {"check", "suggest", "pipe", "compress", "add", "create", "words"}) {
+        SCOPED_TRACE(command);
+        Outcome run = RunOrth({command, "--help"});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_NE(run.out.find(std::string("Usage: orth ") + command), std::string::npos);
+    }
+}
+
+// Two word lists that share segment keys (walk...), merged before the
+// compressor sees them, with a repeated word and an accented one.
+TEST_F(OrthCli, CompressedLexiconHoldsEveryWordOfItsLists) {
+    std::string first = Text("first.txt", "walk\nwalked\ncaf\xC3\xA9\n# a comment\n\nzebra\n");
+    std::string second = Text("second.txt", "walks\r\nwalking\r\nwalk\r\nox\r\nI\r\n");
+    std::string suffixes = Text("suffixes.txt", "# simple\ns\ned\ning\n");
+    std::string lexicon = dir_.File("merged.clx");
+    Outcome run = RunOrth({"compress", "-o", lexicon, "--suffixes", suffixes, first, second});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(
+        run.out, m,
+        std::regex(
+            R"((.*): 8 words in 5 segments, (\d+) bytes \(\d+\.\d% of 66 bytes of word lists\)\n)")))
+        << run.out;
+    EXPECT_EQ(m[1], lexicon);
+    EXPECT_EQ(std::stoul(m[2]), ReadFile(lexicon).size());
+
+    run = RunOrth({"words", lexicon});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "I\ncaf\xC3\xA9\nox\nwalk\nwalked\nwalking\nwalks\nzebra\n");
+    run = RunOrth({"check", "--no-default-lexicon", "--lexicon", lexicon},
+                  "walk walked caf\xC3\xA9 zebra walks walking ox I\n");
+    EXPECT_EQ(run.status, 0) << run.out;
+    run = RunOrth({"check", "--no-default-lexicon", "--lexicon", lexicon, "--list"}, "walker oxen");
+    EXPECT_EQ(run.out, "walker\noxen\n");
+}
+
+// Literal parts after the front coding: walk k, walked ed, walking ing,
+// walks s (and the same for talk): the suffixes that save most come first.
+TEST_F(OrthCli, CompressDerivesTheSuffixesThatSaveMost) {
+    std::string list =
+        Text("list.txt", "walk\nwalks\nwalked\nwalking\ntalk\ntalks\ntalked\ntalking\n");
+    std::string derived = dir_.File("derived.txt");
+    std::string lexicon = dir_.File("derived.clx");
+    Outcome run = RunOrth({"compress", "-o", lexicon, "--write-suffixes", derived, list});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find(", 4 simple and 0 extended suffixes derived\n"), std::string::npos)
+        << run.out;
+    EXPECT_EQ(ReadFile(derived),
+              "# Suffixes derived by orth compress from 8 words.\n"
+              "# The first 30 suffix lines are the simple suffixes, the next 255 the extended "
+              "ones.\n"
+              "# simple\ning\ned\nk\ns\n# extended\n");
+
+    std::string none = Text("none.txt", "# no suffixes\n");
+    std::string plain = dir_.File("plain.clx");
+    ASSERT_EQ(RunOrth({"compress", "-o", plain, "--suffixes", none, list}).status, 0);
+    // Each word's ending became one code byte, 1 + 2 + 3 + 1 bytes fewer a
+    // segment, at the cost of the suffix table (ing, ed, k, s and their NULs).
+    EXPECT_EQ(ReadFile(plain).size() - ReadFile(lexicon).size(), 2u * 7u - 11u);
+
+    // The derived file is a suffix file: given back, it makes the same lexicon.
+    std::string again = dir_.File("again.clx");
+    ASSERT_EQ(RunOrth({"compress", "-o", again, "--suffixes", derived, list}).status, 0);
+    EXPECT_EQ(ReadFile(again), ReadFile(lexicon));
+    run = RunOrth({"check", "--no-default-lexicon", "--lexicon", lexicon, list});
+    EXPECT_EQ(run.status, 0) << run.out;
+}
+
+TEST_F(OrthCli, CompressNamesTheFileAndLineOfABadWord) {
+    std::string good = Text("good.txt", "walk\n");
+    struct Case {
+        std::string contents;
+        std::string message;
+    } cases[] = {
+        {"fine\n" + std::string(81, 'x') + "\n", ":2: word longer than 80 characters"},
+        {"fine\n\nta\tb\n", ":3: invalid character in word"},
+        {"# comment\nsnow\xE2\x98\x83man\n", ":2: holds a character that Windows-1252 cannot hold"},
+    };
+    std::string lexicon = dir_.File("bad.clx");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::string bad = Text("bad.txt", c.contents);
+        Outcome run = RunOrth({"compress", "-o", lexicon, good, bad});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "orth: " + bad + c.message + "\n");
+        EXPECT_FALSE(orthtest::FileExists(lexicon));
+    }
+    struct Failure {
+        std::string list;
+        std::string err;
+    } failures[] = {
+        {Text("empty.txt", "# only a comment\n\n"), "orth: the word lists hold no word\n"},
+        {dir_.File("absent.txt"), "orth: " + dir_.File("absent.txt") + ": cannot read\n"},
+    };
+    for (const Failure& f : failures) {
+        Outcome run = RunOrth({"compress", "-o", lexicon, f.list});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, f.err);
+    }
+    Outcome run = RunOrth({"compress", "-o", dir_.File("no/folder/x.clx"), good});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "orth: " + dir_.File("no/folder/x.clx") +
+                           ": cannot write the lexicon: cannot be created\n");
+}
+
+TEST_F(OrthCli, CreateAddAndWordsMakeATextLexicon) {
+    std::string lexicon = dir_.File("mine.lex");
+    ASSERT_EQ(RunOrth({"create", lexicon}).status, 0);
+    struct Add {
+        std::vector<std::string> args;
+    } adds[] = {
+        {{"zebra"}},
+        {{"colour", "--action", "A", "--other", "color"}},
+        {{"flavour", "--action", "c", "--other", "flavor"}},
+        {{"ain't", "--action", "e"}},
+        {{"caf\xC3\xA9"}},
+    };
+    for (const Add& a : adds) {
+        std::vector<std::string> args{"add", lexicon};
+        args.insert(args.end(), a.args.begin(), a.args.end());
+        Outcome run = RunOrth(args);
+        EXPECT_EQ(run.status, 0) << a.args[0] << ": " << run.err;
+    }
+    EXPECT_EQ(ReadFile(lexicon),
+              "#LID 24941\r\nain't\te\r\ncaf\xE9\ti\r\ncolour\tAcolor\r\nflavour\tcflavor\r\n"
+              "zebra\ti\r\n");
+    Outcome run = RunOrth({"words", lexicon});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "ain't\te\ncaf\xC3\xA9\ncolour\tAcolor\nflavour\tcflavor\nzebra\n");
+
+    run = RunOrth({"check", "--no-default-lexicon", "--lexicon", lexicon, "--suggestions", "1"},
+                  "COLOUR zebra flavour\n");
+    EXPECT_EQ(run.out,
+              "<stdin>:1:1: auto-change: COLOUR -> COLOR\n"
+              "<stdin>:1:14: conditional-change: flavour -> flavor\n");
+
+    struct Failure {
+        std::vector<std::string> args;
+        std::string err;
+    } failures[] = {
+        {{"create", lexicon}, "orth: " + lexicon + ": cannot create lexicon: already exists\n"},
+        {{"create", dir_.File("no/such/folder.lex")},
+         "orth: " + dir_.File("no/such/folder.lex") +
+             ": cannot create lexicon: cannot be "
+             "created\n"},
+        {{"create", dir_.File("x.lex"), "--language", "English"},
+         "orth: bad language id 'English'\n"},
+        {{"add", dir_.File("absent.lex"), "word"},
+         "orth: " + dir_.File("absent.lex") + ": cannot open lexicon: cannot be opened\n"},
+        {{"add", lexicon, std::string(81, 'x')},
+         "orth: " + lexicon + ": cannot add '" + std::string(81, 'x') +
+             "': longer than 80 characters\n"},
+        {{"words", dir_.File("absent.lex")},
+         "orth: " + dir_.File("absent.lex") + ": cannot open lexicon: cannot be opened\n"},
+    };
+    for (const Failure& f : failures) {
+        SCOPED_TRACE(f.args[0]);
+        run = RunOrth(f.args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, f.err);
+    }
+    EXPECT_EQ(RunOrth({"add", lexicon, "word", "--action", "x"}).status, 2);
+}
+
+TEST_F(OrthCli, CompressedLexiconsTakeNoWords) {
+    std::string list = Text("list.txt", "walk\n");
+    std::string lexicon = dir_.File("walk.clx");
+    ASSERT_EQ(RunOrth({"compress", "-o", lexicon, list}).status, 0);
+    Outcome run = RunOrth({"add", lexicon, "talk"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err,
+              "orth: " + lexicon + ": cannot add 'talk': not supported by this kind of lexicon\n");
+}
+
+TEST_F(OrthCli, PipeConversationWithAnEditor) {
+    std::string user = dir_.File("user.lex");
+    std::vector<std::string> args = OnFixture("-a", {"-m", "-B", "-d", "english", "--user", user});
+    Outcome run = RunOrth(args,
+                          "the quick brwon fox\n"
+                          "^helo world\n"
+                          "*Orthography\n"
+                          "Orthography is a word\n"
+                          "&GRAMMAR\n"
+                          "grammar Grammar\n"
+                          "@zyx\n"
+                          "zyx and teh\n"
+                          "!\n"
+                          "the brwon dog\n"
+                          "%\n"
+                          "#\n"
+                          "+\n"
+                          "-\n"
+                          "~tex\n"
+                          "^*the lazy dog\n"
+                          "\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out,
+              "@(#) International Ispell Version 3.2.06 (but really Orth 0.1.0)\n"
+              "*\n*\n& brwon 1 10: brown\n*\n\n"  // the quick brwon fox
+              "& helo 4 1: hello, help, held, hell\n*\n\n"
+              "*\n*\n*\n*\n\n"            // Orthography is a word, once added
+              "*\n*\n\n"                  // grammar Grammar, added in lower case
+              "*\n*\n& teh 1 8: the\n\n"  // zyx, accepted for the run
+              "& brwon 1 4: brown\n\n"    // terse: the correct words go unmentioned
+              "*\n*\n*\n\n"               // ^ makes the rest text, even a leading *
+              "\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(ReadFile(user), "#LID 24941\r\nOrthography\ti\r\ngrammar\ti\r\n");
+
+    // The words added are there for the next run too; those accepted are not.
+    run = RunOrth(args, "Orthography zyx\n");
+    EXPECT_EQ(run.out,
+              "@(#) International Ispell Version 3.2.06 (but really Orth 0.1.0)\n"
+              "*\n& zyx 5 12: zebra, text, fox, checks, check\n\n");
+}
+
+TEST_F(OrthCli, PipeStartsEitherWayAndKeepsItsAdditionsInThePersonalLexicon) {
+    std::string banner = "@(#) International Ispell Version 3.2.06 (but really Orth 0.1.0)\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string expected;
+    } cases[] = {
+        {OnFixture("pipe"), banner + "& brwon 1 0: brown\n\n"},
+        {OnFixture("-a", {"-C", "-S"}), banner + "& brwon 1 0: brown\n\n"},
+        {OnFixture("pipe", {"--suggestions", "0"}), banner + "# brwon 0\n\n"},
+        {OnFixture("pipe", {"--encoding", "cp1252"}), banner + "& brwon 1 0: brown\n\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        Outcome run = RunOrth(c.args, "brwon\n");
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, c.expected);
+    }
+
+    // Without --user, additions go to the personal lexicon, which every
+    // later command reads.
+    Outcome run = RunOrth(OnFixture("pipe"), "*brwon\nbrwon\n");
+    EXPECT_EQ(run.out, banner + "*\n\n");
+    EXPECT_EQ(ReadFile(dir_.File("config/orth/user.lex")), "#LID 24941\r\nbrwon\ti\r\n");
+    EXPECT_EQ(RunOrth(OnFixture("check"), "brwon\n").status, 0);
+    // In Windows-1252 mode the pipe speaks 8-bit text both ways.
+    run = RunOrth(OnFixture("pipe", {"--encoding", "cp1252"}), "caf\xE9 na\xEFve w\xF6rld\n");
+    EXPECT_EQ(run.out, banner + "*\n*\n& w\xF6rld 1 11: world\n\n");
+}
+
+TEST_F(OrthCli, BundledEnglishLexiconFindsTheSampleErrors) {
+    std::string sample = std::string(ORTH_SOURCE_DIR) + "/data/sample.txt";
+    Outcome run = RunOrth({"check", "--list", "--set", "report-doubled-word", sample});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.out,
+              "mornlng\nnewspapcrs\nagaln\nprlnted\nrecieve\nquickIy\nlettcr\nparis\nknwon\n");
+    run = RunOrth({"suggest", "--suggestions", "1", "mornlng", "recieve", "newspapcrs"});
+    EXPECT_EQ(run.out,
+              "mornlng: morning (85)\nrecieve: receive (85)\nnewspapcrs: newspapers (90)\n");
+}
+
+#ifdef ORTH_CMAKE_COMMAND
+// Installed, the command finds the lexicon beside it (<prefix>/share/orth)
+// and brings its manual page.
+TEST_F(OrthCli, InstalledCommandFindsItsLexicon) {
+    std::string prefix = dir_.File("prefix");
+    std::string install = std::string(ORTH_CMAKE_COMMAND) + " --install " + ORTH_BINARY_DIR +
+                          " --prefix " + prefix + " > " + dir_.File("install.log") + " 2>&1";
+    ASSERT_EQ(std::system(install.c_str()), 0) << ReadFile(dir_.File("install.log"));
+    EXPECT_TRUE(orthtest::FileExists(prefix + "/share/orth/en_US.clx"));
+    EXPECT_TRUE(orthtest::FileExists(prefix + "/share/man/man1/orth.1"));
+
+    std::string installed = prefix + "/bin/orth";
+    std::string out = dir_.File("out.txt");
+    std::string check =
+        installed + " check --list < " + std::string(ORTH_SOURCE_DIR) + "/data/sample.txt > " + out;
+    EXPECT_EQ(WEXITSTATUS(std::system(check.c_str())), 1);
+    EXPECT_EQ(ReadFile(out),
+              "mornlng\nnewspapcrs\nagaln\nprlnted\nrecieve\nquickIy\nlettcr\nparis\nknwon\n");
+}
+#endif
+
+}  // namespace
