@@ -6,5 +6,6 @@ if(TARGET orth_cli_test AND TARGET orth)
     ORTH_CLI_PATH="$<TARGET_FILE:orth>"
     ORTH_CLI_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data/cli"
     ORTH_CMAKE_COMMAND="${CMAKE_COMMAND}")
-  add_dependencies(orth_cli_test orth orth_lexicon_en_US)
+  # The installation test installs the whole build, the library included.
+  add_dependencies(orth_cli_test orth orth_lexicon_en_US ORTH)
 endif()
