@@ -533,6 +533,12 @@ TEST_F(OrthCli, PipeStartsEitherWayAndKeepsItsAdditionsInThePersonalLexicon) {
         EXPECT_EQ(run.out, c.expected);
     }
 
+    // A word added takes part in the suggestions from then on.
+    Outcome added =
+        RunOrth(OnFixture("pipe", {"--user", dir_.File("halo.lex")}), "helo\n*halo\nhelo\n");
+    EXPECT_EQ(added.out, banner + "& helo 4 0: hello, help, held, hell\n\n" +
+                             "& helo 5 0: hello, halo, help, held, hell\n\n");
+
     // Without --user, additions go to the personal lexicon, which every
     // later command reads.
     Outcome run = RunOrth(OnFixture("pipe"), "*brwon\nbrwon\n");

@@ -40,6 +40,8 @@ constexpr ResultName kResultTexts[] = {
 constexpr int kWordBuffer = KODA_WORD_BUFFER;
 // Five suggestions of 80 characters with their NULs, and the closing NUL.
 constexpr int kSuggestionBuffer = kMostSuggestions * kWordBuffer + 1;
+// How many words' suggestions a session keeps at most.
+constexpr size_t kCachedWords = 65536;
 
 bool Listed(const std::vector<Suggestion>& list, const std::string& word) {
     for (const Suggestion& s : list) {
@@ -205,9 +207,15 @@ std::vector<Suggestion> Session::Proposals(const Finding& finding, int most) {
         list.push_back(
             {finding.replacement, SuggestScore(finding.word.c_str(), finding.replacement.c_str())});
     }
-    for (Suggestion& s : Suggest(finding.word, kMostSuggestions)) {
+    auto cached = suggestionCache_.find(finding.word);
+    if (cached == suggestionCache_.end()) {
+        if (suggestionCache_.size() >= kCachedWords) suggestionCache_.clear();
+        cached =
+            suggestionCache_.emplace(finding.word, Suggest(finding.word, kMostSuggestions)).first;
+    }
+    for (const Suggestion& s : cached->second) {
         if (static_cast<int>(list.size()) >= most) break;
-        if (!Listed(list, s.word)) list.push_back(std::move(s));
+        if (!Listed(list, s.word)) list.push_back(s);
     }
     return list;
 }
@@ -244,6 +252,7 @@ bool Session::AddToUserLexicon(const std::string& word, uint16_t action,
         OpenOrCreateUserLexicon(fallbackUserLexicon);
         RefreshLexiconList();
     }
+    suggestionCache_.clear();
     return KODA_AddToLex(id_, userLexicon_, word.c_str(), action, nullptr) >= 0;
 }
 
@@ -253,6 +262,7 @@ bool Session::AcceptForRun(const std::string& word) {
         if (runLexicon_ < 0) return false;
         RefreshLexiconList();
     }
+    suggestionCache_.clear();
     return KODA_AddToLex(id_, runLexicon_, word.c_str(), KODA_ACTION_IGNORE, nullptr) >= 0;
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/lexicon.h"
@@ -114,6 +115,9 @@ class Session {
     int16_t userLexicon_ = -1;
     int16_t runLexicon_ = -1;
     LexiconRecord** lexiconList_ = nullptr;  // from the engine's allocator
+    // The engine's suggestions for words already asked about: a misspelling
+    // tends to come back in a text. Emptied whenever a lexicon changes.
+    std::unordered_map<std::string, std::vector<Suggestion>> suggestionCache_;
 };
 
 }  // namespace orthtool
