@@ -17,6 +17,12 @@
 #include "support/alloc.h"
 #include "testutil.h"
 
+// The replaced global operators below pair malloc with free on purpose; g++
+// cannot see that through inlining and warns at the call sites.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 // Counts the global heap allocations made while counting is on: the engine
 // takes its memory from KodaMalloc only, so none may be seen during a call.
 namespace heapcount {
