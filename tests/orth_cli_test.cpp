@@ -264,8 +264,13 @@ TEST_F(OrthCli, ExitStatusesAndErrorMessages) {
         std::string errStart;  // what standard error begins with
     } cases[] = {
         {OnFixture("check", {clean}), 0, "", ""},
-        {OnFixture("check", {missing}), 2, "", "orth: " + missing + ": cannot read: "},
-        {OnFixture("check", {folder}), 2, "", "orth: " + folder + ": cannot read: "},
+        {OnFixture("check", {missing}), 2, "",
+         "orth: " + missing + ": cannot read: No such file or directory\n"},
+        {OnFixture("check", {folder}), 2, "", "orth: " + folder + ": is a folder, not a text\n"},
+        {{"compress", "-o", "x.clx", "--suffixes", clean, "--write-suffixes", missing, clean},
+         2,
+         "",
+         "--suffixes excludes --write-suffixes"},
         {{"check", "--no-default-lexicon", "--lexicon", missing, clean},
          2,
          "",

@@ -65,17 +65,26 @@ class LineIndex {
     std::vector<int32_t> starts_;
 };
 
-bool ReadInput(const std::string& name, std::string* text) {
+// The whole input, or nothing with the reason in *error.
+std::optional<std::string> ReadInput(const std::string& name, std::string* error) {
     if (name == "-") {
         std::ostringstream all;
         all << std::cin.rdbuf();
-        *text = all.str();
-        return !std::cin.bad();
+        if (std::cin.bad()) *error = "cannot read standard input";
+        return std::cin.bad() ? std::nullopt : std::optional<std::string>(all.str());
     }
+    if (std::filesystem::is_directory(name)) {
+        *error = name + ": is a folder, not a text";
+        return std::nullopt;
+    }
+    errno = 0;
     std::ifstream in(name, std::ios::binary);
-    if (!in || std::filesystem::is_directory(name)) return false;
-    text->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    if (!in.is_open() || in.bad()) {
+        *error = name + ": cannot read: " + std::strerror(errno != 0 ? errno : EIO);
+        return std::nullopt;
+    }
+    return text;
 }
 
 std::string Utf8(const std::string& engineBytes) {
@@ -123,7 +132,7 @@ int RunCheck(CheckSettings settings) {
     try {
         session = std::make_unique<Session>(settings.session);
     } catch (const ToolError& error) {
-        ReportError(error.message);
+        ReportError(error.what());
         return kExitError;
     }
     int proposals =
@@ -133,14 +142,15 @@ int RunCheck(CheckSettings settings) {
     bool findings = false;
     bool failed = false;
     for (const std::string& name : settings.files) {
-        std::string raw;
-        if (!ReadInput(name, &raw)) {
-            ReportError(name + ": cannot read: " + std::strerror(errno != 0 ? errno : EIO));
+        std::string error;
+        std::optional<std::string> raw = ReadInput(name, &error);
+        if (!raw) {
+            ReportError(error);
             failed = true;
             continue;
         }
         std::string label = name == "-" ? "<stdin>" : name;
-        std::string text = ToEngineText(raw, session->encoding());
+        std::string text = ToEngineText(*raw, session->encoding());
         LineIndex lines(text);
         session->Walk(text, proposals, [&](const Finding& finding) {
             findings = true;

@@ -254,7 +254,7 @@ int RunCompress(const CompressSettings& settings) {
         Compress(settings);
         return kExitClean;
     } catch (const ToolError& error) {
-        ReportError(error.message);
+        ReportError(error.what());
         return kExitError;
     }
 }

@@ -83,7 +83,7 @@ int Guarded(Body body) {
     try {
         return body();
     } catch (const ToolError& error) {
-        ReportError(error.message);
+        ReportError(error.what());
         return kExitError;
     }
 }

@@ -122,10 +122,13 @@ int Main(int argc, char** argv) {
         app.add_subcommand("compress", "make a compressed lexicon from word lists");
     compressCommand->add_option("-o,--output", compress.output, "the compressed lexicon to write")
         ->required();
-    compressCommand->add_option("--suffixes", compress.suffixFile,
-                                "the suffix file (default: derive the suffixes from the words)");
-    compressCommand->add_option("--write-suffixes", compress.writeSuffixFile,
-                                "also write the derived suffixes to this file");
+    CLI::Option* suffixes = compressCommand->add_option(
+        "--suffixes", compress.suffixFile,
+        "the suffix file (default: derive the suffixes from the words)");
+    compressCommand
+        ->add_option("--write-suffixes", compress.writeSuffixFile,
+                     "also write the derived suffixes to this file")
+        ->excludes(suffixes);
     compressCommand
         ->add_option("--language", compress.language, "the language id: two letters or a number")
         ->capture_default_str();

@@ -85,13 +85,18 @@ class PipeConversation {
         try {
             session_.AddToUserLexicon(*word, KODA_ACTION_IGNORE, personalLexicon_);
         } catch (const ToolError& error) {
-            ReportError(error.message);
+            ReportError(error.what());
         }
     }
 
     void AcceptWord(const std::string& given) {
         std::optional<std::string> word = EngineWord(given);
-        if (word) session_.AcceptForRun(*word);
+        if (!word) return;
+        try {
+            session_.AcceptForRun(*word);
+        } catch (const ToolError& error) {
+            ReportError(error.what());
+        }
     }
 
     // `base` is where the text starts in the line as sent: 1 after a '^'.
@@ -140,7 +145,7 @@ int RunPipe(SessionSettings settings) {
     try {
         session = std::make_unique<Session>(settings);
     } catch (const ToolError& error) {
-        ReportError(error.message);
+        ReportError(error.what());
         return kExitError;
     }
     Send(PipeBanner() + "\n");

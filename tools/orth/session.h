@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -19,8 +20,8 @@ namespace orthtool {
 
 // A failure the command reports (with the exit status for usage or file
 // errors): the message names the file or the argument concerned.
-struct ToolError {
-    std::string message;
+struct ToolError : std::runtime_error {
+    using std::runtime_error::runtime_error;
 };
 
 // A short text for an engine result code.

@@ -13,7 +13,7 @@ int RunSuggest(SessionSettings settings, const std::vector<std::string>& words) 
     try {
         session = std::make_unique<Session>(settings);
     } catch (const ToolError& error) {
-        ReportError(error.message);
+        ReportError(error.what());
         return kExitError;
     }
     int most = session->ProposalCount(kMostSuggestions);
