@@ -2,6 +2,7 @@
 // JSON objects.
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -150,6 +151,12 @@ int RunCheck(CheckSettings settings) {
             continue;
         }
         std::string label = name == "-" ? "<stdin>" : name;
+        // The engine's text walk counts offsets in 32 bits.
+        if (raw->size() >= static_cast<size_t>(INT32_MAX)) {
+            ReportError(label + ": larger than 2 GB");
+            failed = true;
+            continue;
+        }
         std::string text = ToEngineText(*raw, session->encoding());
         LineIndex lines(text);
         session->Walk(text, proposals, [&](const Finding& finding) {
