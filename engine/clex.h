@@ -11,6 +11,8 @@
 
 #include <stdint.h>
 
+#include <type_traits>
+
 #include "engine/compare.h"
 #include "engine/suggset.h"
 
@@ -20,6 +22,7 @@ struct ClexContext {
     int16_t flag;  // caseSensitive for matching; not read when suggesting
     WordComparator comparator;
 };
+static_assert(std::is_trivially_copyable_v<ClexContext>);
 
 // A scan callback: 0 stops the scan with result 1, a negative value stops it
 // with result 0, a positive value lets it go on.
@@ -39,6 +42,7 @@ struct ClexSegmentSource {
     int16_t (*scan)(void* owner, int32_t index, const char* keyWord, ClexScanCallback callback,
                     void* context);
 };
+static_assert(std::is_trivially_copyable_v<ClexSegmentSource>);
 
 extern "C" {
 // 0 when the two words are equal ignoring case, else 1.

@@ -44,6 +44,7 @@ struct ClexSuffixes {
     const char* const* ext;
     int32_t numExt;
 };
+static_assert(std::is_trivially_copyable_v<ClexSuffixes>);
 
 extern "C" {
 // Walks one segment, decoding its words in order and handing each to the
