@@ -14,6 +14,7 @@
 #include "engine/lexicon.h"
 #include "engine/mclex.h"
 #include "support/alloc.h"
+#include "testutil.h"
 
 namespace {
 
@@ -117,6 +118,10 @@ TEST_F(CheckTest, ResultsAndReplacements) {
         {"Paris", 0, kCaseSensitive, "paris", 0, nullptr},
         {"Paris", 0, kCaseSensitive, "pariss", 1, "pariss"},  // never a capitalisation finding
         {"Paris", 0, KODA_OPT_REPORT_CAPITALIZATION, "paris", 1, "paris"},
+        // Any action of the Capitalised form counts; without case sensitivity
+        // the lookup itself finds the excluded entry and nothing more is said.
+        {"Paris:e", 0, 0, "paris", 9, "Paris"},
+        {"Paris:e", 0, kCaseSensitive, "paris", 1, ""},
         // Actions and case-matched replacements.
         {"color:A:colour", 0, 0, "COLOR", 2, "COLOUR"},
         {"color:a:colour", 0, 0, "COLOR", 2, "colour"},
@@ -319,6 +324,51 @@ TEST_F(CheckTest, TextWalkStopsAtTheFirstFinding) {
             EXPECT_EQ(cursor, c.cursor) << c.text;
             EXPECT_EQ(word, c.word) << c.text;
         }
+    }
+}
+
+// Capitals without accents against a compressed lexicon file that holds only
+// "École" (\311 is É), opened through KODA_OpenLex as either compressed kind.
+// The lexicon leaves the replacement buffer alone, so it holds the raw word.
+TEST_F(CheckTest, AccentedCapitalsAgainstACompressedLexiconFile) {
+    orthtest::TempDir dir;
+    const std::string words = dir.File("words.txt");
+    const std::string suffixes = dir.File("suffixes.txt");
+    const std::string lexicon = dir.File("ecole.clx");
+    orthtest::WriteFile(words, "\311cole\r\n");
+    orthtest::WriteFile(suffixes, "");
+    int32_t errLine = 0;
+    ASSERT_EQ(KODA_CompressLexInit(session_, lexicon.c_str(), suffixes.c_str(),
+                                   KODA_DEFAULT_LANGUAGE, &errLine),
+              0);
+    ASSERT_EQ(KODA_CompressLexFile(session_, words.c_str(), &errLine), 0);
+    ASSERT_EQ(KODA_CompressLexEnd(session_), 0);
+
+    struct Case {
+        bool accentedCapitals;
+        const char* word;
+        int16_t result;
+        const char* replacement;
+    };
+    const Case cases[] = {
+        // ÉCOLE is found without case and reported for its accented capital.
+        {false, "\311COLE", 1, "ECOLE"},
+        // ECOLE is found through its variant ÉCOLE, which matches École.
+        {false, "ECOLE", 0, "ECOLE"},
+        {true, "\311COLE", 0, "\311COLE"},
+        {true, "ECOLE", 1, "ECOLE"},
+    };
+    for (int32_t memoryLimit : {0, -1}) {
+        SCOPED_TRACE(memoryLimit);
+        int16_t compressed = KODA_OpenLex(session_, lexicon.c_str(), memoryLimit);
+        ASSERT_GE(compressed, 0);
+        for (const Case& c : cases) {
+            KODA_SetOption(session_, kAccentedCapitals, c.accentedCapitals ? 1 : 0);
+            std::string replacement;
+            EXPECT_EQ(Check(c.word, &replacement), c.result) << c.word;
+            EXPECT_EQ(replacement, c.replacement) << c.word;
+        }
+        ASSERT_EQ(KODA_CloseLex(session_, compressed), 0);
     }
 }
 
