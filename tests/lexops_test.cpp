@@ -112,6 +112,10 @@ TEST_F(LexOpsTest, FailedOpenLeavesTheSlotFree) {
         dir_.File(std::string(KODA_MAX_FILE_NAME - dir_.path().string().size() - 1, 'n'));
     std::string tooLong = longest + "n";
     ASSERT_EQ(longest.size(), size_t{KODA_MAX_FILE_NAME});
+    // A lexicon format that the probe knows and refuses: its tag, read
+    // little-endian at offset 256, is 0x57000001.
+    std::string foreign = dir_.File("foreign.lex");
+    WriteFile(foreign, std::string(256, 'x') + std::string("\x01\x00\x00\x57", 4) + "text");
 
     struct Case {
         const char* what;
@@ -124,6 +128,8 @@ TEST_F(LexOpsTest, FailedOpenLeavesTheSlotFree) {
          "KODA_OpenLex(" + missing + "): returning -4"},
         {"longest name, missing", longest.c_str(), KODA_ERR_OPEN_FAILED,
          "KODA_OpenLex(" + longest + "): returning -4"},
+        {"refused lexicon format", foreign.c_str(), KODA_ERR_UNSUPPORTED,
+         "KODA_OpenLex(" + foreign + "): returning -13"},
         {"name too long", tooLong.c_str(), KODA_ERR_BAD_ARGUMENT,
          "KODA_OpenLex: file name too long"},
         {"no name", nullptr, KODA_ERR_BAD_ARGUMENT, "KODA_OpenLex: no file name"},
