@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/api.h"
 #include "exports/suggest_score.h"
@@ -18,9 +19,15 @@ struct ScoreCase {
 
 TEST(SuggestScore, WorkedValues) {
     const ScoreCase cases[] = {
-        {"teh", "the", 66},         {"recieve", "receive", 85}, {"speling", "spelling", 86},
-        {"helo", "hello", 78},      {"Word", "word", 75},       {"word", "word", 100},
-        {"abc", "xyz", 0},          {"", "word", 0},            {"word", "", 0},
+        {"teh", "the", 66},
+        {"recieve", "receive", 85},
+        {"speling", "spelling", 86},
+        {"helo", "hello", 78},
+        {"Word", "word", 75},
+        {"word", "word", 100},
+        {"abc", "xyz", 0},
+        {"", "word", 0},
+        {"word", "", 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SuggestScore(c.word, c.suggestion), c.score) << c.word << " / " << c.suggestion;
@@ -37,7 +44,7 @@ TEST(SuggestScore, LongTextsAreScoredOnTheirFirst99Characters) {
 }
 
 class ExportedSuggest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         session_ = ORTH_OpenSession();
         ASSERT_GE(session_, 0);
@@ -65,6 +72,40 @@ TEST_F(ExportedSuggest, CountsAndScoresEverySuggestionInListOrder) {
     }
     EXPECT_EQ(*entry, '\0');
     for (int i = count; i < 5; ++i) EXPECT_EQ(scores[i], 999);
+}
+
+// At depth 0 the lexicon offers the (73), ten (70) and tea (66); the export
+// scores each against teh by their common subsequence: 66 all three. A
+// buffer that ends inside the list is counted only as far as it holds whole
+// words; the heap block is exactly the size given, so no read goes past it.
+TEST_F(ExportedSuggest, CountsAndScoresTheListAsFarAsTheBufferHoldsIt) {
+    for (const char* w : {"tea", "ten", "the"}) Add(w);
+    using namespace std::string_literals;
+    struct Case {
+        int32_t size;
+        int16_t result;
+        std::string written;
+        int16_t count;
+    };
+    const Case cases[] = {
+        {64, 0, "the\0ten\0tea\0\0"s, 3},
+        {13, 0, "the\0ten\0tea\0\0"s, 3},
+        {12, KODA_ERR_BUFFER_TOO_SMALL, "the\0ten\0"s, 2},
+        {8, KODA_ERR_BUFFER_TOO_SMALL, "the\0"s, 1},
+        {3, KODA_ERR_BUFFER_TOO_SMALL, "\0"s, 0},
+        {1, KODA_ERR_BUFFER_TOO_SMALL, "\0"s, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        std::vector<char> buffer(static_cast<size_t>(c.size), 'x');
+        int16_t count = -1;
+        uint16_t scores[5] = {999, 999, 999, 999, 999};
+        EXPECT_EQ(ORTH_Suggest(session_, "teh", buffer.data(), c.size, 0, &count, scores),
+                  c.result);
+        EXPECT_EQ(std::string(buffer.data(), c.written.size()), c.written);
+        EXPECT_EQ(count, c.count);
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(scores[i], i < c.count ? 66 : 999) << i;
+    }
 }
 
 TEST_F(ExportedSuggest, NothingToSuggestLeavesAnEmptyList) {
@@ -98,6 +139,33 @@ TEST_F(ExportedSuggest, NullOutputsAreNotWritten) {
     EXPECT_STREQ(buffer, "the");
 }
 
+// The export opens every compressed lexicon file as the file-based kind,
+// without a budget for its segments.
+TEST(ExportedOpenLex, CompressedFilesBecomeFileBasedLexiconsWithoutBudget) {
+    orthtest::TempDir dir;
+    const std::string lexicon = dir.File("words.clx");
+    orthtest::WriteFile(dir.File("suffixes.txt"), "s\r\n");
+    orthtest::WriteFile(dir.File("words.txt"), "walk\r\nwalks\r\n");
+    int16_t session = ORTH_OpenSession();
+    ASSERT_GE(session, 0);
+    int32_t errLine = 0;
+    ASSERT_EQ(KODA_CompressLexInit(session, lexicon.c_str(), dir.File("suffixes.txt").c_str(),
+                                   24941, &errLine),
+              0);
+    ASSERT_EQ(KODA_CompressLexFile(session, dir.File("words.txt").c_str(), &errLine), 0);
+    ASSERT_EQ(KODA_CompressLexEnd(session), 0);
+
+    int16_t lexId = ORTH_OpenLex(session, lexicon.c_str());
+    ASSERT_EQ(lexId, 0);
+    const LexiconRecord* lex = SessionLexicon(session, lexId);
+    ASSERT_NE(lex, nullptr);
+    EXPECT_EQ(lex->kind, LEX_KIND_FCLEX);
+    EXPECT_EQ(lex->u.fc.budget, 0);
+    EXPECT_EQ(ORTH_CheckWord(session, "walks", nullptr, 0), KODA_CHECK_OK);
+    EXPECT_EQ(ORTH_OpenLex(session, dir.File("missing.clx").c_str()), KODA_ERR_OPEN_FAILED);
+    EXPECT_EQ(ORTH_CloseSession(session), 0);
+}
+
 TEST(ExportedOptions, GetOptionGivesBitsAndBadSessionAsThirtyTwoBitValues) {
     int16_t session = ORTH_OpenSession();
     ASSERT_GE(session, 0);
@@ -108,7 +176,8 @@ TEST(ExportedOptions, GetOptionGivesBitsAndBadSessionAsThirtyTwoBitValues) {
     EXPECT_EQ(ORTH_CloseSession(session), 0);
     int32_t bad = ORTH_GetOption(session, KODA_OPT_CASE_SENSITIVE);
     EXPECT_EQ(bad, -2);
-    EXPECT_EQ(ORTH_Suggest(session, "word", nullptr, 0, 10, nullptr, nullptr), KODA_ERR_BAD_SESSION);
+    EXPECT_EQ(ORTH_Suggest(session, "word", nullptr, 0, 10, nullptr, nullptr),
+              KODA_ERR_BAD_SESSION);
 }
 
 }  // namespace
