@@ -572,6 +572,34 @@ TEST_F(DftlexTest, ASaveThatFailsPartWayKeepsTheOldFileAndMemory) {
     }
 }
 
+// Through the engine with backups on: the backup copy and then the lexicon's
+// own file fail part-way, and both keep what they held before.
+TEST_F(DftlexTest, ABackupThatFailsPartWayKeepsTheOldBackup) {
+    std::string bytes = "#LID 24941\r\n";
+    for (int k = 0; k < 5000; ++k) bytes += "word" + std::to_string(k) + "\r\n";
+    std::string path = Make("words.tlx", bytes);
+    std::string backup = Make("words.bak", "#LID 24941\r\nolder\r\n");
+    log_.Clear();
+    int code = InChild([&] {
+        int16_t session = KODA_OpenSession();
+        if (session < 0) return 10;
+        KODA_SetOption(session, KODA_OPT_BACKUP_LEXICONS, 1);
+        int16_t lexId = KODA_OpenLex(session, path.c_str(), 0);
+        if (lexId < 0) return 11;
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = {1024, 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        if (KODA_AddToLex(session, lexId, "fresh", 'i', nullptr) != KODA_ERR_WRITE) return 12;
+        return 0;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ReadFile(path) == bytes);
+    EXPECT_EQ(ReadFile(backup), "#LID 24941\r\nolder\r\n");
+    EXPECT_EQ(FolderNames(dir_), (std::vector<std::string>{"words.bak", "words.tlx"}));
+    EXPECT_TRUE(Logged("KODA_AddToLex: Unable to backup " + path + " to " + backup + " (-23)"));
+    EXPECT_TRUE(Logged("Can't write " + path + " (-23)"));
+}
+
 TEST_F(DftlexTest, RunningOutOfMemoryInAnAddChangesNothing) {
     orthtest::AllocFailureGuard guard;
     std::string bytes = "#LID 24941\r\nalpha\tcold\r\nbeta\r\n";
