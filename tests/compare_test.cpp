@@ -111,8 +111,8 @@ TEST(PhoneticComparator, RejectsCandidatesWhoseCodesDisagree) {
         {"teh", "the", 0},                 // T against 0
         {"accommodate", "acommodate", 0},  // AKKMTT against AKMTT
         {"Fone", "PHONE", 68},             // codes of the lower-cased words
-        {"nite", "night", 0},
-        {"THE", "teh", 0},  // 0 against T once lower-cased              // NT against NKHT
+        {"nite", "night", 0},              // NT against NKHT
+        {"THE", "teh", 0},                 // 0 against T once lower-cased
     };
     for (const ScoreCase& c : kCases) {
         EXPECT_EQ(PhoneticComparator(c.word, c.candidate), c.expected)
