@@ -464,7 +464,7 @@ TEST(LexSqRoundTrip, AmericanEnglishListIsFoundByBothCompressedKinds) {
     const std::string source = "/usr/share/dict/american-english";
     if (!orthtest::FileExists(source)) GTEST_SKIP() << source << " is not installed";
     std::vector<std::string> words = AmericanEnglishWords(source);
-    ASSERT_GT(words.size(), 50000u);
+    ASSERT_GE(words.size(), 100000u);
 
     TempDir dir;
     std::string list;
