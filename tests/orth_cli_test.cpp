@@ -279,6 +279,11 @@ TEST_F(OrthCli, ExitStatusesAndErrorMessages) {
          2,
          "",
          "orth: " + folder + ": is a folder, not a lexicon\n"},
+        // Before the command, an option would change nothing for it.
+        {{"--lexicon", missing, "check", clean},
+         2,
+         "",
+         "orth: --lexicon is given before 'check': a command's options follow its name\n"},
         {OnFixture("check", {"--set", "no-such-option", clean}), 2, "", "--set: no-such-option"},
         {OnFixture("check", {"--suggestions", "6", clean}), 2, "", "--suggestions: Value 6"},
         {OnFixture("check", {"--list", "--json", clean}), 2, "", "--list excludes --json"},

@@ -81,6 +81,15 @@ void AddIgnoredPipeFlags(CLI::App* command) {
         ->group("Editor flags");
 }
 
+// The first option given before the command, or nothing. Those options
+// belong to 'orth -a': for a command they would quietly change nothing.
+std::string OptionBeforeCommand(const CLI::App& app) {
+    for (const CLI::Option* option : app.get_options()) {
+        if (option->count() > 0) return option->get_name();
+    }
+    return "";
+}
+
 int Main(int argc, char** argv) {
     CLI::App app{"Checks the spelling of texts against Orth lexicons.", "orth"};
     app.set_version_flag("--version", std::string("orth ") + ORTH_VERSION);
@@ -166,6 +175,14 @@ int Main(int argc, char** argv) {
         return app.exit(e) == 0 ? kExitClean : kExitError;
     }
 
+    if (!app.get_subcommands().empty()) {
+        std::string early = OptionBeforeCommand(app);
+        if (!early.empty()) {
+            ReportError(early + " is given before '" + app.get_subcommands().front()->get_name() +
+                        "': a command's options follow its name");
+            return kExitError;
+        }
+    }
     if (*checkCommand) return RunCheck(check);
     if (*suggestCommand) return RunSuggest(suggest, suggestWords);
     if (*pipeCommand) return RunPipe(pipe);
