@@ -373,6 +373,17 @@ TEST_F(OrthCli, CompressDerivesTheSuffixesThatSaveMost) {
     std::string again = dir_.File("again.clx");
     ASSERT_EQ(RunOrth({"compress", "-o", again, "--suffixes", derived, list}).status, 0);
     EXPECT_EQ(ReadFile(again), ReadFile(lexicon));
+    // Neither the text of a comment (any characters, any length) nor a line
+    // longer than a suffix adds to the tables.
+    std::string annotated =
+        Text("annotated.txt", "# " + std::string(200, '-') + " \xE2\x9C\x93\n" + ReadFile(derived) +
+                                  std::string(130, 'z') + "\n");
+    std::string cut = Text("cut.txt", ReadFile(derived) + "zzzzzzzz\n");
+    std::string fromAnnotated = dir_.File("annotated.clx"), fromCut = dir_.File("cut.clx");
+    run = RunOrth({"compress", "-o", fromAnnotated, "--suffixes", annotated, list});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(RunOrth({"compress", "-o", fromCut, "--suffixes", cut, list}).status, 0);
+    EXPECT_EQ(ReadFile(fromAnnotated), ReadFile(fromCut));
     run = RunOrth({"check", "--no-default-lexicon", "--lexicon", lexicon, list});
     EXPECT_EQ(run.status, 0) << run.out;
 }

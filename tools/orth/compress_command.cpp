@@ -139,18 +139,25 @@ void WriteFileBytes(const std::string& path, const std::string& bytes) {
     if (!out) throw ToolError{path + ": cannot write"};
 }
 
-// The suffix lines of a given suffix file, converted line by line; comment
-// lines stay as they are, so that the numbering does not change.
+// The suffix lines of a given suffix file, converted line by line. A
+// comment line stays a comment line, so that the numbering does not change,
+// but only its '#' is kept: its text may hold any character, and the
+// compressor reads a line longer than its buffer as several lines. A suffix
+// line is cut to the characters the compressor keeps, for the same reason.
 std::string ConvertSuffixFile(const std::string& path, Encoding encoding) {
     std::vector<std::string> lines = Lines(ReadWholeFile(path));
     std::string converted;
     for (size_t i = 0; i < lines.size(); ++i) {
+        if (!lines[i].empty() && lines[i][0] == '#') {
+            converted += "#\r\n";
+            continue;
+        }
         std::optional<std::string> line = WordToEngine(lines[i], encoding);
         if (!line) {
             throw ToolError{Where(path, static_cast<long>(i) + 1) +
                             ": holds a character that Windows-1252 cannot hold"};
         }
-        converted += *line + "\r\n";
+        converted += line->substr(0, kLongestSuffix) + "\r\n";
     }
     return converted;
 }
