@@ -302,16 +302,19 @@ extern "C" int32_t DmtlexGetWords(DmtlexRecord* lex, char* bfr, int32_t size) {
     int32_t count = EntryCount(lex);
     for (int32_t i = 0; i < count; ++i) {
         const DmtlexEntry* entry = EntryAt(lex, i);
-        PutBytes(&pos, end, entry->word, SafeLength(entry->word));
-        PutByte(&pos, end, '\t');
-        PutByte(&pos, end, static_cast<char>(entry->action & 0xFF));
-        if (entry->otherWord != nullptr) {
-            PutBytes(&pos, end, entry->otherWord, SafeLength(entry->otherWord));
-        }
-        PutByte(&pos, end, '\0');
+        DmtlexPutListedEntry(&pos, end, entry->word, entry->action, entry->otherWord);
     }
     PutByte(&pos, end, '\0');
     return count;
+}
+
+void DmtlexPutListedEntry(char** pos, const char* end, const char* word, uint16_t action,
+                          const char* otherWord) {
+    PutBytes(pos, end, word, SafeLength(word));
+    PutByte(pos, end, '\t');
+    PutByte(pos, end, static_cast<char>(action & 0xFF));
+    if (otherWord != nullptr) PutBytes(pos, end, otherWord, SafeLength(otherWord));
+    PutByte(pos, end, '\0');
 }
 
 extern "C" int32_t DmtlexGetLanguage(DmtlexRecord* lex) {

@@ -67,5 +67,9 @@ bool DmtlexMatchEntry(const DmtlexMatchWalk* walk, const char* entryWord, uint16
 // otherWord null: the entry has no replacement, and a change entry adds nothing.
 void DmtlexSuggestEntry(const char* word, WordComparator cb, SuggestionSet* suggestions,
                         const char* entryWord, uint16_t action, const char* otherWord);
+// Writes one entry of a word listing at *pos, never past `end`: the word, a
+// TAB, the action's low byte, the other word (none when null) and a NUL.
+void DmtlexPutListedEntry(char** pos, const char* end, const char* word, uint16_t action,
+                          const char* otherWord);
 
 #endif

@@ -67,17 +67,6 @@ void CloseGap(SmtlexRecord* lex, int32_t removed) {
                  static_cast<size_t>(lex->numWords - removed - 1) * sizeof(SmtlexEntry));
 }
 
-void PutBytes(char** pos, const char* end, const char* bytes, int32_t length) {
-    int32_t room = static_cast<int32_t>(end - *pos);
-    int32_t n = length < room ? length : room;
-    if (n > 0) std::memcpy(*pos, bytes, static_cast<size_t>(n));
-    *pos += n;
-}
-
-void PutByte(char** pos, const char* end, char byte) {
-    if (*pos < end) *(*pos)++ = byte;
-}
-
 }  // namespace
 
 extern "C" int16_t SmtlexInit(SmtlexRecord* lex, SmtlexEntry* words, int32_t numWords,
@@ -196,13 +185,9 @@ extern "C" int32_t SmtlexGetWords(SmtlexRecord* lex, char* bfr, int32_t size) {
     const char* end = bfr + size;
     for (int32_t i = 0; i < lex->numWords; ++i) {
         const SmtlexEntry* entry = &lex->words[i];
-        PutBytes(&pos, end, entry->word, PortStrLen(entry->word));
-        PutByte(&pos, end, '\t');
-        PutByte(&pos, end, static_cast<char>(entry->action & 0xFF));
-        PutBytes(&pos, end, entry->otherWord, PortStrLen(entry->otherWord));
-        PutByte(&pos, end, '\0');
+        DmtlexPutListedEntry(&pos, end, entry->word, entry->action, entry->otherWord);
     }
-    PutByte(&pos, end, '\0');
+    if (pos < end) *pos = '\0';
     return lex->numWords;
 }
 
