@@ -205,6 +205,14 @@ TEST_F(OrthCli, Utf8AndWindows1252TextsAreCheckedInCharacters) {
     EXPECT_EQ(run.out, "caf\nna\nve\nw\nrld\n");
 }
 
+TEST_F(OrthCli, TypographicApostrophesReadAsPlainOnes) {
+    std::string lexicon = Text("apostrophes.lex", "#LID 24941\r\ndon't\r\no'clock\r\n");
+    std::string text = Text("q.txt", "don\xE2\x80\x99t o\xE2\x80\x99" "clock dont\xE2\x80\x99t\n");
+    Outcome run = RunOrth(OnFixture("check", {"--lexicon", lexicon, "--list", text}));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "dont\xE2\x80\x99t\n");
+}
+
 TEST_F(OrthCli, HtmlTextSkipsTagsAndReadsEntities) {
     std::string page =
         Text("p.html", "<p class=\"wrod\">A <b>wrod</b> caf&eacute; &amp; help&nbsp;reader</p>\n");

@@ -187,17 +187,37 @@ void Session::Walk(const std::string& text, int proposals,
         if (onWord) reportWords(from, found ? cursor : INT64_MAX);
         if (!found) return;
 
-        Finding finding{cursor, word, result, {}, {}};
-        if (replacement[0] != '\0' && finding.word != replacement) {
-            finding.replacement = replacement;
+        if (AcceptedWithPlainApostrophes(word, result)) {
+            if (onWord) onWord(cursor, word);
+        } else {
+            ReportFinding(cursor, word, result, replacement, proposals, onFinding);
         }
-        finding.proposals = Proposals(finding, proposals);
-        onFinding(finding);
 
         int32_t next = NextWord(base, cursor, options_);
         if (next < 0) return;
         cursor = next > cursor ? next : cursor + 1;
     }
+}
+
+// Text written with typographic apostrophes (U+2019) reaches the engine with
+// the right single quotation mark 0x92, which lexicons do not hold: a word
+// that is wrong only for that is accepted when its plain-apostrophe form is.
+bool Session::AcceptedWithPlainApostrophes(const std::string& word, int16_t result) {
+    if (result != KODA_CHECK_MISSPELLED || word.find('\x92') == std::string::npos) return false;
+    std::string plain = word;
+    for (char& c : plain) {
+        if (c == '\x92') c = '\'';
+    }
+    return CheckWord(plain, nullptr) == KODA_CHECK_OK;
+}
+
+void Session::ReportFinding(int32_t cursor, const std::string& word, int16_t result,
+                            const char* replacement, int proposals,
+                            const std::function<void(const Finding&)>& onFinding) {
+    Finding finding{cursor, word, result, {}, {}};
+    if (replacement[0] != '\0' && finding.word != replacement) finding.replacement = replacement;
+    finding.proposals = Proposals(finding, proposals);
+    onFinding(finding);
 }
 
 std::vector<Suggestion> Session::Proposals(const Finding& finding, int most) {

@@ -107,6 +107,10 @@ class Session {
     int16_t OpenOrCreateUserLexicon(const std::string& path);
     void RefreshLexiconList();
     std::vector<Suggestion> Proposals(const Finding& finding, int most);
+    bool AcceptedWithPlainApostrophes(const std::string& word, int16_t result);
+    void ReportFinding(int32_t cursor, const std::string& word, int16_t result,
+                       const char* replacement, int proposals,
+                       const std::function<void(const Finding&)>& onFinding);
 
     int16_t id_ = -1;
     uint32_t options_ = 0;
