@@ -36,6 +36,14 @@ inline bool CharIsVowel(unsigned char c) { return (g_charClass[c] & KODA_CC_VOWE
 inline bool CharIsLetterOrDigit(unsigned char c) {
     return (g_charClass[c] & (KODA_CC_LETTER | KODA_CC_DIGIT)) != 0;
 }
+// A character that a lexicon word may hold: a letter, digit, punctuation
+// mark or blank, and never a control character (those are the compressed
+// format's end and suffix codes, and a TAB or line end would break a text
+// lexicon line).
+inline bool CharIsWordCharacter(unsigned char c) {
+    return c >= 0x20 &&
+           (g_charClass[c] & (KODA_CC_LETTER | KODA_CC_DIGIT | KODA_CC_PUNCT | KODA_CC_SPACE)) != 0;
+}
 
 // Case conversion is the fixed offset 32, whatever the character.
 inline unsigned char CharToUpper(unsigned char c) {

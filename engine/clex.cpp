@@ -5,6 +5,7 @@
 
 #include "engine/chartab.h"
 #include "engine/koda.h"
+#include "support/log.h"
 #include "support/port.h"
 
 namespace {
@@ -58,6 +59,37 @@ void OfferShortWordMatch(const uint8_t key[3], const char* pattern, WordComparat
     if (comparator(pattern, keyWord) > 0) SuggestionSetAdd(matches, keyWord, 100);
 }
 
+int16_t ScanView(const ClexSegmentView& view, const char* keyWord, ClexScanCallback callback,
+                 void* context) {
+    if (view.data == nullptr) return 0;
+    return MclexScanSegment(view.data, view.size, view.key, view.charWidth, &view.suffixes,
+                            keyWord, callback, context);
+}
+
+// Looks `word` up in segment `index`: 1 found, 0 not found, negative when
+// the segment cannot be brought into memory.
+int16_t SearchSegment(const ClexSegmentSource* source, int32_t index, const char* word,
+                      int16_t exact) {
+    // A word this short was found by the key search alone: the key is the word.
+    if (strnlen(word, CLEX_KEY_LENGTH) < static_cast<size_t>(CLEX_KEY_LENGTH)) return 1;
+    ClexSegmentView view;
+    int16_t result = source->segmentAt(source->owner, index, &view);
+    if (result < 0) return result;
+    ClexScanCallback callback = exact != 0 ? nullptr : ClexCheckCallback;
+    return ScanView(view, word, callback, nullptr) != 0 ? 1 : 0;
+}
+
+// Walks segment `index` with a callback: 0, or negative when the segment
+// cannot be brought into memory.
+int16_t ScanSegment(const ClexSegmentSource* source, int32_t index, const char* keyWord,
+                    ClexScanCallback callback, void* context) {
+    ClexSegmentView view;
+    int16_t result = source->segmentAt(source->owner, index, &view);
+    if (result < 0) return result;
+    ScanView(view, keyWord, callback, context);
+    return KODA_OK;
+}
+
 }  // namespace
 
 extern "C" int16_t ClexCheckCallback(const char* keyWord, const char* checkWord,
@@ -95,30 +127,6 @@ extern "C" int16_t ClexSuggestCallback(const char* keyWord, const char* curWord,
     return 1;
 }
 
-void ClexMakeKey(const char* word, uint8_t key[3]) {
-    int i = 0;
-    for (; i < 3 && word[i] != '\0'; ++i) key[i] = static_cast<uint8_t>(word[i]);
-    for (; i < 3; ++i) key[i] = 0;
-}
-
-int ClexCompareKeys(const uint8_t a[3], const uint8_t b[3]) {
-    for (int i = 0; i < 3; ++i) {
-        if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
-    }
-    return 0;
-}
-
-void ClexKeyText(const uint8_t key[3], char text[4]) {
-    memcpy(text, key, 3);
-    text[3] = '\0';
-}
-
-const char* ClexTail(const char* word) {
-    int i = 0;
-    while (i < 3 && word[i] != '\0') ++i;
-    return word + i;
-}
-
 int32_t ClexFindSegment(const ClexSegmentSource* source, const uint8_t key[3]) {
     int32_t low = 0;
     int32_t high = source->count - 1;
@@ -141,7 +149,7 @@ int16_t ClexLookupWord(const ClexSegmentSource* source, const char* word, int16_
     if (caseSensitive != 0) {
         int32_t index = ClexFindSegment(source, key);
         if (index < 0) return KODA_ERR_BAD_ARGUMENT;
-        return source->search(source->owner, index, word, 1) == 1 ? KODA_ACTION_IGNORE
+        return SearchSegment(source, index, word, 1) == 1 ? KODA_ACTION_IGNORE
                                                                   : KODA_ERR_BAD_ARGUMENT;
     }
     // The segment of a word stored with other capitals has another key: try
@@ -150,7 +158,7 @@ int16_t ClexLookupWord(const ClexSegmentSource* source, const char* word, int16_
         uint8_t variant[3];
         CaseVariant(key, mask, variant);
         int32_t index = ClexFindSegment(source, variant);
-        if (index >= 0 && source->search(source->owner, index, word, 0) == 1) {
+        if (index >= 0 && SearchSegment(source, index, word, 0) == 1) {
             return KODA_ACTION_IGNORE;
         }
     }
@@ -173,7 +181,7 @@ int16_t ClexFindMatches(const ClexSegmentSource* source, const char* pattern, in
             OfferShortWordMatch(key, pattern, comparator, matches);
             return KODA_OK;
         }
-        int16_t result = source->scan(source->owner, index, pattern, ClexMatchCallback, &context);
+        int16_t result = ScanSegment(source, index, pattern, ClexMatchCallback, &context);
         return result < 0 ? result : KODA_OK;
     }
 
@@ -185,7 +193,7 @@ int16_t ClexFindMatches(const ClexSegmentSource* source, const char* pattern, in
         }
         if (KeyFitsHead(key, head)) {
             int16_t result =
-                source->scan(source->owner, index, pattern, ClexMatchCallback, &context);
+                ScanSegment(source, index, pattern, ClexMatchCallback, &context);
             if (result < 0) return result;
         } else if (caseSensitive != 0 && KeyBeyondHead(key, head)) {
             return KODA_OK;
@@ -216,9 +224,21 @@ int16_t ClexSuggest(const ClexSegmentSource* source, const char* word, int32_t d
         }
         if (cb(head, keyText) >= threshold) {
             int16_t result =
-                source->scan(source->owner, index, word, ClexSuggestCallback, &context);
+                ScanSegment(source, index, word, ClexSuggestCallback, &context);
             if (result < 0) return result;
         }
     }
+    return KODA_OK;
+}
+
+int16_t ClexOutOfMemory(const char* fileName) {
+    LogWrite("%s: out of memory", fileName);
+    return KODA_ERR_NO_MEMORY;
+}
+
+int16_t ClexCopyFileName(const char* fileName, char* buffer, int32_t size) {
+    if (size < 1) return KODA_ERR_BUFFER_TOO_SMALL;
+    PortStrCopy(buffer, size, fileName);
+    buffer[size - 1] = '\0';
     return KODA_OK;
 }

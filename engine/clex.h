@@ -13,6 +13,7 @@
 
 #include <type_traits>
 
+#include "engine/clexformat.h"
 #include "engine/compare.h"
 #include "engine/suggset.h"
 
@@ -24,9 +25,16 @@ struct ClexContext {
 };
 static_assert(std::is_trivially_copyable_v<ClexContext>);
 
-// A scan callback: 0 stops the scan with result 1, a negative value stops it
-// with result 0, a positive value lets it go on.
-typedef int16_t (*ClexScanCallback)(const char* keyWord, const char* curWord, void* context);
+// One segment as the decoder needs it; data is null for a segment that
+// holds nothing to decode.
+struct ClexSegmentView {
+    const uint8_t* data;
+    uint32_t size;
+    const uint8_t* key;
+    uint16_t charWidth;
+    ClexSuffixes suffixes;
+};
+static_assert(std::is_trivially_copyable_v<ClexSegmentView>);
 
 // One compressed kind's segments as the shared walks see them.
 struct ClexSegmentSource {
@@ -34,13 +42,9 @@ struct ClexSegmentSource {
     int32_t count;  // segments, ascending by key
     // The three key bytes of segment `index`.
     const uint8_t* (*keyAt)(void* owner, int32_t index);
-    // Looks `word` up in segment `index`: 1 found, 0 not found, negative when
-    // the segment cannot be brought into memory.
-    int16_t (*search)(void* owner, int32_t index, const char* word, int16_t exact);
-    // Walks segment `index` with a callback: 0, or negative when the segment
-    // cannot be brought into memory.
-    int16_t (*scan)(void* owner, int32_t index, const char* keyWord, ClexScanCallback callback,
-                    void* context);
+    // Brings segment `index` into memory and describes it: 0, or negative
+    // when the segment cannot be brought into memory.
+    int16_t (*segmentAt)(void* owner, int32_t index, ClexSegmentView* view);
 };
 static_assert(std::is_trivially_copyable_v<ClexSegmentSource>);
 
@@ -54,19 +58,6 @@ int16_t ClexMatchCallback(const char* pattern, const char* curWord, void* contex
 int16_t ClexSuggestCallback(const char* keyWord, const char* curWord, void* context);
 }
 
-// The segment key of a word: its first three bytes, padded with zero bytes.
-void ClexMakeKey(const char* word, uint8_t key[3]);
-// Compares two keys byte by byte as unsigned values: negative, 0, positive.
-int ClexCompareKeys(const uint8_t a[3], const uint8_t b[3]);
-inline bool ClexIsShortWordKey(const uint8_t key[3]) {
-    return key[2] == 0;
-}
-// The key as a NUL-terminated text of at most three characters.
-void ClexKeyText(const uint8_t key[3], char text[4]);
-// The part of a word after its first three characters (the empty text at
-// its end for a shorter word).
-const char* ClexTail(const char* word);
-
 // The index of the segment with this key, or -1; a binary search.
 int32_t ClexFindSegment(const ClexSegmentSource* source, const uint8_t key[3]);
 
@@ -79,5 +70,11 @@ int16_t ClexFindMatches(const ClexSegmentSource* source, const char* pattern, in
                         SuggestionSet* matches, bool stopWhenFull);
 int16_t ClexSuggest(const ClexSegmentSource* source, const char* word, int32_t depth,
                     WordComparator cb, SuggestionSet* suggestions);
+
+// Logs "<fileName>: out of memory" and answers KODA_ERR_NO_MEMORY.
+int16_t ClexOutOfMemory(const char* fileName);
+// Copies a compressed lexicon's file name into a caller's buffer: 0, or
+// KODA_ERR_BUFFER_TOO_SMALL when the buffer has no room at all.
+int16_t ClexCopyFileName(const char* fileName, char* buffer, int32_t size);
 
 #endif

@@ -8,13 +8,12 @@
 
 #include "engine/chartab.h"
 #include "engine/koda.h"
+#include "engine/textwalk.h"
 #include "support/alloc.h"
 #include "support/log.h"
 #include "support/port.h"
 
 namespace {
-
-constexpr uint8_t kWordClasses = KODA_CC_LETTER | KODA_CC_DIGIT | KODA_CC_PUNCT | KODA_CC_SPACE;
 
 [[maybe_unused]] bool IsOpen(const DmtlexRecord* lex) {
     return lex != nullptr && lex->magic == DMTLEX_MAGIC;
@@ -34,7 +33,7 @@ DmtlexEntry* EntryAt(const DmtlexRecord* lex, int32_t index) {
 int32_t FirstInvalidByte(const char* word) {
     for (int32_t i = 0; word[i] != '\0'; ++i) {
         unsigned char c = static_cast<unsigned char>(word[i]);
-        if (c < 0x20 || (CharClass(c) & kWordClasses) == 0) return i;
+        if (!CharIsWordCharacter(c)) return i;
     }
     return -1;
 }
@@ -98,22 +97,6 @@ bool MakeEntry(const char* word, uint16_t action, const char* otherWord, DmtlexE
     return true;
 }
 
-int32_t SafeLength(const char* text) {
-    return text == nullptr ? 0 : PortStrLen(text);
-}
-
-// Appends `length` bytes at `*pos`, never past `end`.
-void PutBytes(char** pos, const char* end, const char* bytes, int32_t length) {
-    int32_t room = static_cast<int32_t>(end - *pos);
-    int32_t n = length < room ? length : room;
-    if (n > 0) std::memcpy(*pos, bytes, static_cast<size_t>(n));
-    *pos += n;
-}
-
-void PutByte(char** pos, const char* end, char byte) {
-    if (*pos < end) *(*pos)++ = byte;
-}
-
 }  // namespace
 
 extern "C" int16_t DmtlexCreate(DmtlexRecord* lex, int32_t initialCapacity, uint16_t language) {
@@ -173,72 +156,16 @@ extern "C" int16_t DmtlexLookupWord(DmtlexRecord* lex, const char* word, int16_t
     return static_cast<int16_t>(entry->action);
 }
 
-void DmtlexMatchBegin(DmtlexMatchWalk* walk, const char* pattern, int16_t caseSensitive,
-                      SuggestionSet* matches) {
-    walk->pattern = pattern;
-    walk->caseSensitive = caseSensitive;
-    walk->matches = matches;
-    int32_t length = 0;
-    while (pattern[length] != '\0' && pattern[length] != '?') ++length;
-    if (length > KODA_MAX_WORD) length = KODA_MAX_WORD;
-    walk->fixedLength = length;
-    PortStrNCopy(walk->fixedPart, sizeof walk->fixedPart, pattern, length);
-}
-
-bool DmtlexMatchEntry(const DmtlexMatchWalk* walk, const char* entryWord, uint16_t action) {
-    if (walk->caseSensitive != 0) {
-        char wordPart[KODA_WORD_BUFFER];
-        PortStrNCopy(wordPart, sizeof wordPart, entryWord, walk->fixedLength);
-        if (PortStrCmp(walk->fixedPart, wordPart) < 0) return false;
-    }
-    if (action == KODA_ACTION_EXCLUDE) {
-        SuggestionSetRemove(walk->matches, entryWord);
-    } else if (action == KODA_ACTION_IGNORE) {
-        int16_t score = walk->caseSensitive != 0
-                            ? WildcardComparator(walk->pattern, entryWord)
-                            : WildcardComparatorNoCase(walk->pattern, entryWord);
-        if (score > 0) SuggestionSetAdd(walk->matches, entryWord, score);
-    }
-    return true;
-}
-
-void DmtlexSuggestEntry(const char* word, WordComparator cb, SuggestionSet* suggestions,
-                        const char* entryWord, uint16_t action, const char* otherWord) {
-    switch (action) {
-        case KODA_ACTION_AUTO_CHANGE:
-        case KODA_ACTION_AUTO_CHANGE_MATCH_CASE:
-        case KODA_ACTION_CONDITIONAL_CHANGE:
-        case KODA_ACTION_CONDITIONAL_CHANGE_MATCH_CASE:
-            // The replacement stands at 99 whatever score it had: remove it
-            // first, since the set keeps the score of a word already present.
-            if (otherWord != nullptr && PortStrCmp(entryWord, word) == 0) {
-                SuggestionSetRemove(suggestions, otherWord);
-                SuggestionSetAdd(suggestions, otherWord, 99);
-            }
-            break;
-        case KODA_ACTION_EXCLUDE:
-            SuggestionSetRemove(suggestions, entryWord);
-            break;
-        case KODA_ACTION_IGNORE: {
-            int16_t score = cb(word, entryWord);
-            if (score > 0) SuggestionSetAdd(suggestions, entryWord, score);
-            break;
-        }
-        default:
-            break;
-    }
-}
-
 extern "C" int16_t DmtlexFindMatches(DmtlexRecord* lex, const char* pattern, int16_t caseSensitive,
                                      SuggestionSet* matches) {
     assert(IsOpen(lex));
     assert(pattern != nullptr && matches != nullptr);
-    DmtlexMatchWalk walk;
-    DmtlexMatchBegin(&walk, pattern, caseSensitive, matches);
+    TextLexMatchWalk walk;
+    TextLexMatchBegin(&walk, pattern, caseSensitive, matches);
     int32_t count = EntryCount(lex);
     for (int32_t i = 0; i < count; ++i) {
         const DmtlexEntry* entry = EntryAt(lex, i);
-        if (!DmtlexMatchEntry(&walk, entry->word, entry->action)) break;
+        if (!TextLexMatchEntry(&walk, entry->word, entry->action)) break;
     }
     return KODA_OK;
 }
@@ -250,7 +177,7 @@ extern "C" int16_t DmtlexSuggest(DmtlexRecord* lex, const char* word, int32_t /*
     int32_t count = EntryCount(lex);
     for (int32_t i = 0; i < count; ++i) {
         const DmtlexEntry* entry = EntryAt(lex, i);
-        DmtlexSuggestEntry(word, cb, suggestions, entry->word, entry->action, entry->otherWord);
+        TextLexSuggestEntry(word, cb, suggestions, entry->word, entry->action, entry->otherWord);
     }
     return KODA_OK;
 }
@@ -288,7 +215,7 @@ extern "C" int32_t DmtlexGetWordsSize(DmtlexRecord* lex) {
     int32_t count = EntryCount(lex);
     for (int32_t i = 0; i < count; ++i) {
         const DmtlexEntry* entry = EntryAt(lex, i);
-        total += int64_t{SafeLength(entry->word)} + 2 + SafeLength(entry->otherWord) + 1;
+        total += TextLexListedEntrySize(entry->word, entry->otherWord);
         if (total > INT32_MAX) return INT32_MAX;
     }
     return static_cast<int32_t>(total);
@@ -302,19 +229,10 @@ extern "C" int32_t DmtlexGetWords(DmtlexRecord* lex, char* bfr, int32_t size) {
     int32_t count = EntryCount(lex);
     for (int32_t i = 0; i < count; ++i) {
         const DmtlexEntry* entry = EntryAt(lex, i);
-        DmtlexPutListedEntry(&pos, end, entry->word, entry->action, entry->otherWord);
+        TextLexPutListedEntry(&pos, end, entry->word, entry->action, entry->otherWord);
     }
-    PutByte(&pos, end, '\0');
+    TextLexPutListEnd(&pos, end);
     return count;
-}
-
-void DmtlexPutListedEntry(char** pos, const char* end, const char* word, uint16_t action,
-                          const char* otherWord) {
-    PutBytes(pos, end, word, SafeLength(word));
-    PutByte(pos, end, '\t');
-    PutByte(pos, end, static_cast<char>(action & 0xFF));
-    if (otherWord != nullptr) PutBytes(pos, end, otherWord, SafeLength(otherWord));
-    PutByte(pos, end, '\0');
 }
 
 extern "C" int32_t DmtlexGetLanguage(DmtlexRecord* lex) {

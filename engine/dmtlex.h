@@ -45,31 +45,4 @@ int32_t DmtlexGetWordsSize(DmtlexRecord* lex);
 int32_t DmtlexGetLanguage(DmtlexRecord* lex);
 }
 
-// How one entry of a text lexicon takes part in matching and suggesting.
-// Every text kind walks its own entries in order and hands each one here, so
-// the rules live in one place.
-struct DmtlexMatchWalk {
-    const char* pattern;
-    int16_t caseSensitive;
-    SuggestionSet* matches;
-    // The part of the pattern before its first '?', at most 80 characters:
-    // in case-sensitive mode no later word can match once it sorts below
-    // the same part of a word.
-    char fixedPart[81];
-    int32_t fixedLength;
-};
-
-void DmtlexMatchBegin(DmtlexMatchWalk* walk, const char* pattern, int16_t caseSensitive,
-                      SuggestionSet* matches);
-// False when the walk is to stop before this entry: it and every later one
-// lie beyond the pattern.
-bool DmtlexMatchEntry(const DmtlexMatchWalk* walk, const char* entryWord, uint16_t action);
-// otherWord null: the entry has no replacement, and a change entry adds nothing.
-void DmtlexSuggestEntry(const char* word, WordComparator cb, SuggestionSet* suggestions,
-                        const char* entryWord, uint16_t action, const char* otherWord);
-// Writes one entry of a word listing at *pos, never past `end`: the word, a
-// TAB, the action's low byte, the other word (none when null) and a NUL.
-void DmtlexPutListedEntry(char** pos, const char* end, const char* word, uint16_t action,
-                          const char* otherWord);
-
 #endif

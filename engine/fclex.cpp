@@ -6,7 +6,6 @@
 
 #include "engine/clex.h"
 #include "engine/koda.h"
-#include "engine/mclex.h"
 #include "support/alloc.h"
 #include "support/log.h"
 #include "support/port.h"
@@ -14,20 +13,8 @@
 namespace {
 
 constexpr uint32_t kSegmentsPerChunk = 1000;
-constexpr uint32_t kMaxCount = 65535;
-constexpr uint32_t kFieldSize = 4;
-constexpr uint32_t kIndexEntrySize = 11;
 constexpr int32_t kProbeLength = 260;
 constexpr int32_t kProbeFieldOffset = 256;
-constexpr int kKeyLength = 3;
-
-enum SectionType : uint32_t {
-    kLanguageSection = 1,
-    kWidthSection = 2,
-    kSuffixSection = 3,
-    kIndexSection = 4,
-    kDataSection = 5,
-};
 
 // Internal result of a section reader: the file ends before the section
 // does, so nothing can follow it. Not an error.
@@ -38,20 +25,6 @@ constexpr int16_t kEndOfSections = 1;
 constexpr uint64_t kLargestAllocation = SIZE_MAX;
 bool ExceedsLargestAllocation(uint64_t bytes) {
     return bytes > kLargestAllocation;
-}
-
-bool HostIsBigEndian() {
-    const uint16_t probe = 0x1234;
-    unsigned char first;
-    memcpy(&first, &probe, 1);
-    return first == 0x12;
-}
-
-// A big-endian 32-bit field at `bytes`.
-uint32_t LoadField32(const uint8_t* bytes) {
-    uint32_t raw;
-    memcpy(&raw, bytes, sizeof raw);
-    return SwapBigEndian32(raw);
 }
 
 // The open file and how far the open has read into it. The file's length
@@ -72,9 +45,9 @@ struct FileReader {
     }
 
     bool ReadField32(uint32_t* value) {
-        uint8_t bytes[kFieldSize];
-        if (!Read(bytes, kFieldSize)) return false;
-        *value = LoadField32(bytes);
+        uint8_t bytes[CLEX_FIELD_SIZE];
+        if (!Read(bytes, CLEX_FIELD_SIZE)) return false;
+        *value = ClexLoad32(bytes);
         return true;
     }
 
@@ -91,7 +64,7 @@ struct FileReader {
 uint32_t MeasureFile(PortFile* fid) {
     int32_t length = -1;
     if (PortSeek(fid, 0, 2) == 0) length = PortTell(fid);
-    PortSeek(fid, static_cast<int32_t>(kFieldSize), 0);
+    PortSeek(fid, static_cast<int32_t>(CLEX_FIELD_SIZE), 0);
     return length < 0 ? static_cast<uint32_t>(INT32_MAX) : static_cast<uint32_t>(length);
 }
 
@@ -107,8 +80,7 @@ int16_t Invalid(const FclexRecord* lex) {
 }
 
 int16_t OutOfMemory(const FclexRecord* lex) {
-    LogWrite("%s: out of memory", lex->fileName);
-    return KODA_ERR_NO_MEMORY;
+    return ClexOutOfMemory(lex->fileName);
 }
 
 // One suffix table: its length, then its NUL-terminated strings.
@@ -140,14 +112,8 @@ int16_t ReadSuffixTable(FclexRecord* lex, FileReader* reader, const char* tableN
     for (uint32_t i = 0; i < length; ++i) {
         if ((*pool)[i] == '\0') ++strings;
     }
-    if (strings > kMaxCount) return Invalid(lex);
-    *table = static_cast<char**>(KodaMalloc(strings * sizeof(char*)));
-    if (*table == nullptr) return OutOfMemory(lex);
-    char* next = *pool;
-    for (uint32_t i = 0; i < strings; ++i) {
-        (*table)[i] = next;
-        next += strlen(next) + 1;
-    }
+    if (strings > CLEX_MAX_TABLE_STRINGS) return Invalid(lex);
+    if (!ClexIndexSuffixPool(*pool, static_cast<int32_t>(strings), table)) return OutOfMemory(lex);
     *count = static_cast<int32_t>(strings);
     return KODA_OK;
 }
@@ -163,10 +129,10 @@ int16_t FclexReadSuffixSection(FclexRecord* lex, FileReader* reader) {
 
 // Builds the segment records from the index section's bytes.
 int16_t ParseIndex(FclexRecord* lex, const uint8_t* bytes, uint32_t length) {
-    if (length < kFieldSize) return Invalid(lex);
-    uint32_t count = LoadField32(bytes);
-    if (count > kMaxCount) return Invalid(lex);
-    if (kFieldSize + static_cast<uint64_t>(count) * kIndexEntrySize > length) return Invalid(lex);
+    if (length < CLEX_FIELD_SIZE) return Invalid(lex);
+    uint32_t count = ClexLoad32(bytes);
+    if (count > CLEX_MAX_SEGMENTS) return Invalid(lex);
+    if (CLEX_FIELD_SIZE + static_cast<uint64_t>(count) * CLEX_INDEX_ENTRY_SIZE > length) return Invalid(lex);
     if (ExceedsLargestAllocation(static_cast<uint64_t>(count) * sizeof(SegmentRecord*))) {
         LogWrite("%s: too many segments (%hu)", lex->fileName, static_cast<unsigned short>(count));
         return KODA_ERR_NO_MEMORY;
@@ -175,14 +141,14 @@ int16_t ParseIndex(FclexRecord* lex, const uint8_t* bytes, uint32_t length) {
     if (lex->segIndex == nullptr) return OutOfMemory(lex);
     lex->numSegs = 0;
 
-    const uint8_t* entry = bytes + kFieldSize;
-    for (uint32_t i = 0; i < count; ++i, entry += kIndexEntrySize) {
+    const uint8_t* entry = bytes + CLEX_FIELD_SIZE;
+    for (uint32_t i = 0; i < count; ++i, entry += CLEX_INDEX_ENTRY_SIZE) {
         auto* seg = static_cast<SegmentRecord*>(SmaAlloc(&lex->segAlloc, sizeof(SegmentRecord)));
         if (seg == nullptr) return OutOfMemory(lex);
         seg->data = nullptr;
-        memcpy(seg->key, entry, kKeyLength);
-        seg->offset = LoadField32(entry + kKeyLength);
-        seg->size = LoadField32(entry + kKeyLength + kFieldSize);
+        memcpy(seg->key, entry, CLEX_KEY_LENGTH);
+        seg->offset = ClexLoad32(entry + CLEX_KEY_LENGTH);
+        seg->size = ClexLoad32(entry + CLEX_KEY_LENGTH + CLEX_FIELD_SIZE);
         seg->lastUse = 0;
         if (ExceedsLargestAllocation(seg->size)) {
             LogWrite("%s: segment size %lu > %lu", lex->fileName,
@@ -229,11 +195,11 @@ int16_t ReadSection(FclexRecord* lex, FileReader* reader, uint32_t type, uint32_
     uint32_t value;
     int16_t result;
     switch (type) {
-        case kLanguageSection:
+        case CLEX_SECTION_LANGUAGE:
             result = ReadValueSection(lex, reader, &value);
             if (result == KODA_OK) lex->language = static_cast<uint16_t>(value & 0xFFFF);
             return result;
-        case kWidthSection:
+        case CLEX_SECTION_CHAR_WIDTH:
             result = ReadValueSection(lex, reader, &value);
             if (result != KODA_OK) return result;
             lex->charWidth = static_cast<uint16_t>(value & 0xFFFF);
@@ -242,15 +208,15 @@ int16_t ReadSection(FclexRecord* lex, FileReader* reader, uint32_t type, uint32_
                 return KODA_ERR_UNSUPPORTED;
             }
             return KODA_OK;
-        case kSuffixSection:
+        case CLEX_SECTION_SUFFIXES:
             if (seen->suffixes) return Invalid(lex);
             seen->suffixes = true;
             return FclexReadSuffixSection(lex, reader);
-        case kIndexSection:
+        case CLEX_SECTION_INDEX:
             if (seen->index) return Invalid(lex);
             seen->index = true;
             return FclexReadIndexSection(lex, reader, length);
-        case kDataSection:
+        case CLEX_SECTION_DATA:
             seen->data = true;
             lex->dataOrigin = reader->pos;
             lex->dataSize = length < reader->Remaining() ? length : reader->Remaining();
@@ -279,12 +245,12 @@ int16_t ReadSections(FclexRecord* lex, FileReader* reader, SectionsSeen* seen) {
 
 // Everything the open reads from the file, from the magic on.
 int16_t ReadLexiconFile(FclexRecord* lex, PortFile* fid) {
-    uint8_t magicBytes[kFieldSize];
-    if (PortRead(fid, magicBytes, kFieldSize) != static_cast<int32_t>(kFieldSize)) {
+    uint8_t magicBytes[CLEX_FIELD_SIZE];
+    if (PortRead(fid, magicBytes, CLEX_FIELD_SIZE) != static_cast<int32_t>(CLEX_FIELD_SIZE)) {
         LogWrite("%s: error reading magic number", lex->fileName);
         return KODA_ERR_BAD_FORMAT;
     }
-    uint32_t magic = LoadField32(magicBytes);
+    uint32_t magic = ClexLoad32(magicBytes);
     if (magic != CLEX_FILE_MAGIC) {
         LogWrite("%s: magic number 0x%lx != 0x%lx", lex->fileName,
                  static_cast<unsigned long>(magic), static_cast<unsigned long>(CLEX_FILE_MAGIC));
@@ -294,7 +260,7 @@ int16_t ReadLexiconFile(FclexRecord* lex, PortFile* fid) {
         return OutOfMemory(lex);
     }
 
-    FileReader reader = {fid, kFieldSize, MeasureFile(fid)};
+    FileReader reader = {fid, CLEX_FIELD_SIZE, MeasureFile(fid)};
     SectionsSeen seen = {false, false, false};
     int16_t result = ReadSections(lex, &reader, &seen);
     if (result < 0) return result;
@@ -365,28 +331,15 @@ void MakeRoom(FclexRecord* lex, uint32_t size) {
     }
 }
 
-bool SegmentInsideData(const FclexRecord* lex, const SegmentRecord* seg) {
-    return seg->offset <= lex->dataSize && seg->size <= lex->dataSize - seg->offset;
-}
-
-// Reads a segment's bytes from the file into `block`.
+// Reads a segment's bytes from the file into `block`; the file is opened
+// again by name for every load.
 int16_t ReadSegment(const FclexRecord* lex, const SegmentRecord* seg, uint8_t* block) {
     PortFile* fid = PortOpen(lex->fileName, PORT_MODE_READ);
     if (!PORT_IS_VALID_FILE_ID(fid)) {
         LogWrite("%s: can't open", lex->fileName);
         return KODA_ERR_CREATE;
     }
-    int16_t result = KODA_OK;
-    // Inside the data section, so the sum is at most the file's length.
-    int32_t start = static_cast<int32_t>(lex->dataOrigin + seg->offset);
-    if (PortSeek(fid, start, 0) != 0) {
-        LogWrite("%s: seek error", lex->fileName);
-        result = KODA_ERR_BAD_FORMAT;
-    } else if (PortRead(fid, block, static_cast<int32_t>(seg->size)) !=
-               static_cast<int32_t>(seg->size)) {
-        LogWrite("%s: read error", lex->fileName);
-        result = KODA_ERR_BAD_FORMAT;
-    }
+    int16_t result = FclexReadSegment(lex, seg, fid, block);
     PortClose(fid);
     return result;
 }
@@ -401,7 +354,7 @@ int16_t loadSeg(FclexRecord* lex, SegmentRecord* seg) {
         return KODA_OK;
     }
     if (seg->size == 0) return KODA_ERR_BAD_ARGUMENT;  // nothing to load
-    if (!SegmentInsideData(lex, seg)) {
+    if (!FclexSegmentInsideData(lex, seg)) {
         LogWrite("%s: read error", lex->fileName);
         return KODA_ERR_BAD_FORMAT;
     }
@@ -427,59 +380,44 @@ FclexRecord* Record(void* owner) {
     return static_cast<FclexRecord*>(owner);
 }
 
-int16_t ScanLoaded(const FclexRecord* lex, const SegmentRecord* seg, const char* keyWord,
-                   ClexScanCallback callback, void* context) {
-    ClexSuffixes suffixes = {lex->simpleSuffixes, lex->numSimpleSuffixes, lex->extSuffixes,
-                             lex->numExtSuffixes};
-    return MclexScanSegment(seg->data, seg->size, seg->key, lex->charWidth, &suffixes, keyWord,
-                            callback, context);
-}
-
-// Looks a word up in one segment: 1 found, 0 not found, negative when the
-// segment cannot be loaded.
-int16_t FclexSearchSegment(FclexRecord* lex, SegmentRecord* seg, const char* word, int16_t exact) {
-    // A word this short was found by the key search alone: the key is the word.
-    if (strnlen(word, kKeyLength) < static_cast<size_t>(kKeyLength)) return 1;
-    int16_t result = loadSeg(lex, seg);
-    if (result < 0) return result;
-    ClexScanCallback callback = exact != 0 ? nullptr : ClexCheckCallback;
-    return ScanLoaded(lex, seg, word, callback, nullptr) != 0 ? 1 : 0;
-}
-
 const uint8_t* KeyAt(void* owner, int32_t index) {
     return Record(owner)->segIndex[index]->key;
 }
 
-int16_t SearchAt(void* owner, int32_t index, const char* word, int16_t exact) {
-    FclexRecord* lex = Record(owner);
-    return FclexSearchSegment(lex, lex->segIndex[index], word, exact);
-}
-
-int16_t ScanAt(void* owner, int32_t index, const char* keyWord, ClexScanCallback callback,
-               void* context) {
+int16_t SegmentAt(void* owner, int32_t index, ClexSegmentView* view) {
     FclexRecord* lex = Record(owner);
     SegmentRecord* seg = lex->segIndex[index];
     int16_t result = loadSeg(lex, seg);
     if (result < 0) return result;
-    ScanLoaded(lex, seg, keyWord, callback, context);
+    ClexSuffixes suffixes = {lex->simpleSuffixes, lex->numSimpleSuffixes, lex->extSuffixes,
+                             lex->numExtSuffixes};
+    *view = {seg->data, seg->size, seg->key, lex->charWidth, suffixes};
     return KODA_OK;
 }
 
 ClexSegmentSource SourceOf(FclexRecord* lex) {
-    return {lex, lex->numSegs, KeyAt, SearchAt, ScanAt};
+    return {lex, lex->numSegs, KeyAt, SegmentAt};
 }
 
 }  // namespace
 
-extern "C" uint32_t SwapBigEndian32(uint32_t value) {
-    if (HostIsBigEndian()) return value;
-    return ((value & 0x000000FFu) << 24) | ((value & 0x0000FF00u) << 8) |
-           ((value & 0x00FF0000u) >> 8) | ((value & 0xFF000000u) >> 24);
+bool FclexSegmentInsideData(const FclexRecord* lex, const SegmentRecord* seg) {
+    return seg->offset <= lex->dataSize && seg->size <= lex->dataSize - seg->offset;
 }
 
-extern "C" uint16_t SwapBigEndian16(uint16_t value) {
-    if (HostIsBigEndian()) return value;
-    return static_cast<uint16_t>(((value & 0x00FFu) << 8) | ((value & 0xFF00u) >> 8));
+int16_t FclexReadSegment(const FclexRecord* lex, const SegmentRecord* seg, PortFile* fid,
+                         uint8_t* block) {
+    // Inside the data section, so the sum is at most the file's length.
+    int32_t start = static_cast<int32_t>(lex->dataOrigin + seg->offset);
+    if (PortSeek(fid, start, 0) != 0) {
+        LogWrite("%s: seek error", lex->fileName);
+        return KODA_ERR_BAD_FORMAT;
+    }
+    if (PortRead(fid, block, static_cast<int32_t>(seg->size)) != static_cast<int32_t>(seg->size)) {
+        LogWrite("%s: read error", lex->fileName);
+        return KODA_ERR_BAD_FORMAT;
+    }
+    return KODA_OK;
 }
 
 extern "C" int16_t FclexProbe(const char* fileName) {
@@ -487,9 +425,9 @@ extern "C" int16_t FclexProbe(const char* fileName) {
     PortFile* fid = PortOpen(fileName, PORT_MODE_READ);
     if (!PORT_IS_VALID_FILE_ID(fid)) return KODA_ERR_OPEN_FAILED;
     uint8_t head[kProbeLength];
-    int32_t got = PortRead(fid, head, static_cast<int32_t>(kFieldSize));
+    int32_t got = PortRead(fid, head, static_cast<int32_t>(CLEX_FIELD_SIZE));
     PortClose(fid);
-    if (got == static_cast<int32_t>(kFieldSize) && LoadField32(head) == CLEX_FILE_MAGIC) return 1;
+    if (got == static_cast<int32_t>(CLEX_FIELD_SIZE) && ClexLoad32(head) == CLEX_FILE_MAGIC) return 1;
 
     fid = PortOpen(fileName, PORT_MODE_READ);
     if (!PORT_IS_VALID_FILE_ID(fid)) return KODA_ERR_OPEN_FAILED;
@@ -572,10 +510,7 @@ extern "C" int16_t FclexSuggest(FclexRecord* lex, const char* word, int32_t dept
 
 extern "C" int16_t FclexGetFileName(FclexRecord* lex, char* buffer, int32_t size) {
     assert(lex != nullptr && lex->magic == FCLEX_MAGIC && buffer != nullptr);
-    if (size < 1) return KODA_ERR_BUFFER_TOO_SMALL;
-    PortStrCopy(buffer, size, lex->fileName);
-    buffer[size - 1] = '\0';
-    return KODA_OK;
+    return ClexCopyFileName(lex->fileName, buffer, size);
 }
 
 extern "C" int32_t FclexGetLanguage(FclexRecord* lex) {

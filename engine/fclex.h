@@ -1,33 +1,7 @@
 // The file-based compressed lexicon (kind 6) and the compressed lexicon file
 // format probe.
 //
-// File format (every integer big-endian, lengths, counts and offsets
-// unsigned 32-bit):
-//   57 00 05 01                         magic
-//   then sections: type (4), length (4), body (length bytes)
-//     1 language        one 32-bit value, low 16 bits the language id
-//     2 char width      one 32-bit value; only 1 is read
-//     3 suffixes        simple length (4), NUL-terminated simple suffixes,
-//                       extended length (4), NUL-terminated extended suffixes
-//     4 index           count (4, at most 65535), then count entries of
-//                       key (3), offset from the data origin (4), size (4),
-//                       ascending by key
-//     5 data            the segments back to back; the data origin is the
-//                       offset of its first byte
-//   Unknown types are skipped by their length. A file without a width
-//   section is read as width 1, one without a language section names no
-//   language (0x7878), one without a suffix section has no suffixes.
-//
-// A segment holds the words that begin with its three-byte key, ascending;
-// a one- or two-character word is its own key, padded with zero bytes (a
-// short-word entry, found from the index alone). Each entry is a prefix byte
-// P (characters kept from the previous word's tail, the part after the key),
-// then code units: 0 ends the word, 1 n ends it with extended suffix n,
-// 2..31 end it with simple suffix (code - 2), 32 and above are literal
-// characters.
-// Example: simple suffixes s, ed, ing; the segment "wal" of walk, walked,
-// walking, walks is 00 6B 00 01 03 01 04 01 02; the word "wal" alone would be
-// the entry 00 00.
+// The file format is described in engine/clexformat.h.
 //
 // The segment data is read on demand, one segment at a time, and kept while
 // the memory budget allows; beyond it the least recently used segments are
@@ -39,12 +13,13 @@
 
 #include <type_traits>
 
+#include "engine/clexformat.h"
 #include "engine/compare.h"
 #include "engine/suggset.h"
+#include "support/port.h"
 #include "support/sma.h"
 
 #define FCLEX_MAGIC 0x0045066Bu
-#define CLEX_FILE_MAGIC 0x57000501u
 
 struct SegmentRecord {
     uint8_t* data;  // owned while loaded; null while not loaded
@@ -82,10 +57,6 @@ struct FclexRecord {
 static_assert(std::is_trivially_copyable_v<FclexRecord>);
 
 extern "C" {
-// Between file order (big-endian) and host order.
-uint32_t SwapBigEndian32(uint32_t value);
-uint16_t SwapBigEndian16(uint16_t value);
-
 // 1: a compressed lexicon; 0: not one; -13: a refused foreign format;
 // -4: the file cannot be opened. Logs nothing.
 int16_t FclexProbe(const char* fileName);
@@ -108,5 +79,13 @@ int16_t FclexSuggest(FclexRecord* lex, const char* word, int32_t depth, WordComp
 int16_t FclexGetFileName(FclexRecord* lex, char* buffer, int32_t size);
 int32_t FclexGetLanguage(FclexRecord* lex);
 }
+
+// Whether a segment lies inside the data section that the file holds; one
+// outside it cannot be read.
+bool FclexSegmentInsideData(const FclexRecord* lex, const SegmentRecord* seg);
+// Reads one segment's `seg->size` bytes into `block` from the lexicon's file,
+// open as `fid`: 0, or KODA_ERR_BAD_FORMAT after a seek or read error.
+int16_t FclexReadSegment(const FclexRecord* lex, const SegmentRecord* seg, PortFile* fid,
+                         uint8_t* block);
 
 #endif

@@ -8,7 +8,7 @@
 
 #include "engine/api.h"
 #include "engine/chartab.h"
-#include "engine/fclex.h"
+#include "engine/clexformat.h"
 #include "engine/koda.h"
 #include "support/alloc.h"
 #include "support/kodavector.h"
@@ -17,35 +17,21 @@
 
 namespace {
 
-constexpr uint32_t kSectionLanguage = 1;
-constexpr uint32_t kSectionCharWidth = 2;
-constexpr uint32_t kSectionSuffixes = 3;
-constexpr uint32_t kSectionIndex = 4;
-constexpr uint32_t kSectionData = 5;
-
 constexpr int16_t kLineBufferSize = 128;
 constexpr int32_t kWordListCapacity = 1024;
 constexpr uint32_t kWordStorageItemSize = 9;
 constexpr uint32_t kWordStorageItemCount = 1024;
 
-constexpr uint16_t kMaxSimpleSuffixes = 30;
-constexpr uint16_t kMaxExtSuffixes = 255;
-constexpr int32_t kSuffixBuffer = 9;  // 8 characters and a NUL
-constexpr uint16_t kMaxSegments = 65535;
-constexpr uint32_t kIndexEntrySize = 11;
-
-// Code units of the segment data.
-constexpr int16_t kEndOfWord = 0;
-constexpr int16_t kExtendedSuffixCode = 1;
-constexpr int16_t kFirstSimpleSuffixCode = 2;
-
-// The tail of a word starts after its three key bytes.
-constexpr int kKeyLength = 3;
+constexpr uint16_t kMaxSimpleSuffixes = CLEX_MAX_SIMPLE_SUFFIXES;
+constexpr uint16_t kMaxExtSuffixes = CLEX_MAX_EXT_SUFFIXES;
+constexpr int32_t kSuffixBuffer = CLEX_MAX_SUFFIX_LENGTH + 1;
+constexpr uint16_t kMaxSegments = CLEX_MAX_SEGMENTS;
+constexpr int kKeyLength = CLEX_KEY_LENGTH;
 
 int32_t BigEndianWrite32(PortFile* file, uint32_t value) {
-    const uint8_t bytes[4] = {static_cast<uint8_t>(value >> 24), static_cast<uint8_t>(value >> 16),
-                              static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
-    return PortWrite(file, bytes, 4);
+    uint8_t bytes[CLEX_FIELD_SIZE];
+    ClexStore32(value, bytes);
+    return PortWrite(file, bytes, CLEX_FIELD_SIZE);
 }
 
 // True when the text has more than `limit` bytes; reads at most limit + 1.
@@ -83,17 +69,6 @@ class LineReader {
 
 bool IsComment(const char* line) {
     return line[0] == '#';
-}
-
-// Word characters: letters, digits, punctuation and blanks. Codes below 0x20
-// are the format's end and suffix codes and can never be stored literally.
-bool IsWordCharacter(unsigned char c) {
-    constexpr uint8_t kWordClasses = KODA_CC_LETTER | KODA_CC_DIGIT | KODA_CC_PUNCT | KODA_CC_SPACE;
-    return c >= 0x20 && (CharClass(c) & kWordClasses) != 0;
-}
-
-int CompareKeys(const uint8_t* a, const uint8_t* b) {
-    return memcmp(a, b, kKeyLength);
 }
 
 int CompareWordPointers(const void* a, const void* b) {
@@ -157,7 +132,7 @@ void WriteSuffixTable(PortFile* file, const char (*suffixes)[kSuffixBuffer], uin
 
 int16_t LexSqWriteSuffixSection(LexSqContext* context) {
     PortFile* file = context->file;
-    if (BigEndianWrite32(file, kSectionSuffixes) != 4) {
+    if (BigEndianWrite32(file, CLEX_SECTION_SUFFIXES) != 4) {
         LogWrite("error writing to %s", context->lexFileName);
         return KODA_ERR_WRITE;
     }
@@ -209,7 +184,7 @@ int16_t LexSqReadWordList(PortFile* wordFile, WordList* list, int32_t* errLine) 
             return KODA_ERR_BAD_WORD;
         }
         for (int32_t i = 0; i < length; ++i) {
-            if (!IsWordCharacter(static_cast<unsigned char>(line[i]))) {
+            if (!CharIsWordCharacter(static_cast<unsigned char>(line[i]))) {
                 LogWrite("invalid word at line %lu", static_cast<unsigned long>(*errLine));
                 return KODA_ERR_BAD_WORD;
             }
@@ -236,12 +211,12 @@ int16_t addSegment(LexSqContext* context, uint32_t start, uint32_t size, const u
     memcpy(node->key, key, kKeyLength);
 
     LexSqSegmentNode** link = &context->segments;
-    if (context->lastAdded != nullptr && CompareKeys(context->lastAdded->key, key) < 0) {
+    if (context->lastAdded != nullptr && ClexCompareKeys(context->lastAdded->key, key) < 0) {
         link = &context->lastAdded->next;
     }
-    while (*link != nullptr && CompareKeys((*link)->key, key) < 0) link = &(*link)->next;
+    while (*link != nullptr && ClexCompareKeys((*link)->key, key) < 0) link = &(*link)->next;
 
-    if (*link != nullptr && CompareKeys((*link)->key, key) == 0) {
+    if (*link != nullptr && ClexCompareKeys((*link)->key, key) == 0) {
         LogWrite("addSegment: segment exists");
         KodaFree(node);
         return KODA_ERR_DUPLICATE;
@@ -285,25 +260,24 @@ void WriteEntry(const LexSqContext* context, const char* current, const char* pr
     PortFile* file = context->file;
     const char* tail = current + kKeyLength;
     const char* previousTail = previous + kKeyLength;
-    int16_t prefix = 0;
-    while (tail[prefix] != '\0' && tail[prefix] == previousTail[prefix]) ++prefix;
+    auto prefix = static_cast<int16_t>(ClexKeptPrefix(tail, previousTail));
     PortPutc(file, prefix);
 
     for (const char* rest = tail + prefix; *rest != '\0'; ++rest) {
         int simple = FindSuffix(context->simpleSuffixes, context->numSimpleSuffixes, rest);
         if (simple >= 0) {
-            PortPutc(file, static_cast<int16_t>(kFirstSimpleSuffixCode + simple));
+            PortPutc(file, static_cast<int16_t>(CLEX_CODE_FIRST_SIMPLE_SUFFIX + simple));
             return;
         }
         int extended = FindSuffix(context->extSuffixes, context->numExtSuffixes, rest);
         if (extended >= 0) {
-            PortPutc(file, kExtendedSuffixCode);
+            PortPutc(file, CLEX_CODE_EXTENDED_SUFFIX);
             PortPutc(file, static_cast<int16_t>(extended));
             return;
         }
         PortPutc(file, static_cast<unsigned char>(*rest));
     }
-    PortPutc(file, kEndOfWord);
+    PortPutc(file, CLEX_CODE_END_OF_WORD);
 }
 
 // The segment being written: its key and where its data starts.
@@ -331,7 +305,7 @@ int16_t EncodeWords(LexSqContext* context, const WordList& list, int32_t* errLin
         PortStrCopy(current, KODA_WORD_BUFFER, list.At(i));
         ++*errLine;
 
-        if (!segment.open || CompareKeys(segment.key, reinterpret_cast<uint8_t*>(current)) != 0) {
+        if (!segment.open || ClexCompareKeys(segment.key, reinterpret_cast<uint8_t*>(current)) != 0) {
             if (segment.open) {
                 int16_t result = EnterSegment(context, segment);
                 if (result != KODA_OK) return result;
@@ -385,10 +359,10 @@ extern "C" int16_t LexSq_Init(LexSqContext* context, const char* lexFileName,
     // The writer stores the 16-bit language id sign-extended.
     uint32_t languageValue =
         static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(language)));
-    BigEndianWrite32(file, kSectionLanguage);
+    BigEndianWrite32(file, CLEX_SECTION_LANGUAGE);
     BigEndianWrite32(file, 4);
     BigEndianWrite32(file, languageValue);
-    BigEndianWrite32(file, kSectionCharWidth);
+    BigEndianWrite32(file, CLEX_SECTION_CHAR_WIDTH);
     BigEndianWrite32(file, 4);
     BigEndianWrite32(file, 1);
 
@@ -401,8 +375,8 @@ extern "C" int16_t LexSq_Init(LexSqContext* context, const char* lexFileName,
 
     // The data section's length is known only at the end; LexSq_End writes it
     // over this placeholder.
-    BigEndianWrite32(file, kSectionData);
-    BigEndianWrite32(file, kSectionData);
+    BigEndianWrite32(file, CLEX_SECTION_DATA);
+    BigEndianWrite32(file, CLEX_SECTION_DATA);
     int32_t origin = PortTell(file);
     if (origin < 0) {
         LogWrite("can't write to %s", lexFileName);
@@ -467,8 +441,8 @@ extern "C" int16_t LexSq_End(LexSqContext* context) {
     BigEndianWrite32(file, static_cast<uint32_t>(end) - context->dataOrigin);
     PortSeek(file, end, 0);
 
-    BigEndianWrite32(file, kSectionIndex);
-    BigEndianWrite32(file, context->numSegs * kIndexEntrySize + 4);
+    BigEndianWrite32(file, CLEX_SECTION_INDEX);
+    BigEndianWrite32(file, context->numSegs * CLEX_INDEX_ENTRY_SIZE + 4);
     BigEndianWrite32(file, context->numSegs);
     for (const LexSqSegmentNode* node = context->segments; node != nullptr; node = node->next) {
         PortWrite(file, node->key, kKeyLength);

@@ -1,5 +1,5 @@
 // The lexicon compressor: writes compressed lexicon files (the format of
-// engine/fclex.h) from a suffix file and plain word lists.
+// engine/clexformat.h) from a suffix file and plain word lists.
 //
 // A run is LexSq_Init (creates the file, writes the magic and the language,
 // character-width and suffix sections and starts the data section), any
@@ -19,13 +19,14 @@
 
 #include <type_traits>
 
+#include "engine/clexformat.h"
 #include "support/port.h"
 
 struct LexSqSegmentNode {
     uint32_t start;  // file offset of the segment's first byte
     uint32_t size;
     LexSqSegmentNode* next;  // the node with the next greater key
-    uint8_t key[3];
+    uint8_t key[CLEX_KEY_LENGTH];
 };
 static_assert(std::is_trivially_copyable_v<LexSqSegmentNode>);
 
@@ -36,9 +37,9 @@ struct LexSqContext {
     LexSqSegmentNode* segments;  // owned, ascending by key
     uint16_t numSegs;
     uint32_t dataOrigin;
-    char simpleSuffixes[30][9];
+    char simpleSuffixes[CLEX_MAX_SIMPLE_SUFFIXES][CLEX_MAX_SUFFIX_LENGTH + 1];
     uint16_t numSimpleSuffixes;
-    char extSuffixes[255][9];
+    char extSuffixes[CLEX_MAX_EXT_SUFFIXES][CLEX_MAX_SUFFIX_LENGTH + 1];
     uint16_t numExtSuffixes;
     int16_t fileOpen;
     PortFile* file;

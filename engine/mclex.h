@@ -1,6 +1,5 @@
-// The memory compressed lexicon (kind 4) over caller-owned tables, and the
-// segment scan that every compressed kind walks its segments with. The byte
-// layout of a segment is described in engine/fclex.h.
+// The memory compressed lexicon (kind 4) over caller-owned tables. The byte
+// layout of a segment and the segment scan are in engine/clexformat.h.
 #ifndef ORTH_ENGINE_MCLEX_H
 #define ORTH_ENGINE_MCLEX_H
 
@@ -36,27 +35,7 @@ struct MclexRecord {
 };
 static_assert(std::is_trivially_copyable_v<MclexRecord>);
 
-// The suffix tables a segment is decoded with. A table may be null when its
-// count is 0.
-struct ClexSuffixes {
-    const char* const* simple;
-    int32_t numSimple;
-    const char* const* ext;
-    int32_t numExt;
-};
-static_assert(std::is_trivially_copyable_v<ClexSuffixes>);
-
 extern "C" {
-// Walks one segment, decoding its words in order and handing each to the
-// callback. Without a callback it is an exact lookup of keyWord (whose first
-// three bytes are the key): 1 found, 0 not. Corrupt data (a prefix longer
-// than the previous tail, a suffix number outside its table, a word longer
-// than 80 characters, an entry cut off by the segment's end) ends the walk
-// there as if the data ended.
-int16_t MclexScanSegment(const uint8_t* data, uint32_t size, const uint8_t key[3],
-                         uint16_t charWidth, const ClexSuffixes* suffixes, const char* keyWord,
-                         ClexScanCallback callback, void* context);
-
 int16_t MclexInit(MclexRecord* lex, const SegmentEntry* segTbl, int32_t numSegs, uint16_t language,
                   uint16_t charWidth, const char* const* simpleSuffixes, int32_t numSimpleSuffixes,
                   const char* const* extSuffixes, int32_t numExtSuffixes);

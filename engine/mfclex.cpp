@@ -3,6 +3,7 @@
 #include <assert.h>
 #include <string.h>
 
+#include "engine/clex.h"
 #include "engine/fclex.h"
 #include "engine/koda.h"
 #include "support/alloc.h"
@@ -11,34 +12,20 @@
 
 namespace {
 
-int16_t OutOfMemory(const char* fileName) {
-    LogWrite("%s: out of memory", fileName);
-    return KODA_ERR_NO_MEMORY;
-}
-
 // Reads the data of one segment that the file-based open has indexed.
 int16_t ReadSegment(const FclexRecord* index, const SegmentRecord* seg, PortFile* fid,
                     SegmentEntry* entry, const char* fileName) {
     entry->size = seg->size;
     memcpy(entry->key, seg->key, sizeof entry->key);
     // A segment that the file does not hold in its data section reads short.
-    if (seg->offset > index->dataSize || seg->size > index->dataSize - seg->offset) {
+    if (!FclexSegmentInsideData(index, seg)) {
         LogWrite("%s: read error", fileName);
         return KODA_ERR_BAD_FORMAT;
     }
     auto* block = static_cast<uint8_t*>(KodaMalloc(seg->size));
-    if (block == nullptr) return OutOfMemory(fileName);
+    if (block == nullptr) return ClexOutOfMemory(fileName);
     entry->data = block;
-    // Inside the data section, so the sum is at most the file's length.
-    if (PortSeek(fid, static_cast<int32_t>(index->dataOrigin + seg->offset), 0) != 0) {
-        LogWrite("%s: seek error", fileName);
-        return KODA_ERR_BAD_FORMAT;
-    }
-    if (PortRead(fid, block, static_cast<int32_t>(seg->size)) != static_cast<int32_t>(seg->size)) {
-        LogWrite("%s: read error", fileName);
-        return KODA_ERR_BAD_FORMAT;
-    }
-    return KODA_OK;
+    return FclexReadSegment(index, seg, fid, block);
 }
 
 int16_t ReadAllSegments(MfclexRecord* lex, const FclexRecord* index, const char* fileName) {
@@ -67,15 +54,9 @@ int16_t ReadAllSegments(MfclexRecord* lex, const FclexRecord* index, const char*
 int16_t CopySuffixTable(const char* sourcePool, uint32_t poolSize, int32_t count, char** pool,
                         char*** table, const char* fileName) {
     *pool = static_cast<char*>(KodaMalloc(poolSize));
-    if (*pool == nullptr) return OutOfMemory(fileName);
+    if (*pool == nullptr) return ClexOutOfMemory(fileName);
     if (poolSize > 0) memcpy(*pool, sourcePool, poolSize);
-    *table = static_cast<char**>(KodaMalloc(static_cast<size_t>(count) * sizeof(char*)));
-    if (*table == nullptr) return OutOfMemory(fileName);
-    char* next = *pool;
-    for (int32_t i = 0; i < count; ++i) {
-        (*table)[i] = next;
-        next += strlen(next) + 1;
-    }
+    if (!ClexIndexSuffixPool(*pool, count, table)) return ClexOutOfMemory(fileName);
     return KODA_OK;
 }
 
@@ -167,10 +148,7 @@ extern "C" int16_t MfclexSuggest(MfclexRecord* lex, const char* word, int32_t de
 
 extern "C" int16_t MfclexGetFileName(MfclexRecord* lex, char* buffer, int32_t size) {
     assert(lex != nullptr && lex->magic == MFCLEX_MAGIC && buffer != nullptr);
-    if (size < 1) return KODA_ERR_BUFFER_TOO_SMALL;
-    PortStrCopy(buffer, size, lex->fileName);
-    buffer[size - 1] = '\0';
-    return KODA_OK;
+    return ClexCopyFileName(lex->fileName, buffer, size);
 }
 
 extern "C" int32_t MfclexGetLanguage(MfclexRecord* lex) {

@@ -6,8 +6,8 @@
 #include <cassert>
 #include <cstring>
 
-#include "engine/dmtlex.h"
 #include "engine/koda.h"
+#include "engine/textwalk.h"
 #include "support/port.h"
 
 namespace {
@@ -123,10 +123,10 @@ extern "C" int16_t SmtlexFindMatches(SmtlexRecord* lex, const char* pattern, int
                                      SuggestionSet* matches) {
     assert(IsOpen(lex));
     assert(pattern != nullptr && matches != nullptr);
-    DmtlexMatchWalk walk;
-    DmtlexMatchBegin(&walk, pattern, caseSensitive, matches);
+    TextLexMatchWalk walk;
+    TextLexMatchBegin(&walk, pattern, caseSensitive, matches);
     for (int32_t i = 0; i < lex->numWords; ++i) {
-        if (!DmtlexMatchEntry(&walk, lex->words[i].word, lex->words[i].action)) break;
+        if (!TextLexMatchEntry(&walk, lex->words[i].word, lex->words[i].action)) break;
     }
     return KODA_OK;
 }
@@ -139,7 +139,7 @@ extern "C" int16_t SmtlexSuggest(SmtlexRecord* lex, const char* word, int32_t /*
     // even when it is empty.
     for (int32_t i = 0; i < lex->numWords; ++i) {
         const SmtlexEntry* entry = &lex->words[i];
-        DmtlexSuggestEntry(word, cb, suggestions, entry->word, entry->action, entry->otherWord);
+        TextLexSuggestEntry(word, cb, suggestions, entry->word, entry->action, entry->otherWord);
     }
     return KODA_OK;
 }
@@ -173,7 +173,7 @@ extern "C" int32_t SmtlexGetWordsSize(SmtlexRecord* lex) {
     int64_t total = 1;
     for (int32_t i = 0; i < lex->numWords; ++i) {
         const SmtlexEntry* entry = &lex->words[i];
-        total += int64_t{PortStrLen(entry->word)} + 2 + PortStrLen(entry->otherWord) + 1;
+        total += TextLexListedEntrySize(entry->word, entry->otherWord);
     }
     return total > INT32_MAX ? INT32_MAX : static_cast<int32_t>(total);
 }
@@ -185,9 +185,9 @@ extern "C" int32_t SmtlexGetWords(SmtlexRecord* lex, char* bfr, int32_t size) {
     const char* end = bfr + size;
     for (int32_t i = 0; i < lex->numWords; ++i) {
         const SmtlexEntry* entry = &lex->words[i];
-        DmtlexPutListedEntry(&pos, end, entry->word, entry->action, entry->otherWord);
+        TextLexPutListedEntry(&pos, end, entry->word, entry->action, entry->otherWord);
     }
-    if (pos < end) *pos = '\0';
+    TextLexPutListEnd(&pos, end);
     return lex->numWords;
 }
 

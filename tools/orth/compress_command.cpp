@@ -89,10 +89,7 @@ std::string Where(const std::string& file, long line) {
 // the compressor takes them.
 bool IsStorableWord(const std::string& word) {
     for (char c : word) {
-        auto byte = static_cast<unsigned char>(c);
-        uint8_t classes =
-            CharClass(byte) & (KODA_CC_LETTER | KODA_CC_DIGIT | KODA_CC_PUNCT | KODA_CC_SPACE);
-        if (classes == 0 || byte < 0x20) return false;
+        if (!CharIsWordCharacter(static_cast<unsigned char>(c))) return false;
     }
     return true;
 }

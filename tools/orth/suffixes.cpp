@@ -8,7 +8,7 @@
 namespace orthtool {
 namespace {
 
-constexpr size_t kKeyLength = 3;
+constexpr size_t kKeyLength = CLEX_KEY_LENGTH;
 
 // What the front coding leaves of each word to be written as literals: the
 // part of its tail (the characters after the three-byte key) beyond the
@@ -23,11 +23,7 @@ std::vector<std::string> LiteralParts(const std::vector<std::string>& words) {
         std::string key = word.substr(0, kKeyLength);
         std::string tail = word.size() > kKeyLength ? word.substr(kKeyLength) : "";
         if (key != previousKey) previousTail.clear();
-        size_t shared = 0;
-        while (shared < tail.size() && shared < previousTail.size() &&
-               tail[shared] == previousTail[shared]) {
-            ++shared;
-        }
+        auto shared = static_cast<size_t>(ClexKeptPrefix(tail.c_str(), previousTail.c_str()));
         parts.push_back(tail.substr(shared));
         previousKey = std::move(key);
         previousTail = std::move(tail);

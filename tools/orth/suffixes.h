@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/clexformat.h"
+
 namespace orthtool {
 
-inline constexpr size_t kSimpleSuffixes = 30;
-inline constexpr size_t kExtendedSuffixes = 255;
-inline constexpr size_t kLongestSuffix = 8;
+inline constexpr size_t kSimpleSuffixes = CLEX_MAX_SIMPLE_SUFFIXES;
+inline constexpr size_t kExtendedSuffixes = CLEX_MAX_EXT_SUFFIXES;
+inline constexpr size_t kLongestSuffix = CLEX_MAX_SUFFIX_LENGTH;
 
 struct SuffixTables {
     std::vector<std::string> simple;    // at most 30

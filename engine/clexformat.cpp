@@ -1,0 +1,195 @@
+// The compressed lexicon format's shared pieces: byte order, keys, the
+// front-coding step, suffix tables and the segment decoder.
+#include "engine/clexformat.h"
+
+#include <assert.h>
+#include <string.h>
+
+#include "engine/koda.h"
+#include "support/alloc.h"
+
+namespace {
+
+bool HostIsBigEndian() {
+    const uint16_t probe = 0x1234;
+    unsigned char first;
+    memcpy(&first, &probe, 1);
+    return first == 0x12;
+}
+
+// A bounded read position in one segment's bytes.
+struct SegmentCursor {
+    const uint8_t* data;
+    uint32_t size;
+    uint32_t pos;
+    uint16_t charWidth;
+
+    bool AtEnd() const { return pos >= size; }
+
+    bool ReadByte(uint32_t* value) {
+        if (pos >= size) return false;
+        *value = data[pos++];
+        return true;
+    }
+
+    // One byte for one-byte characters, else two bytes, high byte first.
+    bool ReadUnit(uint32_t* unit) {
+        if (charWidth == 1) return ReadByte(unit);
+        if (pos >= size || size - pos < 2) return false;
+        *unit = (static_cast<uint32_t>(data[pos]) << 8) | data[pos + 1];
+        pos += 2;
+        return true;
+    }
+};
+
+// Appends a suffix to the word being decoded; false when the word would
+// grow past the word limit.
+bool AppendSuffix(char* word, int* length, const char* suffix) {
+    size_t suffixLength = strlen(suffix);
+    if (suffixLength > static_cast<size_t>(KODA_MAX_WORD - *length)) return false;
+    memcpy(word + *length, suffix, suffixLength + 1);
+    *length += static_cast<int>(suffixLength);
+    return true;
+}
+
+// Decodes the entry at the cursor into `word`, whose first three bytes hold
+// the key and whose tail holds the previous word's. false when the entry is
+// corrupt, which ends the walk of the segment.
+bool DecodeEntry(SegmentCursor* cursor, const ClexSuffixes* suffixes, char* word, int* length) {
+    uint32_t kept;
+    if (!cursor->ReadByte(&kept)) return false;
+    if (kept > static_cast<uint32_t>(*length - CLEX_KEY_LENGTH)) return false;
+    *length = CLEX_KEY_LENGTH + static_cast<int>(kept);
+
+    for (;;) {
+        uint32_t unit;
+        if (!cursor->ReadUnit(&unit)) return false;
+        if (unit >= CLEX_CODE_FIRST_LITERAL) {
+            if (*length >= KODA_MAX_WORD) return false;
+            word[(*length)++] = static_cast<char>(unit & 0xFF);
+            continue;
+        }
+        if (unit == CLEX_CODE_END_OF_WORD) {
+            word[*length] = '\0';
+            return true;
+        }
+        if (unit == CLEX_CODE_EXTENDED_SUFFIX) {
+            uint32_t number;
+            if (!cursor->ReadUnit(&number)) return false;
+            if (number >= static_cast<uint32_t>(suffixes->numExt)) return false;
+            return AppendSuffix(word, length, suffixes->ext[number]);
+        }
+        uint32_t number = unit - CLEX_CODE_FIRST_SIMPLE_SUFFIX;
+        if (number >= static_cast<uint32_t>(suffixes->numSimple)) return false;
+        return AppendSuffix(word, length, suffixes->simple[number]);
+    }
+}
+
+// The exact lookup's test of one decoded word: 1 found, 0 not found and
+// never to be found (the words ascend), -1 go on.
+int ExactStep(const char* keyWord, const char* curWord) {
+    assert(keyWord[0] == curWord[0] && keyWord[1] == curWord[1] && keyWord[2] == curWord[2]);
+    const unsigned char* k = reinterpret_cast<const unsigned char*>(ClexTail(keyWord));
+    const unsigned char* w = reinterpret_cast<const unsigned char*>(ClexTail(curWord));
+    while (*k == *w) {
+        if (*k == '\0') return 1;
+        ++k;
+        ++w;
+    }
+    return *k < *w ? 0 : -1;
+}
+
+}  // namespace
+
+extern "C" uint32_t SwapBigEndian32(uint32_t value) {
+    if (HostIsBigEndian()) return value;
+    return ((value & 0x000000FFu) << 24) | ((value & 0x0000FF00u) << 8) |
+           ((value & 0x00FF0000u) >> 8) | ((value & 0xFF000000u) >> 24);
+}
+
+extern "C" uint16_t SwapBigEndian16(uint16_t value) {
+    if (HostIsBigEndian()) return value;
+    return static_cast<uint16_t>(((value & 0x00FFu) << 8) | ((value & 0xFF00u) >> 8));
+}
+
+uint32_t ClexLoad32(const uint8_t bytes[4]) {
+    uint32_t raw;
+    memcpy(&raw, bytes, sizeof raw);
+    return SwapBigEndian32(raw);
+}
+
+void ClexStore32(uint32_t value, uint8_t bytes[4]) {
+    bytes[0] = static_cast<uint8_t>(value >> 24);
+    bytes[1] = static_cast<uint8_t>(value >> 16);
+    bytes[2] = static_cast<uint8_t>(value >> 8);
+    bytes[3] = static_cast<uint8_t>(value);
+}
+
+void ClexMakeKey(const char* word, uint8_t key[3]) {
+    int i = 0;
+    for (; i < 3 && word[i] != '\0'; ++i) key[i] = static_cast<uint8_t>(word[i]);
+    for (; i < 3; ++i) key[i] = 0;
+}
+
+int ClexCompareKeys(const uint8_t a[3], const uint8_t b[3]) {
+    for (int i = 0; i < 3; ++i) {
+        if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+    }
+    return 0;
+}
+
+void ClexKeyText(const uint8_t key[3], char text[4]) {
+    memcpy(text, key, 3);
+    text[3] = '\0';
+}
+
+const char* ClexTail(const char* word) {
+    int i = 0;
+    while (i < 3 && word[i] != '\0') ++i;
+    return word + i;
+}
+
+int32_t ClexKeptPrefix(const char* tail, const char* previousTail) {
+    int32_t kept = 0;
+    while (tail[kept] != '\0' && tail[kept] == previousTail[kept]) ++kept;
+    return kept;
+}
+
+bool ClexIndexSuffixPool(char* pool, int32_t count, char*** table) {
+    *table = static_cast<char**>(KodaMalloc(static_cast<size_t>(count) * sizeof(char*)));
+    if (*table == nullptr) return false;
+    char* next = pool;
+    for (int32_t i = 0; i < count; ++i) {
+        (*table)[i] = next;
+        next += strlen(next) + 1;
+    }
+    return true;
+}
+
+extern "C" int16_t MclexScanSegment(const uint8_t* data, uint32_t size, const uint8_t key[3],
+                                    uint16_t charWidth, const ClexSuffixes* suffixes,
+                                    const char* keyWord, ClexScanCallback callback, void* context) {
+    assert(data != nullptr && suffixes != nullptr && keyWord != nullptr);
+    assert(suffixes->numSimple == 0 || suffixes->simple != nullptr);
+    assert(suffixes->numExt == 0 || suffixes->ext != nullptr);
+    // The key stays in front; the tail behind it is rewritten entry by entry,
+    // keeping the previous word's first characters for the next.
+    char word[KODA_WORD_BUFFER];
+    memcpy(word, key, CLEX_KEY_LENGTH);
+    word[CLEX_KEY_LENGTH] = '\0';
+    int length = CLEX_KEY_LENGTH;
+
+    SegmentCursor cursor = {data, size, 0, charWidth};
+    while (!cursor.AtEnd()) {
+        if (!DecodeEntry(&cursor, suffixes, word, &length)) return 0;
+        if (callback == nullptr) {
+            int step = ExactStep(keyWord, word);
+            if (step >= 0) return static_cast<int16_t>(step);
+            continue;
+        }
+        int16_t verdict = callback(keyWord, word, context);
+        if (verdict == 0) return 1;
+        if (verdict < 0) return 0;
+    }
+    return 0;
+}
