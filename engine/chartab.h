@@ -36,6 +36,10 @@ inline bool CharIsVowel(unsigned char c) { return (g_charClass[c] & KODA_CC_VOWE
 inline bool CharIsLetterOrDigit(unsigned char c) {
     return (g_charClass[c] & (KODA_CC_LETTER | KODA_CC_DIGIT)) != 0;
 }
+// A character of a domain or host name part: a letter, digit, '_' or '-'.
+inline bool CharIsDomainCharacter(unsigned char c) {
+    return CharIsLetterOrDigit(c) || c == '_' || c == '-';
+}
 // A character that a lexicon word may hold: a letter, digit, punctuation
 // mark or blank, and never a control character (those are the compressed
 // format's end and suffix codes, and a TAB or line end would break a text

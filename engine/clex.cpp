@@ -62,8 +62,8 @@ void OfferShortWordMatch(const uint8_t key[3], const char* pattern, WordComparat
 int16_t ScanView(const ClexSegmentView& view, const char* keyWord, ClexScanCallback callback,
                  void* context) {
     if (view.data == nullptr) return 0;
-    return MclexScanSegment(view.data, view.size, view.key, view.charWidth, &view.suffixes,
-                            keyWord, callback, context);
+    return MclexScanSegment(view.data, view.size, view.key, view.charWidth, &view.suffixes, keyWord,
+                            callback, context);
 }
 
 // Looks `word` up in segment `index`: 1 found, 0 not found, negative when
@@ -150,7 +150,7 @@ int16_t ClexLookupWord(const ClexSegmentSource* source, const char* word, int16_
         int32_t index = ClexFindSegment(source, key);
         if (index < 0) return KODA_ERR_BAD_ARGUMENT;
         return SearchSegment(source, index, word, 1) == 1 ? KODA_ACTION_IGNORE
-                                                                  : KODA_ERR_BAD_ARGUMENT;
+                                                          : KODA_ERR_BAD_ARGUMENT;
     }
     // The segment of a word stored with other capitals has another key: try
     // every case pattern of the key's three bytes.
@@ -192,8 +192,7 @@ int16_t ClexFindMatches(const ClexSegmentSource* source, const char* pattern, in
             continue;
         }
         if (KeyFitsHead(key, head)) {
-            int16_t result =
-                ScanSegment(source, index, pattern, ClexMatchCallback, &context);
+            int16_t result = ScanSegment(source, index, pattern, ClexMatchCallback, &context);
             if (result < 0) return result;
         } else if (caseSensitive != 0 && KeyBeyondHead(key, head)) {
             return KODA_OK;
@@ -223,8 +222,7 @@ int16_t ClexSuggest(const ClexSegmentSource* source, const char* word, int32_t d
             continue;
         }
         if (cb(head, keyText) >= threshold) {
-            int16_t result =
-                ScanSegment(source, index, word, ClexSuggestCallback, &context);
+            int16_t result = ScanSegment(source, index, word, ClexSuggestCallback, &context);
             if (result < 0) return result;
         }
     }

@@ -132,7 +132,8 @@ int16_t ParseIndex(FclexRecord* lex, const uint8_t* bytes, uint32_t length) {
     if (length < CLEX_FIELD_SIZE) return Invalid(lex);
     uint32_t count = ClexLoad32(bytes);
     if (count > CLEX_MAX_SEGMENTS) return Invalid(lex);
-    if (CLEX_FIELD_SIZE + static_cast<uint64_t>(count) * CLEX_INDEX_ENTRY_SIZE > length) return Invalid(lex);
+    if (CLEX_FIELD_SIZE + static_cast<uint64_t>(count) * CLEX_INDEX_ENTRY_SIZE > length)
+        return Invalid(lex);
     if (ExceedsLargestAllocation(static_cast<uint64_t>(count) * sizeof(SegmentRecord*))) {
         LogWrite("%s: too many segments (%hu)", lex->fileName, static_cast<unsigned short>(count));
         return KODA_ERR_NO_MEMORY;
@@ -427,7 +428,8 @@ extern "C" int16_t FclexProbe(const char* fileName) {
     uint8_t head[kProbeLength];
     int32_t got = PortRead(fid, head, static_cast<int32_t>(CLEX_FIELD_SIZE));
     PortClose(fid);
-    if (got == static_cast<int32_t>(CLEX_FIELD_SIZE) && ClexLoad32(head) == CLEX_FILE_MAGIC) return 1;
+    if (got == static_cast<int32_t>(CLEX_FIELD_SIZE) && ClexLoad32(head) == CLEX_FILE_MAGIC)
+        return 1;
 
     fid = PortOpen(fileName, PORT_MODE_READ);
     if (!PORT_IS_VALID_FILE_ID(fid)) return KODA_ERR_OPEN_FAILED;

@@ -6,10 +6,10 @@
 
 #include <string.h>
 
-#include "engine/api.h"
 #include "engine/chartab.h"
 #include "engine/clexformat.h"
 #include "engine/koda.h"
+#include "engine/session.h"
 #include "support/alloc.h"
 #include "support/kodavector.h"
 #include "support/log.h"
@@ -305,7 +305,8 @@ int16_t EncodeWords(LexSqContext* context, const WordList& list, int32_t* errLin
         PortStrCopy(current, KODA_WORD_BUFFER, list.At(i));
         ++*errLine;
 
-        if (!segment.open || ClexCompareKeys(segment.key, reinterpret_cast<uint8_t*>(current)) != 0) {
+        if (!segment.open ||
+            ClexCompareKeys(segment.key, reinterpret_cast<uint8_t*>(current)) != 0) {
             if (segment.open) {
                 int16_t result = EnterSegment(context, segment);
                 if (result != KODA_OK) return result;
@@ -462,18 +463,13 @@ extern "C" void LexSq_Abort(LexSqContext* context) {
 extern "C" int16_t KODA_CompressLexInit(int16_t sessionId, const char* lexFileName,
                                         const char* suffixFileName, uint16_t language,
                                         int32_t* errLine) {
-    int32_t token = EngineLockEnter();
-    SessionRecord* session = SessionLookup(sessionId);
-    if (session == nullptr) {
-        LogWrite("KODA_CompressLexInit: bad session id %hd", static_cast<short>(sessionId));
-        EngineLockLeave(token);
-        return KODA_ERR_BAD_SESSION;
-    }
+    SessionScope scope(sessionId, "KODA_CompressLexInit");
+    SessionRecord* session = scope.session();
+    if (session == nullptr) return KODA_ERR_BAD_SESSION;
     if (session->compressor == nullptr) {
         auto* context = static_cast<LexSqContext*>(KodaMalloc(sizeof(LexSqContext)));
         if (context == nullptr) {
             LogWrite("KODA_CompressLexInit: out of memory");
-            EngineLockLeave(token);
             return KODA_ERR_NO_MEMORY;
         }
         memset(context, 0, sizeof(LexSqContext));
@@ -481,59 +477,42 @@ extern "C" int16_t KODA_CompressLexInit(int16_t sessionId, const char* lexFileNa
     }
     int16_t result =
         LexSq_Init(session->compressor, lexFileName, suffixFileName, language, errLine);
-    EngineLockLeave(token);
     return result;
 }
 
 extern "C" int16_t KODA_CompressLexFile(int16_t sessionId, const char* wordFileName,
                                         int32_t* errLine) {
-    int32_t token = EngineLockEnter();
-    SessionRecord* session = SessionLookup(sessionId);
-    if (session == nullptr) {
-        LogWrite("KODA_CompressLexFile: bad session id %hd", static_cast<short>(sessionId));
-        EngineLockLeave(token);
-        return KODA_ERR_BAD_SESSION;
-    }
+    SessionScope scope(sessionId, "KODA_CompressLexFile");
+    SessionRecord* session = scope.session();
+    if (session == nullptr) return KODA_ERR_BAD_SESSION;
     if (session->compressor == nullptr) {
         LogWrite("KODA_CompressLexFile: call KODA_CompressLexInit first");
-        EngineLockLeave(token);
         return KODA_ERR_UNSUPPORTED;
     }
     int16_t result = LexSqFile(session->compressor, wordFileName, errLine);
-    EngineLockLeave(token);
     return result;
 }
 
 extern "C" int16_t KODA_CompressLexEnd(int16_t sessionId) {
-    int32_t token = EngineLockEnter();
-    SessionRecord* session = SessionLookup(sessionId);
-    if (session == nullptr) {
-        LogWrite("KODA_CompressLexEnd: bad session id %hd", static_cast<short>(sessionId));
-        EngineLockLeave(token);
-        return KODA_ERR_BAD_SESSION;
-    }
+    SessionScope scope(sessionId, "KODA_CompressLexEnd");
+    SessionRecord* session = scope.session();
+    if (session == nullptr) return KODA_ERR_BAD_SESSION;
     int16_t result = KODA_OK;
     if (session->compressor != nullptr) {
         result = LexSq_End(session->compressor);
         KodaFree(session->compressor);
         session->compressor = nullptr;
     }
-    EngineLockLeave(token);
     return result;
 }
 
 extern "C" void KODA_CompressLexAbort(int16_t sessionId) {
-    int32_t token = EngineLockEnter();
-    SessionRecord* session = SessionLookup(sessionId);
-    if (session == nullptr) {
-        LogWrite("KODA_CompressLexAbort: bad session id %hd", static_cast<short>(sessionId));
-        EngineLockLeave(token);
-        return;
-    }
+    SessionScope scope(sessionId, "KODA_CompressLexAbort");
+    SessionRecord* session = scope.session();
+    if (session == nullptr) return;
     if (session->compressor != nullptr) {
         LexSq_Abort(session->compressor);
         KodaFree(session->compressor);
         session->compressor = nullptr;
     }
-    EngineLockLeave(token);
 }

@@ -200,10 +200,6 @@ int32_t DecodeEntities(const char* word, char* out) {
     return length;
 }
 
-bool IsLetterS(unsigned char c) {
-    return c == 's' || c == 'S';
-}
-
 // Length of the word once a possessive ending ('s, 'S or a lone trailing
 // apostrophe) is taken off.
 int32_t StripPossessive(const char* word, int32_t length) {

@@ -6,7 +6,12 @@
 #include <stdint.h>
 
 // An apostrophe is 0x27 or 0x92 (the right single quotation mark).
-inline bool IsApostrophe(unsigned char c) { return c == 0x27 || c == 0x92; }
+inline bool IsApostrophe(unsigned char c) {
+    return c == 0x27 || c == 0x92;
+}
+inline bool IsLetterS(unsigned char c) {
+    return c == 's' || c == 'S';
+}
 
 extern "C" {
 // Writes the normalised word (at most 80 characters) into `output` (at least

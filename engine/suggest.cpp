@@ -13,6 +13,7 @@
 #include "engine/chartab.h"
 #include "engine/check.h"
 #include "engine/compare.h"
+#include "engine/extract.h"
 #include "engine/koda.h"
 #include "engine/normalize.h"
 #include "support/port.h"
@@ -55,10 +56,6 @@ int32_t BoundedLength(const char* text, int32_t limit) {
     int32_t n = 0;
     while (n < limit && text[n] != '\0') ++n;
     return n;
-}
-
-bool EndsWithS(unsigned char c) {
-    return c == 's' || c == 'S';
 }
 
 // A text of several words is good when the checker walks it to its end
@@ -123,7 +120,7 @@ void Possessive(Search& search) {
     if (n < 2) return;
     auto last = static_cast<unsigned char>(search.word[n - 1]);
     auto beforeLast = static_cast<unsigned char>(search.word[n - 2]);
-    if (!EndsWithS(last) || IsApostrophe(beforeLast)) return;
+    if (!IsLetterS(last) || IsApostrophe(beforeLast)) return;
     char t[kWorkBuffer];
     memcpy(t, search.word, static_cast<size_t>(n - 1));
     t[n - 1] = kApostrophe;

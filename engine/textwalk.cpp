@@ -27,7 +27,7 @@ void PutByte(char** pos, const char* end, char byte) {
 }  // namespace
 
 void TextLexMatchBegin(TextLexMatchWalk* walk, const char* pattern, int16_t caseSensitive,
-                      SuggestionSet* matches) {
+                       SuggestionSet* matches) {
     walk->pattern = pattern;
     walk->caseSensitive = caseSensitive;
     walk->matches = matches;
@@ -56,7 +56,7 @@ bool TextLexMatchEntry(const TextLexMatchWalk* walk, const char* entryWord, uint
 }
 
 void TextLexSuggestEntry(const char* word, WordComparator cb, SuggestionSet* suggestions,
-                        const char* entryWord, uint16_t action, const char* otherWord) {
+                         const char* entryWord, uint16_t action, const char* otherWord) {
     switch (action) {
         case KODA_ACTION_AUTO_CHANGE:
         case KODA_ACTION_AUTO_CHANGE_MATCH_CASE:
@@ -87,7 +87,7 @@ int64_t TextLexListedEntrySize(const char* word, const char* otherWord) {
 }
 
 void TextLexPutListedEntry(char** pos, const char* end, const char* word, uint16_t action,
-                          const char* otherWord) {
+                           const char* otherWord) {
     PutBytes(pos, end, word, SafeLength(word));
     PutByte(pos, end, '\t');
     PutByte(pos, end, static_cast<char>(action & 0xFF));

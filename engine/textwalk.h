@@ -23,13 +23,13 @@ struct TextLexMatchWalk {
 };
 
 void TextLexMatchBegin(TextLexMatchWalk* walk, const char* pattern, int16_t caseSensitive,
-                      SuggestionSet* matches);
+                       SuggestionSet* matches);
 // False when the walk is to stop before this entry: it and every later one
 // lie beyond the pattern.
 bool TextLexMatchEntry(const TextLexMatchWalk* walk, const char* entryWord, uint16_t action);
 // otherWord null: the entry has no replacement, and a change entry adds nothing.
 void TextLexSuggestEntry(const char* word, WordComparator cb, SuggestionSet* suggestions,
-                        const char* entryWord, uint16_t action, const char* otherWord);
+                         const char* entryWord, uint16_t action, const char* otherWord);
 
 // A word listing holds, for every entry, the word, a TAB, the action's low
 // byte, the other word (none when null) and a NUL; an empty text ends it.
@@ -37,7 +37,7 @@ void TextLexSuggestEntry(const char* word, WordComparator cb, SuggestionSet* sug
 int64_t TextLexListedEntrySize(const char* word, const char* otherWord);
 // Writes one entry of a word listing at *pos, never past `end`.
 void TextLexPutListedEntry(char** pos, const char* end, const char* word, uint16_t action,
-                          const char* otherWord);
+                           const char* otherWord);
 // Writes the listing's final NUL at *pos when there is room for it.
 void TextLexPutListEnd(char** pos, const char* end);
 

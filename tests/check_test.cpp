@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/api.h"
+#include "engine/extract.h"
 #include "engine/koda.h"
 #include "engine/lexicon.h"
 #include "engine/mclex.h"

@@ -1,5 +1,7 @@
 // Word extraction from running text: where words start and end, and the
 // walk from word to word and back.
+#include "engine/extract.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>

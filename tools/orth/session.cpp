@@ -7,6 +7,7 @@
 
 #include "engine/api.h"
 #include "engine/check.h"
+#include "engine/extract.h"
 #include "exports/suggest_score.h"
 #include "support/alloc.h"
 

@@ -1,0 +1,374 @@
+// Word extraction from running text, and the text walk that checks a text
+// word by word.
+#include "engine/extract.h"
+
+#include <string.h>
+
+#include "engine/chartab.h"
+#include "engine/check.h"
+#include "engine/koda.h"
+#include "engine/normalize.h"
+#include "support/port.h"
+
+namespace {
+
+// What the extraction answers when there is no word.
+constexpr int16_t kNotFound = KODA_ERR_BAD_ARGUMENT;
+
+const unsigned char* Bytes(const char* text) {
+    return reinterpret_cast<const unsigned char*>(text);
+}
+
+// A text and its length: every neighbour of a character is read through
+// At(), which answers 0 outside the text, so no rule reads before its start
+// or past its terminating NUL.
+struct Text {
+    const unsigned char* bytes;
+    int32_t length;
+
+    unsigned char At(int32_t i) const { return (i >= 0 && i < length) ? bytes[i] : 0; }
+};
+
+Text MakeText(const char* text) {
+    return Text{Bytes(text), PortStrLen(text)};
+}
+
+bool IsLetterOrDigitOrApostrophe(unsigned char c) {
+    return CharIsLetterOrDigit(c) || IsApostrophe(c);
+}
+
+bool IsEntityNameBetween(const Text& text, int32_t from, int32_t to) {
+    char name[KODA_WORD_BUFFER];
+    int32_t length = 0;
+    for (int32_t i = from; i < to && length < KODA_MAX_WORD; ++i) {
+        name[length++] = static_cast<char>(text.At(i));
+    }
+    name[length] = '\0';
+    return IsEntityName(name);
+}
+
+int32_t FindStart(const Text& text, int32_t cursor, uint32_t options) {
+    if (cursor < 0) return kNotFound;
+    if (cursor > text.length) cursor = text.length;
+    bool html = (options & KODA_OPT_HTML) != 0;
+    bool inTag = false;
+    bool inEntity = false;
+    int32_t entityStart = 0;
+    for (int32_t i = cursor; i < text.length; ++i) {
+        unsigned char c = text.bytes[i];
+        if (!html) {
+            if (CharIsLetterOrDigit(c)) return i;
+        } else if (inTag) {
+            if (c == '>') inTag = false;
+        } else if (c == '<') {
+            inTag = true;
+        } else if (c == '&') {
+            inEntity = true;
+            entityStart = i;
+        } else if (inEntity) {
+            if (c == '\r' || c == '\n') {
+                inEntity = false;
+            } else if (c == ';') {
+                inEntity = false;
+                if (IsEntityNameBetween(text, entityStart + 1, i)) return entityStart;
+            }
+        } else if (CharIsLetterOrDigit(c)) {
+            return i;
+        }
+    }
+    return text.length;
+}
+
+// Whether the run of host-name characters (and '@' when `atCounts`) that
+// starts at `from` holds a '@' (when it counts) or a '.' with a host-name
+// character on each side.
+bool RunHasAtOrInnerDot(const Text& text, int32_t from, bool atCounts) {
+    for (int32_t i = from;; ++i) {
+        unsigned char c = text.At(i);
+        if (atCounts && c == '@') return true;
+        if (c == '.') {
+            if (CharIsDomainCharacter(text.At(i - 1)) && CharIsDomainCharacter(text.At(i + 1)))
+                return true;
+        } else if (!CharIsDomainCharacter(c)) {
+            return false;
+        }
+    }
+}
+
+// What a group of extraction rules says about one character.
+enum class Verdict { kTake, kEnd, kNotConcerned };
+
+Verdict TakeIf(bool condition) {
+    return condition ? Verdict::kTake : Verdict::kEnd;
+}
+
+// The characters that join e-mail addresses, URLs and paths into one word;
+// `dots` counts the dots the word has taken so far.
+Verdict HostNameVerdict(const Text& text, int32_t at, int32_t dots, bool html) {
+    unsigned char c = text.At(at);
+    unsigned char before = text.At(at - 1);
+    unsigned char after = text.At(at + 1);
+    switch (c) {
+        case '@':
+            return TakeIf(CharIsDomainCharacter(before) && CharIsDomainCharacter(after) &&
+                          RunHasAtOrInnerDot(text, at + 1, false));
+        case ':':
+            return TakeIf(CharIsLetterOrDigit(before) && after == '/');
+        case '/':
+            return TakeIf(dots > 0 || ((before == ':' || before == '/') &&
+                                       (CharIsDomainCharacter(after) || after == '/')));
+        case '&':  // in HTML text an '&' always starts a reference
+            return html ? Verdict::kNotConcerned : TakeIf(dots > 0);
+        case '%':
+        case '+':
+        case '=':
+        case '?':
+            return TakeIf(dots > 0);
+        case '_':
+            return TakeIf(RunHasAtOrInnerDot(text, at + 1, true));
+        default:
+            return Verdict::kNotConcerned;
+    }
+}
+
+// No run of letters and digits longer than 2: e.g, U.S.A, Ph.D.
+bool IsAbbreviationLike(const char* word, int32_t length) {
+    int32_t run = 0;
+    for (int32_t i = 0; i < length; ++i) {
+        run = CharIsLetterOrDigit(Bytes(word)[i]) ? run + 1 : 0;
+        if (run > 2) return false;
+    }
+    return true;
+}
+
+// Takes a closing apostrophe (it' but not dogs') and a final dot off the
+// word, again and again; only an abbreviation with several dots keeps its
+// final dot.
+void TrimWordEnd(char* word, int32_t length, bool abbreviation, int32_t dots) {
+    for (;;) {
+        unsigned char last = length > 0 ? Bytes(word)[length - 1] : 0;
+        bool apostropheGoes =
+            length > 1 && IsApostrophe(last) && !IsLetterS(Bytes(word)[length - 2]);
+        bool dotGoes = last == '.' && !(abbreviation && dots != 1);
+        if (!apostropheGoes && !dotGoes) break;
+        word[--length] = '\0';
+    }
+}
+
+int32_t ExtractAt(const Text& text, int32_t cursor, uint32_t options, char* word, int32_t size) {
+    int32_t start = FindStart(text, cursor, options);
+    if (start < 0 || text.At(start) == 0) return kNotFound;
+    if (size < 1) return start;
+    int32_t limit = size - 1;
+    if (limit < 1) {
+        word[0] = '\0';
+        return start;
+    }
+
+    bool html = (options & KODA_OPT_HTML) != 0;
+    bool domains = (options & KODA_OPT_IGNORE_DOMAIN_NAMES) != 0;
+    int32_t length = 0;
+    int32_t dots = 0;
+    bool inEntity = false;
+    int32_t entityStart = 0;  // position of the '&' within the word
+
+    word[length++] = static_cast<char>(text.At(start));
+    if (html && word[0] == '&') inEntity = true;
+
+    for (int32_t at = start + 1; length < limit; ++at) {
+        unsigned char c = text.At(at);
+        if (c == 0) break;
+        unsigned char before = text.At(at - 1);
+        unsigned char after = text.At(at + 1);
+        bool take = false;
+        if (c == '.') {
+            take = CharIsLetterOrDigit(before) && IsLetterOrDigitOrApostrophe(after);
+            if (take) ++dots;
+        } else if (c == '-') {
+            take = CharIsLetterOrDigit(before) && CharIsLetterOrDigit(after);
+        } else if (html && c == '&') {
+            take = true;
+            inEntity = true;
+            entityStart = length;
+        } else if (inEntity && c == ';') {
+            inEntity = false;
+            word[length] = '\0';
+            if (!IsEntityName(word + entityStart + 1)) {
+                length = entityStart;  // not a reference: the word ends before its '&'
+                break;
+            }
+            take = true;
+        } else if (inEntity && c == '#') {
+            take = true;
+        } else if (Verdict verdict =
+                       domains ? HostNameVerdict(text, at, dots, html) : Verdict::kNotConcerned;
+                   verdict != Verdict::kNotConcerned) {
+            take = verdict == Verdict::kTake;
+        } else {
+            take = IsLetterOrDigitOrApostrophe(c);
+        }
+        if (!take) break;
+        word[length++] = static_cast<char>(c);
+    }
+
+    bool abbreviation = dots > 0 && IsAbbreviationLike(word, length);
+    // An abbreviation takes its final dot: e.g. and U.S.A. but not etc.
+    if (abbreviation && text.At(start + length) == '.' && length < limit) {
+        word[length++] = '.';
+        ++dots;
+    }
+
+    word[length] = '\0';
+    TrimWordEnd(word, length, abbreviation, dots);
+    return start;
+}
+
+int32_t NextAt(const Text& text, int32_t cursor, uint32_t options) {
+    char scratch[KODA_WORD_BUFFER];
+    int32_t start = ExtractAt(text, cursor, options, scratch, KODA_WORD_BUFFER);
+    if (start < 0) return kNotFound;
+    // Always move on, even past a word that came out empty.
+    int32_t length = PortStrLen(scratch);
+    int32_t next = FindStart(text, start + (length > 0 ? length : 1), options);
+    if (next < 0 || text.At(next) == 0) return kNotFound;
+    return next;
+}
+
+bool IsPreviousWordCharacter(unsigned char c) {
+    return IsLetterOrDigitOrApostrophe(c) || c == '.' || c == '-';
+}
+
+void PreviousAt(const Text& text, int32_t cursor, uint32_t options, char* word, int32_t size) {
+    if (size < 1) return;
+    word[0] = '\0';
+    int32_t at = (cursor < text.length ? cursor : text.length) - 1;
+    while (at >= 0 && CharIsSpace(text.bytes[at])) --at;
+    if (at < 0) return;
+    while (at > 0 && IsPreviousWordCharacter(text.bytes[at - 1])) --at;
+    ExtractAt(text, at, options, word, size);
+}
+
+// Whether the word at `start` repeats `previous` with only white space
+// between them.
+bool RepeatsPreviousWord(const Text& text, int32_t start, const char* word, const char* previous,
+                         uint32_t options) {
+    int32_t previousLength = PortStrLen(previous);
+    if (previousLength == 0) return false;
+    bool same = (options & KODA_OPT_CASE_SENSITIVE) ? PortStrCmp(word, previous) == 0
+                                                    : PortStrICmp(word, previous) == 0;
+    if (!same) return false;
+    unsigned char last = Bytes(previous)[previousLength - 1];
+    for (int32_t at = start - 1; at >= 0; --at) {
+        unsigned char c = text.bytes[at];
+        if (c == last) return true;
+        if (!CharIsSpace(c)) return false;
+    }
+    return true;
+}
+
+// After a finding in a word checked part by part: moves the cursor to the
+// part the finding speaks of and leaves only that part in the word buffer.
+void NarrowToPart(char* wordBuffer, int32_t wordBufferSize, uint32_t options, int32_t offset,
+                  int32_t* cursor) {
+    int32_t length = PortStrLen(wordBuffer);
+    if (offset > length) offset = length;
+    if (offset > 0) *cursor += offset;
+    char part[KODA_WORD_BUFFER];
+    SplitSubWord(wordBuffer + (offset > 0 ? offset : 0), options, part);
+    PortStrCopy(wordBuffer, wordBufferSize, part);
+}
+
+int16_t WalkText(const char* text, LexiconRecord** lexicons, uint32_t options, int32_t* cursor,
+                 char* wordBuffer, int32_t wordBufferSize, char* replacement,
+                 int32_t replacementSize) {
+    Text view = MakeText(text);
+    int32_t wordSize = wordBufferSize < KODA_WORD_BUFFER ? wordBufferSize : KODA_WORD_BUFFER;
+    bool reportDoubled = (options & KODA_OPT_REPORT_DOUBLED_WORD) != 0;
+    bool splitParts = (options & (KODA_OPT_SPLIT_HYPHENATED | KODA_OPT_SPLIT_CONTRACTIONS)) != 0;
+    constexpr int16_t kPartFindings =
+        KODA_CHECK_MISSPELLED | KODA_CHECK_AUTO_CHANGE | KODA_CHECK_CONDITIONAL_CHANGE;
+
+    char previous[KODA_WORD_BUFFER];
+    previous[0] = '\0';
+    if (reportDoubled) PreviousAt(view, *cursor, options, previous, KODA_WORD_BUFFER);
+
+    int32_t position = *cursor;
+    for (;;) {
+        int32_t start = ExtractAt(view, position, options, wordBuffer, wordSize);
+        if (start < 0) return KODA_CHECK_NO_ERROR;
+        *cursor = start;
+
+        int32_t offset = 0;
+        int16_t result =
+            CheckOneWord(wordBuffer, lexicons, options, replacement, replacementSize, &offset);
+        if (reportDoubled && !IgnoreWord(wordBuffer, options) &&
+            RepeatsPreviousWord(view, start, wordBuffer, previous, options)) {
+            result |= KODA_CHECK_DOUBLED_WORD;
+        }
+        if ((result & kPartFindings) && splitParts) {
+            NarrowToPart(wordBuffer, wordBufferSize, options, offset, cursor);
+        }
+        if (result != 0) return result;
+
+        PortStrCopy(previous, KODA_WORD_BUFFER, wordBuffer);
+        position = NextAt(view, start, options);
+        if (position < 0) return KODA_CHECK_NO_ERROR;
+    }
+}
+
+}  // namespace
+
+extern "C" int16_t CheckText(const char* text, LexiconRecord** lexicons, uint32_t options,
+                             int32_t* cursor, char* wordBuffer, int32_t wordBufferSize,
+                             char* replacement, int32_t replacementSize) {
+    char localWord[KODA_WORD_BUFFER];
+    if (wordBuffer == nullptr || wordBufferSize < 1) {
+        wordBuffer = localWord;
+        wordBufferSize = KODA_WORD_BUFFER;
+    }
+    int32_t localCursor = 0;
+    if (cursor == nullptr) cursor = &localCursor;
+    if (text == nullptr) return KODA_CHECK_NO_ERROR;
+    if (!(options & KODA_OPT_SINGLE_WORD)) {
+        return WalkText(text, lexicons, options, cursor, wordBuffer, wordBufferSize, replacement,
+                        replacementSize);
+    }
+
+    int32_t start = *cursor;
+    if (start < 0) return KODA_CHECK_NO_ERROR;
+    int32_t length = PortStrLen(text);
+    PortStrNCopy(wordBuffer, wordBufferSize, text + (start < length ? start : length),
+                 KODA_MAX_WORD);
+    int32_t offset = 0;
+    int16_t result =
+        CheckOneWord(wordBuffer, lexicons, options, replacement, replacementSize, &offset);
+    if ((result & KODA_CHECK_MISSPELLED) &&
+        (options & (KODA_OPT_SPLIT_HYPHENATED | KODA_OPT_SPLIT_CONTRACTIONS))) {
+        NarrowToPart(wordBuffer, wordBufferSize, options, offset, cursor);
+    }
+    return result == 0 ? static_cast<int16_t>(KODA_CHECK_NO_ERROR) : result;
+}
+
+extern "C" int32_t FindWordStart(const char* text, int32_t cursor, uint32_t options) {
+    if (text == nullptr || cursor < 0) return kNotFound;
+    return FindStart(MakeText(text), cursor, options);
+}
+
+extern "C" int32_t ExtractWord(const char* text, int32_t cursor, uint32_t options, char* word,
+                               int32_t size) {
+    if (text == nullptr || word == nullptr) return kNotFound;
+    return ExtractAt(MakeText(text), cursor, options, word, size);
+}
+
+extern "C" int32_t NextWord(const char* text, int32_t cursor, uint32_t options) {
+    if (text == nullptr) return kNotFound;
+    return NextAt(MakeText(text), cursor, options);
+}
+
+extern "C" void PreviousWord(const char* text, int32_t cursor, uint32_t options, char* word,
+                             int32_t size) {
+    if (word == nullptr || size < 1) return;
+    word[0] = '\0';
+    if (text == nullptr) return;
+    PreviousAt(MakeText(text), cursor, options, word, size);
+}

@@ -1,0 +1,123 @@
+// The engine lock and the session table.
+#include "engine/session.h"
+
+#include "engine/koda.h"
+#include "support/alloc.h"
+#include "support/log.h"
+
+namespace {
+
+constexpr int32_t kInitialSessionSlots = 4;
+// Ids are signed 16-bit numbers: no table may hold more slots than that.
+constexpr int32_t kMaxSlots = 32768;
+
+int32_t engineLockDepth = 0;
+
+KodaVector sessionTable;  // of SessionRecord; the index is the session id
+int32_t sessionTableReady = 0;
+
+bool AnySessionOpen() {
+    for (int32_t i = 0; i < sessionTable.count; ++i) {
+        if (SessionAt(i)->inUse != 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+extern "C" int32_t EngineLockEnter(void) {
+    ++engineLockDepth;
+    return 0;
+}
+
+extern "C" void EngineLockLeave(int32_t /*token*/) {
+    --engineLockDepth;
+}
+
+extern "C" int32_t EngineLockDepth(void) {
+    return engineLockDepth;
+}
+
+extern "C" int32_t EngineInit(int32_t /*a*/, int32_t /*b*/) {
+    return 1;
+}
+
+extern "C" SessionRecord* SessionLookup(int16_t sessionId) {
+    if (sessionTableReady == 0) return nullptr;
+    SessionRecord* session = SessionAt(sessionId);
+    if (session == nullptr || session->inUse == 0) return nullptr;
+    return session;
+}
+
+extern "C" LexiconRecord** SessionLexiconList(SessionRecord* session) {
+    int32_t count = session->lexicons.count;
+    auto* list = static_cast<LexiconRecord**>(
+        KodaMalloc(sizeof(LexiconRecord*) * (static_cast<size_t>(count) + 1)));
+    if (list == nullptr) return nullptr;
+    for (int32_t i = 0; i < count; ++i) list[i] = SessionLexiconAt(session, i);
+    list[count] = nullptr;
+    return list;
+}
+
+extern "C" LexiconRecord* SessionLexicon(int16_t sessionId, int16_t lexId) {
+    SessionRecord* session = SessionLookup(sessionId);
+    if (session == nullptr) return nullptr;
+    return SessionLexiconAt(session, lexId);
+}
+
+SessionScope::SessionScope(int16_t sessionId, const char* operation)
+    : session_(SessionLookup(sessionId)) {
+    if (session_ == nullptr) {
+        LogWrite("%s: bad session id %hd", operation, static_cast<short>(sessionId));
+    }
+}
+
+int16_t SessionTableEnsure() {
+    if (sessionTableReady != 0) return KODA_OK;
+    if (KodaVectorInit(&sessionTable, sizeof(SessionRecord), kInitialSessionSlots) < 0) {
+        KodaVectorFree(&sessionTable);
+        return KODA_ERR_NO_MEMORY;
+    }
+    sessionTableReady = 1;
+    return KODA_OK;
+}
+
+int32_t SessionTableTakeSlot() {
+    for (int32_t i = 0; i < sessionTable.count; ++i) {
+        if (SessionAt(i)->inUse == 0) return i;
+    }
+    if (sessionTable.count >= kMaxSlots) return KODA_ERR_NO_MEMORY;
+    SessionRecord blank{};
+    int32_t index = KodaVectorAppend(&sessionTable, &blank);
+    return index < 0 ? KODA_ERR_NO_MEMORY : index;
+}
+
+SessionRecord* SessionAt(int32_t index) {
+    return static_cast<SessionRecord*>(KodaVectorAt(&sessionTable, index));
+}
+
+void SessionTableReleaseIfUnused() {
+    if (sessionTableReady == 0 || AnySessionOpen()) return;
+    KodaVectorFree(&sessionTable);
+    sessionTableReady = 0;
+}
+
+LexiconRecord* SessionLexiconAt(SessionRecord* session, int32_t index) {
+    return static_cast<LexiconRecord*>(KodaVectorAt(&session->lexicons, index));
+}
+
+LexiconRecord* SessionFindLexicon(SessionRecord* session, int16_t lexId) {
+    LexiconRecord* lex = SessionLexiconAt(session, lexId);
+    if (lex == nullptr || lex->kind == LEX_KIND_FREE) return nullptr;
+    return lex;
+}
+
+int32_t SessionTakeLexiconSlot(SessionRecord* session) {
+    for (int32_t i = 0; i < session->lexicons.count; ++i) {
+        if (SessionLexiconAt(session, i)->kind == LEX_KIND_FREE) return i;
+    }
+    if (session->lexicons.count >= kMaxSlots) return KODA_ERR_NO_MEMORY;
+    LexiconRecord blank{};
+    int32_t index = KodaVectorAppend(&session->lexicons, &blank);
+    return index < 0 ? KODA_ERR_NO_MEMORY : index;
+}
