@@ -1,0 +1,310 @@
+"""Sessions and lexicons over the ORTH library's ten functions."""
+
+import ctypes
+import dataclasses
+import os
+import threading
+
+from . import _library
+from ._chars import has_accented_capital
+from ._codec import from_engine, to_engine
+from .constants import (DEFAULT_DEPTH, MOST_SUGGESTIONS, OPTION_LANGUAGE, REPLACEMENT_BITS,
+                        SUGGESTION_BUFFER, WORD_BUFFER, Action, Check, Option, language_id)
+from .errors import OrthError
+
+# The library keeps process-wide state that nothing guards: every call into
+# it goes through this lock, so sessions may be used from several threads.
+_engine_lock = threading.RLock()
+
+
+def _call(name, *arguments):
+    with _engine_lock:
+        return getattr(_library.library(), name)(*arguments)
+
+
+@dataclasses.dataclass(frozen=True)
+class Suggestion:
+    """A proposed word and its similarity to the checked word, 0 to 100."""
+
+    word: str
+    score: int
+
+
+@dataclasses.dataclass(frozen=True)
+class CheckResult:
+    """What checking a word found.
+
+    ``result`` holds the Check bits (none for an acceptable word);
+    ``replacement`` is the word the engine proposes in its place, given only
+    when the result says there is one (auto-change, conditional change,
+    capitalisation, mixed case, digits, or an accented capital where capitals
+    may carry none); otherwise None.
+    """
+
+    word: str
+    result: Check
+    replacement: str | None = None
+
+    def __bool__(self):
+        """True when the word is acceptable."""
+        return self.result == Check.OK
+
+    @property
+    def ok(self):
+        return self.result == Check.OK
+
+
+def _path_bytes(path):
+    data = os.fsencode(path)
+    if b"\0" in data:
+        raise ValueError(f"a file name cannot hold NUL: {path!r}")
+    return data
+
+
+class Lexicon:
+    """A lexicon open in a session; closed with the session at the latest."""
+
+    def __init__(self, session, lexicon_id, path):
+        self.session = session
+        self.id = lexicon_id
+        self.path = path
+
+    def __repr__(self):
+        where = os.fspath(self.path) if self.path is not None else "in memory"
+        state = "closed" if self.id is None else f"id {self.id}"
+        return f"<orth.Lexicon {where}, {state}>"
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def _open_id(self):
+        if self.id is None:
+            raise ValueError("the lexicon is closed")
+        return self.id
+
+    def add(self, word, action=Action.IGNORE, other=None):
+        """Adds a word with an action; the change actions need the
+        replacement `other`. Raises OrthError (KODA_ERR_UNSUPPORTED for a
+        compressed lexicon) or EncodingError."""
+        action = Action(action)
+        needs_other = action not in (Action.IGNORE, Action.EXCLUDE)
+        if needs_other and not other:
+            raise ValueError(f"action {action.value!r} needs the replacement word")
+        if not needs_other and other is not None:
+            raise ValueError(f"action {action.value!r} takes no replacement word")
+        encoded = to_engine(word)
+        encoded_other = to_engine(other) if other is not None else None
+        sid = self.session._open_id()
+        result = _call("ORTH_AddToLex", sid, self._open_id(), encoded, ord(action.value),
+                       encoded_other)
+        if result < 0:
+            raise OrthError(result, "add", word)
+
+    def close(self):
+        """Closes the lexicon; closing it again does nothing."""
+        if self.id is None or self.session.id is None:
+            self.id = None
+            return
+        lexicon_id, self.id = self.id, None
+        self.session._lexicons.discard(self)
+        _call("ORTH_CloseLex", self.session.id, lexicon_id)
+
+
+class Session:
+    """A checking session: its lexicons, its options and its language.
+
+    ``Session()`` opens the bundled English lexicon; ``lexicons`` names
+    further lexicon files to open first (they are asked first), and
+    ``bundled=False`` leaves the bundled one closed (``bundled`` may also be
+    the path of the lexicon to use in its place). ``options`` maps Option
+    bits (or names such as ``"ignore-domain-names"``) to True or False.
+    Close it with ``close()`` or use it as a context manager.
+    """
+
+    def __init__(self, lexicons=(), *, bundled=True, options=None):
+        result = _call("ORTH_OpenSession")
+        if result < 0:
+            raise OrthError(result, "open session")
+        self.id = result
+        self._lexicons = set()
+        try:
+            for name, value in (options or {}).items():
+                self.set_option(name, value)
+            for path in lexicons:
+                self.open_lexicon(path)
+            if bundled is True:
+                self.open_lexicon(_library.bundled_lexicon())
+            elif bundled:
+                self.open_lexicon(bundled)
+        except BaseException:
+            self.close()
+            raise
+
+    def __repr__(self):
+        state = "closed" if self.id is None else f"id {self.id}"
+        return f"<orth.Session {state}>"
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def __del__(self):
+        try:
+            self.close()
+        except Exception:
+            pass
+
+    def _open_id(self):
+        if self.id is None:
+            raise ValueError("the session is closed")
+        return self.id
+
+    def close(self):
+        """Closes the session and every lexicon open in it."""
+        if getattr(self, "id", None) is None:
+            return
+        session_id, self.id = self.id, None
+        for lexicon in self._lexicons:
+            lexicon.id = None
+        self._lexicons.clear()
+        _call("ORTH_CloseSession", session_id)
+
+    # Lexicons
+
+    def open_lexicon(self, path):
+        """Opens a text or compressed lexicon file; raises OrthError
+        (KODA_ERR_OPEN_FAILED for a missing file, KODA_ERR_BAD_FORMAT ...)."""
+        if os.path.isdir(path):
+            raise IsADirectoryError(f"{os.fspath(path)}: is a folder, not a lexicon")
+        result = _call("ORTH_OpenLex", self._open_id(), _path_bytes(path))
+        if result < 0:
+            raise OrthError(result, "open lexicon", os.fspath(path))
+        return self._track(Lexicon(self, result, path))
+
+    def create_lexicon(self, path=None, language="am"):
+        """Creates an empty text lexicon: a new file, or one in memory for
+        the life of the session when no path is given."""
+        name = _path_bytes(path) if path is not None else None
+        result = _call("ORTH_CreateLex", self._open_id(), name, language_id(language))
+        if result < 0:
+            raise OrthError(result, "create lexicon", os.fspath(path) if path else None)
+        return self._track(Lexicon(self, result, path))
+
+    def _track(self, lexicon):
+        self._lexicons.add(lexicon)
+        return lexicon
+
+    @property
+    def lexicons(self):
+        """The open lexicons, in the order the engine asks them."""
+        return sorted(self._lexicons, key=lambda lexicon: lexicon.id)
+
+    # Options
+
+    def get_option(self, option):
+        """Whether any bit of the option is set."""
+        mask = _mask(option)
+        result = _call("ORTH_GetOption", self._open_id(), mask)
+        if result < 0:
+            raise OrthError(result, "get option", option)
+        return result == 1
+
+    def set_option(self, option, on=True):
+        """Sets (or clears) the option's bits; returns the previous state."""
+        mask = _mask(option)
+        result = _call("ORTH_SetOption", self._open_id(), mask, 1 if on else 0)
+        if result < 0:
+            raise OrthError(result, "set option", option)
+        return result == 1
+
+    @property
+    def options(self):
+        """The option word, as Option bits."""
+        word = Option(0)
+        for option in Option:
+            if self.get_option(option):
+                word |= option
+        return word
+
+    @options.setter
+    def options(self, value):
+        value = Option(value)
+        for option in Option:
+            self.set_option(option, bool(value & option))
+
+    @property
+    def language(self):
+        """The session's language id, as two letters when it is made of two
+        lower-case letters, else as a number."""
+        value = _call("ORTH_GetOption", self._open_id(), OPTION_LANGUAGE) & 0xFFFF
+        high, low = value >> 8, value & 0xFF
+        if 0x61 <= high <= 0x7A and 0x61 <= low <= 0x7A:
+            return chr(high) + chr(low)
+        return value
+
+    @language.setter
+    def language(self, language):
+        _call("ORTH_SetOption", self._open_id(), OPTION_LANGUAGE, language_id(language))
+
+    # Checking and suggesting
+
+    def check(self, word):
+        """Checks one word; a CheckResult (true when the word is acceptable).
+        Raises EncodingError for a character Windows-1252 cannot hold."""
+        encoded = to_engine(word)
+        result, buffer = self._raw_check_with_replacement(encoded)
+        bits = Check(result)
+        replacement = None
+        if bits & REPLACEMENT_BITS or self._unaccented(encoded, bits, buffer):
+            replacement = from_engine(buffer)
+        return CheckResult(word, bits, replacement)
+
+    def _unaccented(self, encoded, bits, buffer):
+        # A word with an accented capital where capitals may carry none: the
+        # buffer holds it with its capitals unaccented.
+        return (bits == Check.MISSPELLED and buffer != encoded and has_accented_capital(encoded)
+                and not self.get_option(Option.ACCENTED_CAPITALS))
+
+    def _raw_check_with_replacement(self, encoded):
+        """The check result bits and the replacement buffer of engine bytes."""
+        buffer = ctypes.create_string_buffer(WORD_BUFFER)
+        result = _call("ORTH_CheckWord", self._open_id(), encoded, buffer, WORD_BUFFER)
+        if result < 0:
+            raise OrthError(result, "check", from_engine(encoded))
+        return result, buffer.value
+
+    def suggest(self, word, depth=DEFAULT_DEPTH):
+        """Up to five suggestions, in the engine's order (best first), each
+        with its similarity score."""
+        encoded = to_engine(word)
+        if not 0 <= depth <= 0x7FFF:
+            raise ValueError(f"depth is 0 to 32767, not {depth}")
+        buffer = ctypes.create_string_buffer(SUGGESTION_BUFFER)
+        count = ctypes.c_int16(0)
+        scores = (ctypes.c_uint16 * MOST_SUGGESTIONS)()
+        result = _call("ORTH_Suggest", self._open_id(), encoded, buffer, SUGGESTION_BUFFER, depth,
+                       ctypes.byref(count), scores)
+        if result < 0:
+            raise OrthError(result, "suggest", word)
+        words = buffer.raw.split(b"\0")
+        return [Suggestion(from_engine(words[i]), scores[i])
+                for i in range(min(count.value, MOST_SUGGESTIONS))]
+
+    def check_text(self, text, suggestions=3, depth=DEFAULT_DEPTH):
+        """The findings of a text, in text order: see orth.text.check_text."""
+        from .text import check_text
+        return check_text(self, text, suggestions=suggestions, depth=depth)
+
+
+def _mask(option):
+    if isinstance(option, str):
+        return int(Option.named(option))
+    mask = int(option)
+    if not 0 <= mask <= 0xFFFFFFFF:
+        raise ValueError(f"an option mask is 32 bits, not {option}")
+    return mask
