@@ -1,0 +1,77 @@
+#!/usr/bin/env python3
+"""Checks and corrects a folder of text files over a Dask cluster.
+
+    check_folder_dask.py FOLDER [--out findings.jsonl] [--corrected DIR]
+                         [--scheduler tcp://HOST:8786 | --workers N]
+                         [--set OPTION] [--unset OPTION] [--lexicon PATH]
+
+Without --scheduler it starts a local cluster of N worker processes on this
+machine. The findings are written as JSON Lines (one finding a line, in the
+form of `orth check --json`, plus the chosen "correction"); --corrected DIR
+receives a corrected copy of every file that has corrections. A summary goes
+to standard error. Exit status: 0 nothing found, 1 findings, 2 a file could
+not be checked.
+"""
+
+import argparse
+import contextlib
+import sys
+
+import orth.cluster
+
+
+def parse_arguments(argv):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("folder")
+    parser.add_argument("--out", default="-", help="findings file (default: standard output)")
+    parser.add_argument("--corrected", help="folder for the corrected copies")
+    parser.add_argument("--pattern", default="**/*.txt", help="files to check (glob)")
+    parser.add_argument("--scheduler", help="address of a running Dask scheduler")
+    parser.add_argument("--workers", type=int, default=2, help="local worker processes")
+    parser.add_argument("--lexicon", action="append", default=[], help="a further lexicon")
+    parser.add_argument("--no-default-lexicon", action="store_true")
+    parser.add_argument("--set", action="append", default=[], dest="set_options")
+    parser.add_argument("--unset", action="append", default=[], dest="unset_options")
+    parser.add_argument("--suggestions", type=int, default=orth.cluster.JSON_PROPOSALS)
+    parser.add_argument("--depth", type=int, default=orth.cluster.DEFAULT_DEPTH)
+    parser.add_argument("--encoding", default="utf-8", choices=["utf-8", "cp1252"])
+    return parser.parse_args(argv)
+
+
+@contextlib.contextmanager
+def connect(arguments):
+    from distributed import Client, LocalCluster
+    if arguments.scheduler:
+        with Client(arguments.scheduler) as client:
+            yield client
+        return
+    with LocalCluster(n_workers=arguments.workers, threads_per_worker=1, processes=True,
+                      dashboard_address=None) as cluster, Client(cluster) as client:
+        yield client
+
+
+def main(argv=None):
+    arguments = parse_arguments(argv)
+    settings = orth.cluster.Settings(
+        lexicons=tuple(arguments.lexicon), bundled=not arguments.no_default_lexicon,
+        set_options=tuple(arguments.set_options), unset_options=tuple(arguments.unset_options),
+        suggestions=arguments.suggestions, depth=arguments.depth, encoding=arguments.encoding)
+    for name in settings.set_options + settings.unset_options:
+        orth.Option.named(name)  # an unknown name fails here, not on every worker
+    with contextlib.ExitStack() as stack:
+        out = sys.stdout if arguments.out == "-" else \
+            stack.enter_context(open(arguments.out, "w", encoding="utf-8"))
+        client = stack.enter_context(connect(arguments))
+        checked, found, failures = orth.cluster.check_folder(
+            client, arguments.folder, out, settings=settings, pattern=arguments.pattern,
+            corrected=arguments.corrected)
+    for label, message in failures:
+        print(f"{label}: {message}", file=sys.stderr)
+    print(f"{checked} files checked, {found} findings, {len(failures)} failed", file=sys.stderr)
+    if failures:
+        return 2
+    return 1 if found else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
