@@ -9,3 +9,11 @@ if(TARGET orth_cli_test AND TARGET orth)
   # The installation test installs the whole build, the library included.
   add_dependencies(orth_cli_test orth orth_lexicon_en_US ORTH)
 endif()
+
+# The command's failure tests run it the same way.
+if(TARGET orth_failures_test AND TARGET orth)
+  target_compile_definitions(orth_failures_test PRIVATE
+    ORTH_CLI_PATH="$<TARGET_FILE:orth>"
+    ORTH_CLI_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data/cli")
+  add_dependencies(orth_failures_test orth)
+endif()

@@ -430,7 +430,7 @@ TEST_F(OrthCli, CompressNamesTheFileAndLineOfABadWord) {
     Outcome run = RunOrth({"compress", "-o", dir_.File("no/folder/x.clx"), good});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err, "orth: " + dir_.File("no/folder/x.clx") +
-                           ": cannot write the lexicon: cannot be created\n");
+                           ": cannot write the lexicon: No such file or directory\n");
 }
 
 TEST_F(OrthCli, CreateAddAndWordsMakeATextLexicon) {

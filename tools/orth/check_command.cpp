@@ -7,13 +7,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "tools/orth/commands.h"
+#include "tools/orth/output.h"
 #include "tools/orth/session.h"
 
 namespace orthtool {
@@ -68,12 +67,7 @@ class LineIndex {
 
 // The whole input, or nothing with the reason in *error.
 std::optional<std::string> ReadInput(const std::string& name, std::string* error) {
-    if (name == "-") {
-        std::ostringstream all;
-        all << std::cin.rdbuf();
-        if (std::cin.bad()) *error = "cannot read standard input";
-        return std::cin.bad() ? std::nullopt : std::optional<std::string>(all.str());
-    }
+    if (name == "-") return ReadStandardInput(error);
     if (std::filesystem::is_directory(name)) {
         *error = name + ": is a folder, not a text";
         return std::nullopt;
@@ -171,10 +165,10 @@ int RunCheck(CheckSettings settings) {
                 out = TextLine(label, lines.Position(finding.offset), finding);
             }
             out.push_back('\n');
-            std::fwrite(out.data(), 1, out.size(), stdout);
+            WriteOut(out);
         });
     }
-    std::fflush(stdout);
+    FlushOut();
     if (failed) return kExitError;
     return findings ? kExitFindings : kExitClean;
 }

@@ -11,6 +11,10 @@ void ReportError(const std::string& message) {
     std::fprintf(stderr, "orth: %s\n", message.c_str());
 }
 
+void ReportWarning(const std::string& message) {
+    ReportError("warning: " + message);
+}
+
 std::string DefaultUserLexiconPath() {
     const char* config = std::getenv("XDG_CONFIG_HOME");
     if (config != nullptr && config[0] != '\0') return std::string(config) + "/orth/user.lex";
@@ -22,7 +26,16 @@ std::string DefaultUserLexiconPath() {
 void UsePersonalLexicon(SessionSettings& settings) {
     if (!settings.userLexicon.empty()) return;
     std::string personal = DefaultUserLexiconPath();
-    if (!personal.empty() && std::filesystem::exists(personal)) settings.userLexicon = personal;
+    if (personal.empty()) return;
+    std::error_code error;
+    bool exists = std::filesystem::exists(personal, error);
+    if (error) {
+        ReportWarning(personal + ": cannot read the personal lexicon: " + error.message());
+        return;
+    }
+    if (!exists) return;
+    settings.userLexicon = personal;
+    settings.userLexiconOptional = true;
 }
 
 }  // namespace orthtool

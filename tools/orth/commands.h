@@ -16,13 +16,16 @@ inline constexpr int kExitError = 2;
 
 // Writes "orth: MESSAGE" to standard error.
 void ReportError(const std::string& message);
+// Writes "orth: warning: MESSAGE" to standard error.
+void ReportWarning(const std::string& message);
 
 // The personal lexicon that the pipe adds words to, and that every checking
 // command reads when it exists: $XDG_CONFIG_HOME/orth/user.lex, or
 // ~/.config/orth/user.lex.
 std::string DefaultUserLexiconPath();
 // Makes the personal lexicon the user lexicon when none was given and it
-// exists.
+// exists. One that cannot even be looked for (an unreadable home folder) is
+// left out with a warning: no command needs it to check.
 void UsePersonalLexicon(SessionSettings& settings);
 
 struct CheckSettings {
@@ -59,6 +62,8 @@ struct AddSettings {
 int RunAdd(const AddSettings& settings);
 int RunCreate(const std::string& lexicon, const std::string& language);
 int RunWords(const std::string& lexicon, const std::string& encoding);
+// Checks every segment of a lexicon: 0 when sound, 1 when damaged.
+int RunVerify(const std::string& lexicon);
 
 }  // namespace orthtool
 

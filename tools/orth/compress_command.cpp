@@ -5,8 +5,13 @@
 // and freed of repeated words, then written to a temporary list that the
 // compressor reads. Without a suffix file the suffix tables are derived
 // from the merged words.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,8 +22,10 @@
 #include "engine/chartab.h"
 #include "engine/lexsq.h"
 #include "tools/orth/commands.h"
+#include "tools/orth/output.h"
 #include "tools/orth/session.h"
 #include "tools/orth/suffixes.h"
+#include "tools/orth/verify.h"
 
 namespace orthtool {
 namespace {
@@ -58,6 +65,86 @@ class ScratchFolder {
   private:
     std::filesystem::path path_;
 };
+
+// The compressed lexicon is written to a new file in the target's folder and
+// put in the target's place only once the run has succeeded and the file
+// reads back whole, so that a failed run (a full disk, a size limit) leaves
+// the old lexicon as it was. A symbolic link is written through: the file it
+// leads to is replaced. A target that exists but is no regular file (a
+// device, a pipe) is written in place.
+class PendingOutput {
+  public:
+    explicit PendingOutput(const std::string& target) : target_(target) {
+        namespace fs = std::filesystem;
+        std::error_code error;
+        if (fs::is_directory(target, error)) throw ToolError{target + ": is a folder"};
+        fs::path file = target;
+        if (fs::is_symlink(file, error)) {
+            fs::path resolved = fs::canonical(file, error);
+            if (!error) file = resolved;
+        }
+        fs::file_status status = fs::status(file, error);
+        if (fs::exists(status) && !fs::is_regular_file(status)) {
+            temporary_ = target;
+            inPlace_ = true;
+            return;
+        }
+        replaced_ = file.string();
+        fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+        std::string pattern = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
+        int fd = mkstemp(pattern.data());
+        if (fd < 0) {
+            throw ToolError{target + ": cannot write the lexicon: " + std::strerror(errno)};
+        }
+        // The new lexicon gets the old one's permissions, or those of a new file.
+        mode_t mask = umask(0);
+        umask(mask);
+        mode_t mode = fs::exists(status) ? static_cast<mode_t>(status.permissions()) & 07777
+                                         : static_cast<mode_t>(0666 & ~mask);
+        fchmod(fd, mode);
+        close(fd);
+        temporary_ = pattern;
+    }
+    ~PendingOutput() {
+        if (inPlace_ || committed_) return;
+        std::error_code ignored;
+        std::filesystem::remove(temporary_, ignored);
+    }
+    PendingOutput(const PendingOutput&) = delete;
+    PendingOutput& operator=(const PendingOutput&) = delete;
+
+    // The file that the compressor writes.
+    const std::string& path() const { return temporary_; }
+
+    void Commit() {
+        if (inPlace_) return;
+        if (std::rename(temporary_.c_str(), replaced_.c_str()) != 0) {
+            throw ToolError{target_ + ": cannot replace: " + std::strerror(errno)};
+        }
+        committed_ = true;
+    }
+
+  private:
+    std::string target_;
+    std::string replaced_;  // the file that the target leads to
+    std::string temporary_;
+    bool inPlace_ = false;
+    bool committed_ = false;
+};
+
+// The written lexicon must open and decode whole before it replaces anything.
+void ReadBack(const std::string& written, const std::string& target) {
+    Verdict verdict;
+    try {
+        verdict = VerifyLexicon(written);
+    } catch (const ToolError&) {
+        throw ToolError{target + ": cannot compress: the lexicon written does not read back"};
+    }
+    if (!verdict.problems.empty()) {
+        throw ToolError{target + ": cannot compress: the lexicon written does not read back: " +
+                        verdict.problems.front()};
+    }
+}
 
 std::string ReadWholeFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -218,9 +305,10 @@ void Compress(const CompressSettings& settings) {
     std::string mergedFile = scratch.File("words.txt");
     WriteFileBytes(mergedFile, merged);
 
+    PendingOutput output(settings.output);
     EngineSession session;
     int32_t errLine = 0;
-    int16_t result = KODA_CompressLexInit(session.id(), settings.output.c_str(), suffixFile.c_str(),
+    int16_t result = KODA_CompressLexInit(session.id(), output.path().c_str(), suffixFile.c_str(),
                                           *language, &errLine);
     if (result < 0) {
         KODA_CompressLexAbort(session.id());
@@ -230,8 +318,6 @@ void Compress(const CompressSettings& settings) {
     if (result == KODA_OK) result = KODA_CompressLexEnd(session.id());
     if (result < 0) {
         KODA_CompressLexAbort(session.id());
-        std::error_code ignored;
-        std::filesystem::remove(settings.output, ignored);
         std::string where;
         if (result == KODA_ERR_BAD_WORD && errLine >= 1 &&
             static_cast<size_t>(errLine) <= words.size()) {
@@ -241,14 +327,19 @@ void Compress(const CompressSettings& settings) {
         throw ToolError{where + settings.output + ": cannot compress: " + ResultText(result)};
     }
 
-    uintmax_t outputBytes = std::filesystem::file_size(settings.output);
+    ReadBack(output.path(), settings.output);
+    uintmax_t outputBytes = std::filesystem::file_size(output.path());
+    output.Commit();
     double share = inputBytes == 0
                        ? 0.0
                        : 100.0 * static_cast<double>(outputBytes) / static_cast<double>(inputBytes);
-    std::printf("%s: %zu words in %zu segments, %ju bytes (%.1f%% of %ju bytes of word lists)%s\n",
-                settings.output.c_str(), words.size(), SegmentCount(words), outputBytes, share,
-                inputBytes, derivedNote.c_str());
-    std::fflush(stdout);
+    char percent[32];
+    std::snprintf(percent, sizeof percent, "%.1f%%", share);
+    WriteOut(settings.output + ": " + std::to_string(words.size()) + " words in " +
+             std::to_string(SegmentCount(words)) + " segments, " + std::to_string(outputBytes) +
+             " bytes (" + percent + " of " + std::to_string(inputBytes) +
+             " bytes of word lists)" + derivedNote + "\n");
+    FlushOut();
 }
 
 }  // namespace

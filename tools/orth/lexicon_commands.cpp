@@ -1,5 +1,4 @@
 // orth add, orth create and orth words: making and reading lexicons.
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -8,15 +7,18 @@
 #include "engine/mclex.h"
 #include "support/alloc.h"
 #include "tools/orth/commands.h"
+#include "tools/orth/output.h"
 #include "tools/orth/session.h"
+#include "tools/orth/verify.h"
 
 namespace orthtool {
 namespace {
 
-void PrintLine(const std::string& engineBytes, Encoding encoding) {
+// false once the output has failed.
+bool PrintLine(const std::string& engineBytes, Encoding encoding) {
     std::string out = FromEngine(engineBytes, encoding);
     out.push_back('\n');
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    return TryWriteOut(out);
 }
 
 // The entries of a text lexicon in the form of its file lines: the word
@@ -35,27 +37,36 @@ void PrintTextEntries(LexiconRecord* lexicon, Encoding encoding) {
         size_t tab = entry.find('\t');
         bool plain = tab != std::string::npos && tab + 2 == entry.size() &&
                      entry[tab + 1] == KODA_ACTION_IGNORE;
-        PrintLine(plain ? entry.substr(0, tab) : entry, encoding);
+        if (!PrintLine(plain ? entry.substr(0, tab) : entry, encoding)) return;
     }
 }
 
 int16_t PrintDecodedWord(const char*, const char* word, void* context) {
-    PrintLine(word, *static_cast<const Encoding*>(context));
-    return 1;  // go on with the next word
+    // Go on with the next word while the output takes them.
+    return PrintLine(word, *static_cast<const Encoding*>(context)) ? 1 : -1;
 }
 
 // Every word of a compressed lexicon read into memory: the segments in key
 // order, each decoded in its own ascending order. A short-word entry is its
-// key.
-void PrintCompressedWords(const MclexRecord& lexicon, Encoding encoding) {
+// key. A damaged segment is reported and holds nothing, as for a lookup;
+// false when there was one.
+bool PrintCompressedWords(const MclexRecord& lexicon, const std::string& path,
+                          Encoding encoding) {
     ClexSuffixes suffixes{lexicon.simpleSuffixes, lexicon.numSimpleSuffixes, lexicon.extSuffixes,
                           lexicon.numExtSuffixes};
+    bool sound = true;
     for (int32_t i = 0; i < lexicon.numSegs; ++i) {
+        std::string problem = CheckSegment(lexicon, i).problem;
+        if (!problem.empty()) {
+            ReportError(path + ": " + SegmentName(lexicon, i) + " is damaged: " + problem);
+            sound = false;
+            continue;
+        }
         const SegmentEntry& segment = lexicon.segTbl[i];
         if (ClexIsShortWordKey(segment.key)) {
             char word[4];
             ClexKeyText(segment.key, word);
-            PrintLine(word, encoding);
+            if (!PrintLine(word, encoding)) return sound;
             continue;
         }
         if (segment.data == nullptr) continue;
@@ -63,19 +74,13 @@ void PrintCompressedWords(const MclexRecord& lexicon, Encoding encoding) {
         MclexScanSegment(segment.data, segment.size, segment.key, lexicon.charWidth, &suffixes, "",
                          PrintDecodedWord, &context);
     }
+    return sound;
 }
 
 Encoding EncodingOf(const std::string& name) {
     std::optional<Encoding> encoding = ParseEncoding(name);
     if (!encoding) throw ToolError{"unknown encoding '" + name + "'"};
     return *encoding;
-}
-
-int16_t OpenExisting(int16_t session, const std::string& path, int32_t memoryLimit) {
-    if (std::filesystem::is_directory(path)) throw ToolError{path + ": is a folder, not a lexicon"};
-    int16_t lexId = KODA_OpenLex(session, path.c_str(), memoryLimit);
-    if (lexId < 0) throw ToolError{path + ": cannot open lexicon: " + ResultText(lexId)};
-    return lexId;
 }
 
 template <typename Body>
@@ -104,7 +109,7 @@ int RunAdd(const AddSettings& settings) {
                             "': longer than 80 characters"};
         }
         EngineSession session;
-        int16_t lexId = OpenExisting(session.id(), settings.lexicon, 0);
+        int16_t lexId = OpenLexiconFile(session.id(), settings.lexicon, 0);
         uint16_t action = static_cast<unsigned char>(settings.action[0]);
         int16_t result = KODA_AddToLex(session.id(), lexId, word->c_str(), action,
                                        other->empty() ? nullptr : other->c_str());
@@ -133,15 +138,34 @@ int RunWords(const std::string& lexicon, const std::string& encodingName) {
         EngineSession session;
         // A compressed file opens wholly into memory, where its segments
         // can be walked one after another.
-        int16_t lexId = OpenExisting(session.id(), lexicon, -1);
+        int16_t lexId = OpenLexiconFile(session.id(), lexicon, -1);
         LexiconRecord* record = SessionLexicon(session.id(), lexId);
+        bool sound = true;
         if (record->kind == LEX_KIND_MFCLEX) {
-            PrintCompressedWords(record->u.mfc.mclex, encoding);
+            sound = PrintCompressedWords(record->u.mfc.mclex, lexicon, encoding);
         } else {
             PrintTextEntries(record, encoding);
         }
-        std::fflush(stdout);
-        return kExitClean;
+        FlushOut();
+        return sound ? kExitClean : kExitError;
+    });
+}
+
+int RunVerify(const std::string& lexicon) {
+    return Guarded([&] {
+        Verdict verdict = VerifyLexicon(lexicon);
+        for (const std::string& problem : verdict.problems) WriteOut(lexicon + ": " + problem + "\n");
+        std::string summary =
+            verdict.compressed
+                ? "compressed lexicon, " + std::to_string(verdict.words) + " words in " +
+                      std::to_string(verdict.segments) + " segments"
+                : "text lexicon, " + std::to_string(verdict.words) + " entries";
+        std::string outcome = verdict.problems.empty()
+                                  ? "no damage found"
+                                  : std::to_string(verdict.problems.size()) + " damaged segments";
+        WriteOut(lexicon + ": " + summary + ": " + outcome + "\n");
+        FlushOut();
+        return verdict.problems.empty() ? kExitClean : kExitFindings;
     });
 }
 

@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <exception>
 #include <new>
+#include <sstream>
 
 #include "tools/orth/commands.h"
+#include "tools/orth/output.h"
 
 #ifndef ORTH_VERSION
 #define ORTH_VERSION "unknown"
@@ -169,10 +171,21 @@ int Main(int argc, char** argv) {
     wordsCommand->add_option("lexicon", wordsLexicon, "the lexicon")->required();
     AddEncodingOption(wordsCommand, wordsEncoding, "the encoding of the output");
 
+    std::string verifyLexicon;
+    CLI::App* verifyCommand = app.add_subcommand(
+        "verify", "check every segment of a lexicon and name the damaged ones");
+    verifyCommand->add_option("lexicon", verifyLexicon, "the lexicon")->required();
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return app.exit(e) == 0 ? kExitClean : kExitError;
+        // Help and version texts are output like any other, and checked.
+        std::ostringstream out;
+        std::ostringstream err;
+        int status = app.exit(e, out, err);
+        std::fputs(err.str().c_str(), stderr);
+        WriteOut(out.str());
+        return status == 0 ? kExitClean : kExitError;
     }
 
     if (!app.get_subcommands().empty()) {
@@ -190,8 +203,9 @@ int Main(int argc, char** argv) {
     if (*addCommand) return RunAdd(add);
     if (*createCommand) return RunCreate(createLexicon, createLanguage);
     if (*wordsCommand) return RunWords(wordsLexicon, wordsEncoding);
+    if (*verifyCommand) return RunVerify(verifyLexicon);
     if (bannerFlags > 0) {
-        std::printf("%s\n", PipeBanner().c_str());
+        WriteOut(PipeBanner() + "\n");
         return kExitClean;
     }
     if (pipeFlag) return RunPipe(pipeSettings);
@@ -203,8 +217,11 @@ int Main(int argc, char** argv) {
 }  // namespace orthtool
 
 int main(int argc, char** argv) {
+    orthtool::GuardStandardStreams();
     try {
-        return orthtool::Main(argc, argv);
+        int status = orthtool::Main(argc, argv);
+        orthtool::FlushOut();
+        return status;
     } catch (const std::bad_alloc&) {
         orthtool::ReportError("out of memory");
     } catch (const std::exception& e) {

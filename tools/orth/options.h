@@ -63,6 +63,9 @@ struct SessionSettings {
     std::vector<std::string> lexicons;  // in the order given
     bool noDefaultLexicon = false;
     std::string userLexicon;  // empty: none
+    // The user lexicon is the personal one, found by default: when it cannot
+    // be read the command goes on without it, with a warning.
+    bool userLexiconOptional = false;
     std::vector<std::string> setOptions;
     std::vector<std::string> unsetOptions;
     int depth = kDefaultDepth;

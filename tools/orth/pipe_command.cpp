@@ -20,6 +20,7 @@
 
 #include "engine/chartab.h"
 #include "tools/orth/commands.h"
+#include "tools/orth/output.h"
 #include "tools/orth/session.h"
 
 #ifndef ORTH_VERSION
@@ -32,8 +33,8 @@ namespace {
 constexpr int kPipeProposals = 5;
 
 void Send(const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
+    WriteOut(text);
+    FlushOut();
 }
 
 class PipeConversation {
@@ -152,6 +153,10 @@ int RunPipe(SessionSettings settings) {
     PipeConversation conversation(*session, DefaultUserLexiconPath());
     std::string line;
     while (std::getline(std::cin, line)) conversation.Handle(line);
+    if (std::optional<std::string> error = StandardInputError()) {
+        ReportError(*error);
+        return kExitError;
+    }
     return kExitClean;
 }
 

@@ -10,6 +10,8 @@
 #include "engine/extract.h"
 #include "exports/suggest_score.h"
 #include "support/alloc.h"
+#include "tools/orth/commands.h"
+#include "tools/orth/engine_messages.h"
 
 namespace orthtool {
 namespace {
@@ -60,6 +62,15 @@ std::string ResultText(int32_t code) {
     return "error " + std::to_string(code);
 }
 
+int16_t OpenLexiconFile(int16_t session, const std::string& path, int32_t memoryLimit) {
+    if (std::filesystem::is_directory(path)) throw ToolError{path + ": is a folder, not a lexicon"};
+    EngineMessages messages;
+    int16_t lexId = KODA_OpenLex(session, path.c_str(), memoryLimit);
+    if (lexId >= 0) return lexId;
+    std::string reason = messages.Reason(path);
+    throw ToolError{path + ": cannot open lexicon: " + (reason.empty() ? ResultText(lexId) : reason)};
+}
+
 std::string BundledLexiconFolder() {
     std::error_code error;
     std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -100,7 +111,15 @@ Session::Session(const SessionSettings& settings)
         }
         options_ = SessionLookup(id_)->options;
 
-        if (!settings.userLexicon.empty()) OpenOrCreateUserLexicon(settings.userLexicon);
+        if (settings.userLexiconOptional) {
+            try {
+                OpenOrCreateUserLexicon(settings.userLexicon);
+            } catch (const ToolError& error) {
+                ReportWarning(std::string(error.what()) + " (going on without it)");
+            }
+        } else if (!settings.userLexicon.empty()) {
+            OpenOrCreateUserLexicon(settings.userLexicon);
+        }
         for (const std::string& path : settings.lexicons) OpenLexicon(path);
         if (!settings.noDefaultLexicon) {
             std::string bundled = DefaultLexiconPath();
@@ -129,14 +148,14 @@ int Session::ProposalCount(int commandDefault) const {
 }
 
 int16_t Session::OpenLexicon(const std::string& path) {
-    if (std::filesystem::is_directory(path)) throw ToolError{path + ": is a folder, not a lexicon"};
-    int16_t lexId = KODA_OpenLex(id_, path.c_str(), 0);
-    if (lexId < 0) throw ToolError{path + ": cannot open lexicon: " + ResultText(lexId)};
-    return lexId;
+    return OpenLexiconFile(id_, path, 0);
 }
 
 int16_t Session::OpenOrCreateUserLexicon(const std::string& path) {
-    if (std::filesystem::exists(path)) {
+    std::error_code error;
+    bool exists = std::filesystem::exists(path, error);
+    if (error) throw ToolError{path + ": cannot read user lexicon: " + error.message()};
+    if (exists) {
         userLexicon_ = OpenLexicon(path);
     } else {
         userLexicon_ = KODA_CreateLex(id_, path.c_str(), KODA_DEFAULT_LANGUAGE);

@@ -1,8 +1,8 @@
 // orth suggest: the ranked suggestions for words, with their scores.
-#include <cstdio>
 #include <memory>
 
 #include "tools/orth/commands.h"
+#include "tools/orth/output.h"
 #include "tools/orth/session.h"
 
 namespace orthtool {
@@ -30,9 +30,9 @@ int RunSuggest(SessionSettings settings, const std::vector<std::string>& words) 
             line += line.back() == ':' ? " " : ", ";
             line += FromEngine(s.word, session->encoding()) + " (" + std::to_string(s.score) + ")";
         }
-        std::printf("%s\n", line.c_str());
+        WriteOut(line + "\n");
     }
-    std::fflush(stdout);
+    FlushOut();
     return findings ? kExitFindings : kExitClean;
 }
 

@@ -1,0 +1,262 @@
+// The orth command when things go wrong around it: output that cannot be
+// written, a closed standard input, a file-size limit while compressing, a
+// personal lexicon that cannot be read, and damaged compressed lexicons.
+// The program runs as a child process with its standard streams and limits
+// set up by the test.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "testutil.h"
+
+namespace {
+
+using orthtest::ReadFile;
+using orthtest::TempDir;
+using orthtest::WriteFile;
+
+#ifdef ORTH_CLI_PATH
+const std::string kOrth = ORTH_CLI_PATH;
+const std::string kFixture = std::string(ORTH_CLI_DATA) + "/fixture.lex";
+#else
+const std::string kOrth;
+const std::string kFixture;
+#endif
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+// How the child's surroundings differ from a plain run.
+struct Surroundings {
+    std::string input;            // the text on standard input
+    bool closeInput = false;      // standard input closed instead
+    bool outputToFull = false;    // standard output is /dev/full
+    rlim_t fileSizeLimit = 0;     // bytes; 0: none (SIGXFSZ is then ignored)
+};
+
+Outcome RunOrth(const TempDir& io, const std::vector<std::string>& args,
+            const Surroundings& around = {}) {
+    std::string in = io.File("stdin"), out = io.File("stdout"), err = io.File("stderr");
+    WriteFile(in, around.input);
+    std::vector<std::string> all{kOrth};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    pid_t pid = fork();
+    if (pid == 0) {
+        int input = open(in.c_str(), O_RDONLY);
+        int output = open(around.outputToFull ? "/dev/full" : out.c_str(),
+                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int error = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (input < 0 || output < 0 || error < 0) _exit(126);
+        dup2(input, 0);
+        dup2(output, 1);
+        dup2(error, 2);
+        if (around.closeInput) close(0);
+        if (around.fileSizeLimit > 0) {
+            // Over the limit a write fails (EFBIG) instead of ending the process.
+            signal(SIGXFSZ, SIG_IGN);
+            struct rlimit limit = {around.fileSizeLimit, around.fileSizeLimit};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        execv(kOrth.c_str(), argv.data());
+        _exit(127);
+    }
+    int wait = 0;
+    waitpid(pid, &wait, 0);
+    int status = WIFEXITED(wait) ? WEXITSTATUS(wait) : 128 + WTERMSIG(wait);
+    return {status, ReadFile(out), ReadFile(err)};
+}
+
+class OrthFailures : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (kOrth.empty()) GTEST_SKIP() << "the orth command is not built";
+        // No personal lexicon of the machine's user takes part.
+        setenv("XDG_CONFIG_HOME", dir_.File("config").c_str(), 1);
+    }
+
+    std::string Write(const std::string& name, const std::string& bytes) const {
+        std::string path = dir_.File(name);
+        WriteFile(path, bytes);
+        return path;
+    }
+
+    // A compressed lexicon of the words, written by orth compress.
+    std::string Compress(const std::string& name, const std::string& words,
+                         std::vector<std::string> more = {}) {
+        std::string list = Write(name + ".txt", words);
+        std::string lexicon = dir_.File(name);
+        std::vector<std::string> args{"compress", "-o", lexicon};
+        args.insert(args.end(), more.begin(), more.end());
+        args.push_back(list);
+        Outcome made = RunOrth(io_, args);
+        EXPECT_EQ(made.status, 0) << made.err;
+        return lexicon;
+    }
+
+    std::vector<std::string> FilesIn() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+            names.push_back(entry.path().filename().string());
+        }
+        return names;
+    }
+
+    TempDir dir_;
+    TempDir io_;  // the child's standard streams
+};
+
+TEST_F(OrthFailures, EveryCommandReportsOutputThatCannotBeWritten) {
+    std::string text = Write("t.txt", "The quick brwon fox\n");
+    std::string list = Write("w.txt", "walk\nwalks\n");
+    std::string clx = dir_.File("out.clx");
+    struct Case {
+        std::vector<std::string> args;
+        std::string input;
+    } cases[] = {
+        {{"words", kFixture}, ""},
+        {{"verify", kFixture}, ""},
+        {{"check", "--no-default-lexicon", "--lexicon", kFixture, text}, ""},
+        {{"check", "--no-default-lexicon", "--lexicon", kFixture, "--json", text}, ""},
+        {{"suggest", "--no-default-lexicon", "--lexicon", kFixture, "brwon"}, ""},
+        {{"pipe", "--no-default-lexicon", "--lexicon", kFixture}, "brwon fox\n"},
+        {{"compress", "-o", clx, list}, ""},
+        {{"--help"}, ""},
+        {{"--version"}, ""},
+        {{"-v"}, ""},
+    };
+    for (const Case& c : cases) {
+        Surroundings around;
+        around.input = c.input;
+        around.outputToFull = true;
+        Outcome outcome = RunOrth(io_, c.args, around);
+        EXPECT_EQ(outcome.status, 2) << c.args[0] << ": " << outcome.err;
+        EXPECT_NE(outcome.err.find("orth: write error: No space left on device"), std::string::npos)
+            << c.args[0] << ": " << outcome.err;
+    }
+}
+
+TEST_F(OrthFailures, AClosedStandardInputIsAnError) {
+    Surroundings closed;
+    closed.closeInput = true;
+    for (const char* command : {"check", "pipe"}) {
+        Outcome outcome =
+            RunOrth(io_, {command, "--no-default-lexicon", "--lexicon", kFixture}, closed);
+        EXPECT_EQ(outcome.status, 2) << command;
+        EXPECT_NE(outcome.err.find("orth: cannot read standard input: it is closed"),
+                  std::string::npos)
+            << command << ": " << outcome.err;
+    }
+    // A command that does not read standard input does not mind.
+    Outcome words = RunOrth(io_, {"words", kFixture}, closed);
+    EXPECT_EQ(words.status, 0) << words.err;
+}
+
+TEST_F(OrthFailures, AFailedCompressionLeavesTheOldLexiconAsItWas) {
+    std::string lexicon = Compress("lexicon.clx", "walk\nwalks\nwalked\n");
+    chmod(lexicon.c_str(), 0640);
+    std::string before = ReadFile(lexicon);
+    // Three-letter words: one segment and an 11-byte index entry each, so the
+    // lexicon is three times the size of the word list and only it passes
+    // the file-size limit.
+    std::string words;
+    for (char a = 'a'; a <= 'z'; ++a) {
+        for (char b = 'a'; b <= 'z'; ++b) {
+            for (char c = 'a'; c <= 'o'; ++c) words += std::string{a, b, c} + "\n";
+        }
+    }
+    std::string list = Write("three.txt", words);
+    Surroundings limited;
+    limited.fileSizeLimit = 2 * words.size();
+    Outcome outcome = RunOrth(io_, {"compress", "-o", lexicon, list}, limited);
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_NE(outcome.err.find(lexicon + ": cannot compress"), std::string::npos) << outcome.err;
+    EXPECT_EQ(ReadFile(lexicon), before);
+    EXPECT_EQ(FilesIn().size(), 3u) << "a temporary file was left behind";
+
+    // A run that succeeds replaces the file and keeps its permissions.
+    Outcome replaced = RunOrth(io_, {"compress", "-o", lexicon, list});
+    EXPECT_EQ(replaced.status, 0) << replaced.err;
+    EXPECT_NE(ReadFile(lexicon), before);
+    struct stat info {};
+    ASSERT_EQ(stat(lexicon.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(RunOrth(io_, {"verify", lexicon}).status, 0);
+}
+
+TEST_F(OrthFailures, AnUnreadablePersonalLexiconIsOnlyAWarning) {
+    std::string text = Write("t.txt", "the brwon fox\n");
+    const std::vector<std::string> check = {"check", "--no-default-lexicon", "--lexicon",
+                                            kFixture, text};
+    // A configuration folder that cannot be looked into (a loop of symbolic
+    // links: unreadable even for the superuser), and a personal lexicon that
+    // is a folder.
+    std::string loop = dir_.File("loop");
+    std::filesystem::create_symlink(loop, loop);
+    std::string folderConfig = dir_.File("folder-config");
+    std::filesystem::create_directories(folderConfig + "/orth/user.lex");
+    for (const std::string& config : std::vector<std::string>{loop, folderConfig}) {
+        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        Outcome checked = RunOrth(io_, check);
+        EXPECT_EQ(checked.status, 1) << config << ": " << checked.err;
+        EXPECT_NE(checked.out.find("misspelled: brwon"), std::string::npos) << checked.out;
+        EXPECT_NE(checked.err.find("orth: warning: "), std::string::npos) << checked.err;
+        Outcome suggested =
+            RunOrth(io_, {"suggest", "--no-default-lexicon", "--lexicon", kFixture, "brwon"});
+        EXPECT_EQ(suggested.status, 1) << config << ": " << suggested.err;
+    }
+    // A user lexicon named on the command line is still required.
+    std::vector<std::string> named = check;
+    named.insert(named.begin() + 1, {"--user", folderConfig + "/orth/user.lex"});
+    EXPECT_EQ(RunOrth(io_, named).status, 2);
+}
+
+// Replaces the first occurrence of `from` in the file by `to` (as long).
+void Patch(const std::string& path, const std::string& from, const std::string& to) {
+    std::string bytes = ReadFile(path);
+    size_t at = bytes.find(from);
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, from.size(), to);
+    WriteFile(path, bytes);
+}
+
+TEST_F(OrthFailures, VerifyAndWordsNameTheDamagedSegment) {
+    std::string none = Write("none.txt", "");
+    std::string lexicon =
+        Compress("lexicon.clx", "abc\nwalk\nwalks\nzebra\n", {"--suffixes", none});
+    Outcome sound = RunOrth(io_, {"verify", lexicon});
+    EXPECT_EQ(sound.status, 0) << sound.err;
+    EXPECT_EQ(sound.out,
+              lexicon + ": compressed lexicon, 4 words in 3 segments: no damage found\n");
+
+    // The segment "wal" holds walk (00 'k' 00) and walks (01 's' 00); make
+    // its second word "wala", which sorts before the first.
+    Patch(lexicon, std::string("\x00k\x00\x01s\x00", 6), std::string("\x00k\x00\x00" "a\x00", 6));
+    Outcome damaged = RunOrth(io_, {"verify", lexicon});
+    EXPECT_EQ(damaged.status, 1);
+    EXPECT_NE(damaged.out.find(lexicon + ": segment 1 ('wal') is damaged"), std::string::npos)
+        << damaged.out;
+    EXPECT_NE(damaged.out.find("1 damaged segments"), std::string::npos) << damaged.out;
+
+    // orth words lists the sound segments and names the damaged one.
+    Outcome words = RunOrth(io_, {"words", lexicon});
+    EXPECT_EQ(words.status, 2);
+    EXPECT_EQ(words.out, "abc\nzebra\n");
+    EXPECT_NE(words.err.find("segment 1 ('wal') is damaged"), std::string::npos) << words.err;
+}
+
+}  // namespace
