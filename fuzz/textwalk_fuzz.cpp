@@ -13,7 +13,7 @@
 #include <string>
 
 #include "engine/api.h"
-#include "engine/check.h"
+#include "engine/extract.h"
 #include "support/alloc.h"
 #include "support/log.h"
 
