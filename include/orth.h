@@ -14,10 +14,18 @@
 
 #include <stdint.h>
 
+/*
+ * Linking: on Windows a program that uses ORTH.dll includes this header as it
+ * is, and the functions are imported from the DLL. A program linked with the
+ * library's code itself (a static build of the engine) defines ORTH_STATIC
+ * before including it, so that nothing is declared as imported.
+ */
 #if defined(_WIN32)
 #define ORTH_CALL __cdecl
 #if defined(ORTH_BUILDING_LIBRARY)
 #define ORTH_API __declspec(dllexport)
+#elif defined(ORTH_STATIC)
+#define ORTH_API
 #else
 #define ORTH_API __declspec(dllimport)
 #endif

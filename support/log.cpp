@@ -6,6 +6,7 @@
 #include <time.h>
 
 #include "engine/koda.h"
+#include "support/port.h"
 
 namespace {
 
@@ -17,13 +18,8 @@ bool LoggingOn() {
 }
 
 struct tm LocalNow() {
-    time_t now = time(nullptr);
     struct tm local {};
-#if defined(_WIN32)
-    localtime_s(&local, &now);
-#else
-    localtime_r(&now, &local);
-#endif
+    PortLocalTime(&local);
     return local;
 }
 
@@ -41,7 +37,8 @@ extern "C" void LogWrite(const char* format, ...) {
 
     // The file is opened for every line, so nothing stays open between lines
     // and another program may move or delete the log at any time.
-    FILE* file = fopen(logFileName, "a");
+    // Binary, so that every host writes the same bytes.
+    FILE* file = PortOpenStream(logFileName, "ab");
     if (file == nullptr) return;
 
     fprintf(file, "%02d:%02d:%02d ", now.tm_hour, now.tm_min, now.tm_sec);

@@ -4,12 +4,6 @@
 #include <stdio.h>
 #include <string.h>
 
-#if defined(_WIN32)
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
 #include "engine/chartab.h"
 #include "engine/koda.h"
 #include "support/alloc.h"
@@ -52,14 +46,6 @@ int StreamOrigin(int16_t origin) {
         default:
             return -1;
     }
-}
-
-int SyncToDisk(FILE* stream) {
-#if defined(_WIN32)
-    return _commit(_fileno(stream));
-#else
-    return fsync(fileno(stream));
-#endif
 }
 
 // Length of the text within its first `size` bytes; `size` when no NUL is there.
@@ -110,7 +96,7 @@ extern "C" PortFile* PortOpen(const char* fileName, int16_t mode) {
     if (fileName == nullptr) return nullptr;
     PortFile* fid = static_cast<PortFile*>(KodaMalloc(sizeof(PortFile)));
     if (fid == nullptr) return nullptr;
-    fid->stream = fopen(fileName, StreamMode(mode));
+    fid->stream = PortOpenStream(fileName, StreamMode(mode));
     if (fid->stream == nullptr) {
         KodaFree(fid);
         return nullptr;
@@ -232,7 +218,42 @@ extern "C" int16_t PortFlush(PortFile* fid) {
     FILE* stream = StreamOf(fid);
     if (stream == nullptr) return KODA_ERR_FAILED;
     if (fflush(stream) != 0) return KODA_ERR_FAILED;
-    return SyncToDisk(stream) == 0 ? KODA_OK : KODA_ERR_FAILED;
+    return PortSyncStream(stream) == 0 ? KODA_OK : KODA_ERR_FAILED;
+}
+
+// ---- File stamps and backup names -----------------------------------------
+
+extern "C" int16_t PortSameFileStamp(const PortFileStamp* a, const PortFileStamp* b) {
+    if (a->exists == 0 || b->exists == 0) return a->exists == b->exists ? 1 : 0;
+    return a->mtimeSeconds == b->mtimeSeconds && a->mtimeNanoseconds == b->mtimeNanoseconds &&
+                   a->size == b->size && a->device == b->device && a->inode == b->inode
+               ? 1
+               : 0;
+}
+
+extern "C" void PortMakeBackupName(const char* source, char* destination) {
+    size_t length = strlen(source);
+    if (length > KODA_MAX_FILE_NAME) length = KODA_MAX_FILE_NAME;
+    memcpy(destination, source, length);
+    destination[length] = '\0';
+
+    // Only a dot in the last path component starts an extension.
+    size_t componentStart = 0;
+    for (size_t i = 0; i < length; ++i) {
+        if (PortIsPathSeparator(destination[i]) == 1) componentStart = i + 1;
+    }
+    size_t end = length;
+    for (size_t i = length; i > componentStart; --i) {
+        if (destination[i - 1] == '.') {
+            end = i - 1;
+            break;
+        }
+    }
+    static constexpr char kSuffix[] = ".bak";
+    for (size_t i = 0; kSuffix[i] != '\0' && end < KODA_MAX_FILE_NAME; ++i) {
+        destination[end++] = kSuffix[i];
+    }
+    destination[end] = '\0';
 }
 
 // ---- Bounded strings ------------------------------------------------------

@@ -1,10 +1,20 @@
 // The portability layer: files opened by mode code, read and written as
 // bytes or as CR LF lines, file status, update locks and bounded strings.
+//
+// One interface, two implementations: support/port.cpp holds what every host
+// shares (streams once open, lines, backup names, stamps compared, bounded
+// strings); the host's own file, support/port_posix.cpp or
+// support/port_windows.cpp (the build picks one), holds everything that asks
+// the operating system: opening and syncing streams, file status, update
+// locks, atomic replacement, creation and removal, path separators and the
+// local time. A function marked [host] below lives in the host's file.
 #ifndef ORTH_SUPPORT_PORT_H
 #define ORTH_SUPPORT_PORT_H
 
 #include <stdint.h>
 #include <stdio.h>
+#include <time.h>
+
 #include <type_traits>
 
 // A handle to an open file: a small heap cell holding the runtime's stream.
@@ -12,8 +22,9 @@ struct PortFile {
     FILE* stream;
 };
 
-#define PORT_IS_VALID_FILE_ID(fid) \
-    ((fid) != nullptr && (fid)->stream != nullptr && (fid)->stream != reinterpret_cast<FILE*>(~uintptr_t{0}))
+#define PORT_IS_VALID_FILE_ID(fid)                   \
+    ((fid) != nullptr && (fid)->stream != nullptr && \
+     (fid)->stream != reinterpret_cast<FILE*>(~uintptr_t{0}))
 
 // Open mode codes.
 #define PORT_MODE_READ 0        // "rb"
@@ -37,6 +48,13 @@ static_assert(std::is_trivially_copyable_v<PortFileStamp>);
 extern "C" {
 // Files.
 PortFile* PortOpen(const char* fileName, int16_t mode);
+// [host] Opens a byte stream on a named file; `mode` is one of "rb", "wb",
+// "w+b", "ab" (binary, every byte kept as it is) or "r" (read as text).
+// Null when the file cannot be opened.
+FILE* PortOpenStream(const char* fileName, const char* mode);
+// [host] Writes what the operating system holds of a flushed stream to disk;
+// 0 or -1.
+int16_t PortSyncStream(FILE* stream);
 int16_t PortClose(PortFile* fid);
 int32_t PortRead(PortFile* fid, void* buffer, int32_t count);
 int32_t PortWrite(PortFile* fid, const void* buffer, int32_t count);
@@ -55,43 +73,56 @@ int16_t PortWriteLine(PortFile* fid, const char* text);
 int16_t PortFlush(PortFile* fid);
 
 // File status and names.
+// [host]
 int32_t PortFileTime(const char* fileName);
-// Fills `stamp` (exists 0 when the file cannot be examined). A symbolic link
-// is followed to the file it names.
+// [host] Fills `stamp` (exists 0 when the file cannot be examined). A symbolic link
+// is followed to the file it names. A stamp taken by name equals one taken by
+// handle (PortGetOpenFileStamp) for the same state of the same file.
 void PortGetFileStamp(const char* fileName, PortFileStamp* stamp);
-// The stamp of the file behind an open handle: the state of exactly the file
+// [host] The stamp of the file behind an open handle: the state of exactly the file
 // that is being read, whatever the name leads to meanwhile.
 void PortGetOpenFileStamp(PortFile* fid, PortFileStamp* stamp);
 // 1 when the two stamps describe the same state of the file.
 int16_t PortSameFileStamp(const PortFileStamp* a, const PortFileStamp* b);
-// 1 when the name is a folder.
+// [host] 1 when the name is a folder.
 int16_t PortIsDirectory(const char* fileName);
-// Takes the exclusive update lock of a file (its folder's while the file does
-// not exist), waiting while another process holds it. The token is a small
-// index, or negative when the lock cannot be taken.
+// [host] Takes the exclusive update lock of a file, whether or not the file
+// exists yet, waiting while another process holds it; replacing the file
+// (PortFinishReplacement) works while the lock is held. POSIX locks the file
+// itself (its folder while it does not exist); Windows a companion file
+// beside it. The token is a small index, or negative when the lock cannot be
+// taken.
 int16_t PortLockFile(const char* fileName);
+// [host]
 void PortUnlockFile(int16_t token);
+// [host] 1 when the character separates the components of a path.
+int16_t PortIsPathSeparator(char character);
 // Writes the backup name of `source` into `destination` (516 bytes): the
 // extension of the last path component, or nothing, becomes ".bak".
 void PortMakeBackupName(const char* source, char* destination);
 // Room for the name of a replacement's temporary file.
 #define PORT_TEMP_NAME_BUFFER 4160
-// Opens a new temporary file beside the file that `target` leads to (through
+// [host] Opens a new temporary file beside the file that `target` leads to (through
 // symbolic links), for an atomic replacement; its name goes into tempName
-// (PORT_TEMP_NAME_BUFFER bytes). It has the target's permission bits. Null
+// (PORT_TEMP_NAME_BUFFER bytes). It has the target's permission bits (on
+// Windows: the target's attributes, once it replaces it). Null
 // when the temporary file cannot be made, or `target` is a folder.
 PortFile* PortOpenReplacement(const char* target, char* tempName, int32_t tempNameSize);
-// Flushes `fid` to disk and closes it, then renames tempName over the file
-// that target leads to, and fills `written` (may be null) with the stamp the
-// file now has. With commit 0 the temporary file is removed instead (result
-// 0). 0, or -1 when anything failed: the temporary file is then gone and
-// the old file untouched.
+// [host] Flushes `fid` to disk and closes it, then moves tempName over the file
+// that target leads to (a read-only file is never replaced on Windows), and fills `written` (may be
+// null) with the stamp the file now has. With commit 0 the temporary file is removed instead
+// (result 0). 0, or -1 when anything failed: the temporary file is then gone and the old file
+// untouched.
 int16_t PortFinishReplacement(PortFile* fid, const char* tempName, const char* target,
                               int16_t commit, PortFileStamp* written);
-// Creates fileName exclusively (fails when it exists): a handle open for
+// [host] Creates fileName exclusively (fails when it exists): a handle open for
 // writing, or null. *existed is set to 1 when the file was already there.
 PortFile* PortCreateExclusive(const char* fileName, int16_t* existed);
+// [host]
 int16_t PortRemove(const char* fileName);
+
+// [host] The local calendar time now.
+void PortLocalTime(struct tm* local);
 
 // Bounded strings. A size is the destination's capacity including the NUL.
 int32_t PortStrLen(const char* text);

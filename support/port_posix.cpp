@@ -1,4 +1,5 @@
-// File status, update locks, backup names and atomic file replacement.
+// The portability layer's host side for POSIX systems: streams opened and
+// synced, file status, update locks and atomic file replacement.
 //
 // A lexicon file is never rewritten in place: the new contents go to a
 // temporary file in the same folder, which is flushed to disk and then
@@ -13,6 +14,7 @@
 #include <string.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "engine/koda.h"
@@ -207,6 +209,19 @@ void SyncFolderOf(const char* path) {
 
 }  // namespace
 
+extern "C" FILE* PortOpenStream(const char* fileName, const char* mode) {
+    return fopen(fileName, mode);
+}
+
+extern "C" int16_t PortSyncStream(FILE* stream) {
+    return fsync(fileno(stream)) == 0 ? 0 : -1;
+}
+
+extern "C" void PortLocalTime(struct tm* local) {
+    time_t now = time(nullptr);
+    if (localtime_r(&now, local) == nullptr) memset(local, 0, sizeof *local);
+}
+
 extern "C" int32_t PortFileTime(const char* fileName) {
     struct stat info;
     if (fileName == nullptr || stat(fileName, &info) != 0) return 0;
@@ -229,14 +244,6 @@ extern "C" void PortGetOpenFileStamp(PortFile* fid, PortFileStamp* stamp) {
         return;
     }
     FillStamp(info, stamp);
-}
-
-extern "C" int16_t PortSameFileStamp(const PortFileStamp* a, const PortFileStamp* b) {
-    if (a->exists == 0 || b->exists == 0) return a->exists == b->exists ? 1 : 0;
-    return a->mtimeSeconds == b->mtimeSeconds && a->mtimeNanoseconds == b->mtimeNanoseconds &&
-                   a->size == b->size && a->device == b->device && a->inode == b->inode
-               ? 1
-               : 0;
 }
 
 extern "C" int16_t PortIsDirectory(const char* fileName) {
@@ -262,29 +269,10 @@ extern "C" void PortUnlockFile(int16_t token) {
     heldLocks[token] = -1;
 }
 
-extern "C" void PortMakeBackupName(const char* source, char* destination) {
-    size_t length = strlen(source);
-    if (length > KODA_MAX_FILE_NAME) length = KODA_MAX_FILE_NAME;
-    memcpy(destination, source, length);
-    destination[length] = '\0';
-
-    // Only a dot in the last path component starts an extension.
-    size_t componentStart = 0;
-    for (size_t i = 0; i < length; ++i) {
-        if (destination[i] == '/' || destination[i] == '\\') componentStart = i + 1;
-    }
-    size_t end = length;
-    for (size_t i = length; i > componentStart; --i) {
-        if (destination[i - 1] == '.') {
-            end = i - 1;
-            break;
-        }
-    }
-    static constexpr char kSuffix[] = ".bak";
-    for (size_t i = 0; kSuffix[i] != '\0' && end < KODA_MAX_FILE_NAME; ++i) {
-        destination[end++] = kSuffix[i];
-    }
-    destination[end] = '\0';
+extern "C" int16_t PortIsPathSeparator(char character) {
+    // A backslash counts too, so that names written for other hosts keep
+    // their folders out of the extension.
+    return character == '/' || character == '\\' ? 1 : 0;
 }
 
 extern "C" PortFile* PortOpenReplacement(const char* target, char* tempName, int32_t tempNameSize) {
