@@ -1,56 +1,79 @@
-// Speed of the engine's main paths over the bundled English word list:
-// opening a compressed lexicon, checking known and misspelled words, and
-// suggesting at the usual depths.
+// Speed of the engine's main paths through the exported functions, over the
+// bundled English word list: opening each kind of lexicon, checking known,
+// misspelled, Capitalised and ALL-CAPS words against each kind, suggesting at
+// the usual depths, and the text walk over long lines.
 //
 //   cmake -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DORTH_BUILD_BENCH=ON
 //   cmake --build build-bench --target orth_bench && build-bench/bench/orth_bench
+//
+// Kinds by their number: 2 dynamic memory text lexicon (ORTH_CreateLex without
+// a file, then ORTH_AddToLex), 3 disk-file text lexicon (ORTH_OpenLex of a word
+// list), 5 memory-file compressed lexicon (the engine's open with a negative
+// memory limit), 6 file-based compressed lexicon (ORTH_OpenLex).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/api.h"
-#include "engine/lexsq.h"
+#include "engine/extract.h"
+#include "support/alloc.h"
+#include "orth.h"
 
 namespace {
 
+constexpr int kDynamicWords = 10000;  // adding is one call a word: a smaller list
+
 struct EnglishLexicon {
     std::string folder;
-    std::string path;
+    std::string compressed;  // the compressed lexicon of `words`
+    std::string sorted;      // `words` as a text lexicon, bytewise sorted
+    std::string shuffled;    // the same lines in a random order
     std::vector<std::string> words;
 
     EnglishLexicon() {
         char pattern[] = "/tmp/orth-bench-XXXXXX";
         folder = mkdtemp(pattern);
-        path = folder + "/en_US.clx";
+        compressed = folder + "/en_US.clx";
+        sorted = folder + "/sorted.lex";
+        shuffled = folder + "/shuffled.lex";
         std::ifstream in(ORTH_SOURCE_DIR "/data/en_US/words.txt");
-        std::ofstream list(folder + "/words.txt", std::ios::binary);
         for (std::string line; std::getline(in, line);) {
             bool ascii = !line.empty();
             for (unsigned char c : line) ascii = ascii && c >= 0x20 && c < 0x80;
-            if (!ascii) continue;  // the benchmark keeps to plain ASCII words
-            words.push_back(line);
-            list << line << "\r\n";
+            if (ascii) words.push_back(line);  // the benchmark keeps to plain ASCII words
         }
-        list.close();
+        std::sort(words.begin(), words.end());
+        words.erase(std::unique(words.begin(), words.end()), words.end());
+        WriteList(sorted, words);
+        std::vector<std::string> mixed = words;
+        std::shuffle(mixed.begin(), mixed.end(), std::mt19937(14));
+        WriteList(shuffled, mixed);
         std::ofstream(folder + "/suffixes.txt", std::ios::binary) << "s\r\ned\r\ning\r\nly\r\n";
         int16_t session = KODA_OpenSession();
         int32_t errLine = 0;
-        KODA_CompressLexInit(session, path.c_str(), (folder + "/suffixes.txt").c_str(), 24941,
-                             &errLine);
-        KODA_CompressLexFile(session, (folder + "/words.txt").c_str(), &errLine);
+        KODA_CompressLexInit(session, compressed.c_str(), (folder + "/suffixes.txt").c_str(),
+                             24941, &errLine);
+        KODA_CompressLexFile(session, sorted.c_str(), &errLine);
         KODA_CompressLexEnd(session);
         KODA_CloseSession(session);
     }
     ~EnglishLexicon() {
-        std::remove(path.c_str());
-        std::remove((folder + "/words.txt").c_str());
-        std::remove((folder + "/suffixes.txt").c_str());
+        for (const char* name : {"/en_US.clx", "/sorted.lex", "/shuffled.lex", "/suffixes.txt"}) {
+            std::remove((folder + name).c_str());
+        }
         rmdir(folder.c_str());
+    }
+    static void WriteList(const std::string& path, const std::vector<std::string>& list) {
+        std::ofstream out(path, std::ios::binary);
+        for (const std::string& word : list) out << word << "\r\n";
     }
 };
 
@@ -59,72 +82,175 @@ EnglishLexicon& English() {
     return lexicon;
 }
 
+// A session with one lexicon of the given kind over the English words.
 class Session {
-public:
-    explicit Session(int32_t memoryLimit) : id_(KODA_OpenSession()) {
-        KODA_OpenLex(id_, English().path.c_str(), memoryLimit);
+  public:
+    explicit Session(int kind) : id_(ORTH_OpenSession()) {
+        const EnglishLexicon& english = English();
+        switch (kind) {
+            case 2: {
+                int16_t lex = ORTH_CreateLex(id_, nullptr, 24941);
+                const auto& words = english.words;
+                size_t step = words.size() / kDynamicWords;
+                for (size_t i = 0; i < words.size(); i += step) {
+                    ORTH_AddToLex(id_, lex, words[i].c_str(), KODA_ACTION_IGNORE, nullptr);
+                }
+                break;
+            }
+            case 3:
+                ORTH_OpenLex(id_, english.sorted.c_str());
+                break;
+            case 5:
+                KODA_OpenLex(id_, english.compressed.c_str(), -1);
+                break;
+            default:
+                ORTH_OpenLex(id_, english.compressed.c_str());
+                break;
+        }
     }
-    ~Session() { KODA_CloseSession(id_); }
+    ~Session() { ORTH_CloseSession(id_); }
     int16_t id() const { return id_; }
 
-private:
+  private:
     int16_t id_;
 };
 
-void BM_OpenCompressedLexicon(benchmark::State& state) {
-    const std::string& path = English().path;
-    int16_t session = KODA_OpenSession();
-    for (auto _ : state) {
-        int16_t lex = KODA_OpenLex(session, path.c_str(), static_cast<int32_t>(state.range(0)));
-        KODA_CloseLex(session, lex);
-    }
-    KODA_CloseSession(session);
+void KindArgs(benchmark::internal::Benchmark* b) {
+    for (int kind : {2, 3, 5, 6}) b->Arg(kind);
 }
-BENCHMARK(BM_OpenCompressedLexicon)->Arg(0)->Arg(-1)->Unit(benchmark::kMillisecond);
 
-void BM_CheckKnownWords(benchmark::State& state) {
-    Session session(static_cast<int32_t>(state.range(0)));
+void BM_OpenCompressed(benchmark::State& state) {
+    const std::string& path = English().compressed;
+    int16_t session = ORTH_OpenSession();
+    int32_t limit = state.range(0) == 5 ? -1 : 0;
+    for (auto _ : state) {
+        int16_t lex = KODA_OpenLex(session, path.c_str(), limit);
+        ORTH_CloseLex(session, lex);
+    }
+    ORTH_CloseSession(session);
+}
+BENCHMARK(BM_OpenCompressed)->Arg(5)->Arg(6)->Unit(benchmark::kMillisecond);
+
+// Opening a text lexicon of the whole list: lines sorted (0) or shuffled (1).
+void BM_OpenTextLexicon(benchmark::State& state) {
+    const std::string& path = state.range(0) == 0 ? English().sorted : English().shuffled;
+    int16_t session = ORTH_OpenSession();
+    for (auto _ : state) {
+        int16_t lex = ORTH_OpenLex(session, path.c_str());
+        ORTH_CloseLex(session, lex);
+    }
+    ORTH_CloseSession(session);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(English().words.size()));
+}
+BENCHMARK(BM_OpenTextLexicon)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_CreateDynamicLexicon(benchmark::State& state) {
+    for (auto _ : state) Session session(2);
+    state.SetItemsProcessed(state.iterations() * kDynamicWords);
+}
+BENCHMARK(BM_CreateDynamicLexicon)->Unit(benchmark::kMillisecond);
+
+// The words a check benchmark cycles through.
+enum class WordClass { kFound, kMisspelled, kCapitalised, kAllCaps };
+
+std::vector<std::string> WordsOf(WordClass wordClass, int kind) {
+    std::vector<std::string> out;
     const auto& words = English().words;
+    // The dynamic lexicon holds every (size / kDynamicWords)-th word.
+    size_t step = kind == 2 ? words.size() / kDynamicWords : 1;
+    for (size_t i = 0; i < words.size() && out.size() < 4096; i += step * 13) {
+        std::string word = words[i];
+        if (!std::islower(static_cast<unsigned char>(word[0]))) continue;
+        switch (wordClass) {
+            case WordClass::kFound:
+                break;
+            case WordClass::kMisspelled:
+                word = word.substr(0, word.size() / 2) + "q" + word.substr(word.size() / 2);
+                break;
+            case WordClass::kCapitalised:
+                word[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(word[0])));
+                break;
+            case WordClass::kAllCaps:
+                for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                break;
+        }
+        out.push_back(word);
+    }
+    return out;
+}
+
+void BM_Check(benchmark::State& state, WordClass wordClass) {
+    int kind = static_cast<int>(state.range(0));
+    Session session(kind);
+    std::vector<std::string> words = WordsOf(wordClass, kind);
     size_t i = 0;
     char replacement[81];
     for (auto _ : state) {
         benchmark::DoNotOptimize(
-            KODA_CheckWord(session.id(), words[i].c_str(), replacement, sizeof replacement));
-        i = (i + 7919) % words.size();
+            ORTH_CheckWord(session.id(), words[i].c_str(), replacement, sizeof replacement));
+        if (++i == words.size()) i = 0;
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_CheckKnownWords)->Arg(0)->Arg(-1);
+BENCHMARK_CAPTURE(BM_Check, found, WordClass::kFound)->Apply(KindArgs);
+BENCHMARK_CAPTURE(BM_Check, misspelled, WordClass::kMisspelled)->Apply(KindArgs);
+BENCHMARK_CAPTURE(BM_Check, capitalised, WordClass::kCapitalised)->Apply(KindArgs);
+BENCHMARK_CAPTURE(BM_Check, all_caps, WordClass::kAllCaps)->Apply(KindArgs);
 
-void BM_CheckMisspelledWords(benchmark::State& state) {
-    Session session(0);
-    const char* misspelled[] = {"teh", "recieve", "wierd", "accomodate", "seperate", "definately"};
-    size_t i = 0;
-    char replacement[81];
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            KODA_CheckWord(session.id(), misspelled[i], replacement, sizeof replacement));
-        i = (i + 1) % 6;
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_CheckMisspelledWords);
-
+// Suggestions for typical misspellings: kind, then depth.
 void BM_Suggest(benchmark::State& state) {
-    Session session(0);
+    Session session(static_cast<int>(state.range(0)));
     const char* misspelled[] = {"teh", "recieve", "wierd", "accomodate", "seperate", "definately"};
     size_t i = 0;
-    char buffer[512];
+    char list[5 * 81 + 1];
+    int16_t count = 0;
     uint16_t scores[5];
     for (auto _ : state) {
-        benchmark::DoNotOptimize(KODA_Suggest(session.id(), misspelled[i],
-                                              static_cast<int16_t>(state.range(0)), buffer,
-                                              sizeof buffer, scores, 5));
+        benchmark::DoNotOptimize(ORTH_Suggest(session.id(), misspelled[i], list, sizeof list,
+                                              static_cast<int16_t>(state.range(1)), &count,
+                                              scores));
         i = (i + 1) % 6;
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_Suggest)->Arg(0)->Arg(10)->Arg(30)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Suggest)
+    ->ArgsProduct({{5, 6}, {0, 10, 30, 100}})
+    ->Unit(benchmark::kMicrosecond);
+
+// The text walk over one line of the given length, made of English words with
+// a misspelling every tenth word: every finding restarts the walk after it.
+void BM_TextWalk(benchmark::State& state) {
+    Session session(6);
+    const auto& words = English().words;
+    std::string text;
+    for (size_t i = 0; static_cast<int64_t>(text.size()) < state.range(0); ++i) {
+        text += words[(i * 7919) % words.size()];
+        if (i % 10 == 9) text += "qx";
+        text += ' ';
+    }
+    LexiconRecord** lexicons = SessionLexiconList(SessionLookup(session.id()));
+    uint32_t options = 0;  // the session's option word, bit by bit
+    for (uint32_t bit = 1; bit != 0 && bit <= KODA_OPT_BACKUP_LEXICONS; bit <<= 1) {
+        if (ORTH_GetOption(session.id(), bit) == 1) options |= bit;
+    }
+    char word[81];
+    char replacement[81];
+    for (auto _ : state) {
+        int32_t cursor = 0;
+        int64_t findings = 0;
+        while (CheckText(text.c_str(), lexicons, options, &cursor, word, sizeof word, replacement,
+                         sizeof replacement) != KODA_CHECK_NO_ERROR) {
+            ++findings;
+            int32_t next = NextWord(text.c_str(), cursor, options);
+            if (next < 0) break;
+            cursor = next;
+        }
+        benchmark::DoNotOptimize(findings);
+    }
+    KodaFree(lexicons);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_TextWalk)->Arg(1 << 10)->Arg(16 << 10)->Arg(128 << 10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
