@@ -435,7 +435,7 @@ int main(int argc, char** argv) {
                      "[--lists small,medium,huge]\n");
         return 2;
     }
-    std::string dir = argv[1];
+    std::string dir = std::filesystem::absolute(argv[1]).string();  // aspell wants it whole
     size_t pairCount = 1000, growthPairs = 200;
     int passes = 3;
     std::vector<std::string> lists = {"small", "medium", "huge"};
