@@ -38,6 +38,17 @@
 #endif
 #endif
 
+/* Sizes. A word holds at most KODA_MAX_WORD characters; the engine cuts a
+ * longer one to its first 80. A replacement buffer of KODA_WORD_BUFFER bytes
+ * holds every replacement whole; a suggestion buffer of
+ * KODA_SUGGESTION_BUFFER bytes holds the most suggestions ORTH_Suggest gives
+ * (KODA_MAX_SUGGESTIONS words with their NULs, and the empty word that ends
+ * the list). */
+#define KODA_MAX_WORD 80
+#define KODA_WORD_BUFFER 81
+#define KODA_MAX_SUGGESTIONS 5
+#define KODA_SUGGESTION_BUFFER (KODA_MAX_SUGGESTIONS * KODA_WORD_BUFFER + 1)
+
 /* Result codes: 0 or a non-negative id or value means success. */
 #define KODA_OK 0
 #define KODA_ERR_FAILED (-1)
@@ -82,8 +93,16 @@
 #define KODA_OPT_SINGLE_WORD 0x00100000u
 #define KODA_OPT_HTML 0x00200000u
 #define KODA_OPT_BACKUP_LEXICONS 0x00400000u
+/* The option word of every new session: KODA_OPT_REPORT_CAPITALIZATION,
+ * KODA_OPT_SPELL_CHECK, KODA_OPT_CASE_SENSITIVE, KODA_OPT_SPLIT_HYPHENATED,
+ * KODA_OPT_SUGGEST_TYPOGRAPHICAL, KODA_OPT_STRIP_POSSESSIVES,
+ * KODA_OPT_IGNORE_NON_ALPHA and KODA_OPT_ACCENTED_CAPITALS on, every other
+ * bit off. */
+#define KODA_DEFAULT_OPTIONS 0x000B8690u
 /* The option id that reads and writes the session's language id. */
 #define KODA_OPT_LANGUAGE 0x80000002u
+/* The language id of every new session: the letters a, m (0x616D). */
+#define KODA_DEFAULT_LANGUAGE 24941
 
 /* Check result bits (ORTH_CheckWord). */
 #define KODA_CHECK_OK 0

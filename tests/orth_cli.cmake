@@ -1,13 +1,18 @@
 # The orth command's tests run the built program: they need its path, the
 # fixtures, cmake for an installation, and the program and its bundled
 # lexicon built first.
+foreach(cli_test orth_cli_test orth_editor_test orth_output_test orth_interactive_test)
+  if(TARGET ${cli_test} AND TARGET orth)
+    target_compile_definitions(${cli_test} PRIVATE
+      ORTH_CLI_PATH="$<TARGET_FILE:orth>"
+      ORTH_CLI_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data/cli"
+      ORTH_CMAKE_COMMAND="${CMAKE_COMMAND}")
+    add_dependencies(${cli_test} orth orth_lexicon_en_US)
+  endif()
+endforeach()
+# The installation test installs the whole build, the library included.
 if(TARGET orth_cli_test AND TARGET orth)
-  target_compile_definitions(orth_cli_test PRIVATE
-    ORTH_CLI_PATH="$<TARGET_FILE:orth>"
-    ORTH_CLI_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data/cli"
-    ORTH_CMAKE_COMMAND="${CMAKE_COMMAND}")
-  # The installation test installs the whole build, the library included.
-  add_dependencies(orth_cli_test orth orth_lexicon_en_US ORTH)
+  add_dependencies(orth_cli_test ORTH)
 endif()
 
 # The command's failure tests run it the same way.

@@ -1,101 +1,23 @@
 // The orth command, run as a program on fixtures: whole outputs, exit
 // statuses and the files it writes.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <regex>
 #include <string>
 #include <vector>
 
-#include "testutil.h"
-
-extern char** environ;
+#include "orth_cli_fixture.h"
 
 namespace {
 
+using orthtest::Outcome;
+using orthtest::OrthCli;
 using orthtest::ReadFile;
+using orthtest::RunOrth;
 using orthtest::TempDir;
 using orthtest::WriteFile;
-
 #ifdef ORTH_CLI_PATH
-const std::string kOrth = ORTH_CLI_PATH;
-const std::string kData = ORTH_CLI_DATA;
-// A small text lexicon (Windows-1252, CR LF): common words, Paris, café,
-// naïve, and two change entries: teh (auto-change to the) and recieve
-// (conditional change to receive).
-const std::string kFixture = kData + "/fixture.lex";
+using orthtest::kFixture;
 #endif
-
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-// Runs orth with the arguments and `input` as its standard input.
-Outcome RunOrth(const std::vector<std::string>& args, const std::string& input = "") {
-#ifndef ORTH_CLI_PATH
-    (void)args, (void)input;
-    return {-1, "", "the orth command is not built"};
-#else
-    TempDir io;
-    std::string in = io.File("in"), out = io.File("out"), err = io.File("err");
-    WriteFile(in, input);
-
-    std::vector<std::string> all{kOrth};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    int spawned = posix_spawn(&pid, kOrth.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return {-1, "", "cannot start " + kOrth};
-    int wait = 0;
-    waitpid(pid, &wait, 0);
-    int status = WIFEXITED(wait) ? WEXITSTATUS(wait) : 128 + WTERMSIG(wait);
-    return {status, ReadFile(out), ReadFile(err)};
-#endif
-}
-
-class OrthCli : public ::testing::Test {
-  protected:
-    void SetUp() override {
-#ifndef ORTH_CLI_PATH
-        GTEST_SKIP() << "the orth command is not built";
-#else
-        // No personal lexicon of the machine's user takes part.
-        setenv("XDG_CONFIG_HOME", dir_.File("config").c_str(), 1);
-#endif
-    }
-
-    // A command over the fixture lexicon alone, so that outputs are stable.
-    static std::vector<std::string> OnFixture(const std::string& command,
-                                              std::vector<std::string> more = {}) {
-        std::vector<std::string> args{command};
-#ifdef ORTH_CLI_PATH
-        args.insert(args.end(), {"--no-default-lexicon", "--lexicon", kFixture});
-#endif
-        args.insert(args.end(), more.begin(), more.end());
-        return args;
-    }
-
-    std::string Text(const std::string& name, const std::string& bytes) const {
-        std::string path = dir_.File(name);
-        WriteFile(path, bytes);
-        return path;
-    }
-
-    TempDir dir_;
-};
 
 TEST_F(OrthCli, CheckReportsEveryFindingInEachOutputForm) {
     std::string text = Text("t.txt",

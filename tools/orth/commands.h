@@ -40,7 +40,9 @@ int RunSuggest(SessionSettings settings, const std::vector<std::string>& words);
 
 // The banner line that the pipe starts with and -v prints.
 std::string PipeBanner();
-int RunPipe(SessionSettings settings);
+// `byteOffsets`: the offsets of the answers count bytes of the line as sent
+// instead of characters.
+int RunPipe(SessionSettings settings, bool byteOffsets = false);
 
 struct CompressSettings {
     std::string output;

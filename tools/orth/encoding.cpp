@@ -166,4 +166,15 @@ int32_t CharacterCount(std::string_view text, Encoding encoding) {
     return count;
 }
 
+std::vector<size_t> CharacterStarts(std::string_view text, Encoding encoding) {
+    std::vector<size_t> starts;
+    size_t pos = 0;
+    ForEachCharacter(text, encoding, [&](uint32_t, size_t bytes) {
+        starts.push_back(pos);
+        pos += bytes;
+    });
+    starts.push_back(pos);
+    return starts;
+}
+
 }  // namespace orthtool

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orthtool {
 
@@ -35,6 +36,11 @@ std::optional<std::string> WordToEngine(std::string_view word, Encoding encoding
 
 // The number of characters in a text of this encoding.
 int32_t CharacterCount(std::string_view text, Encoding encoding);
+
+// The byte offset at which each character of the text starts, counted as
+// ToEngineText counts them, and the text's size last: entry i is where
+// engine offset i lies in the input.
+std::vector<size_t> CharacterStarts(std::string_view text, Encoding encoding);
 
 }  // namespace orthtool
 

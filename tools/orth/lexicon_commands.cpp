@@ -9,6 +9,7 @@
 #include "tools/orth/commands.h"
 #include "tools/orth/output.h"
 #include "tools/orth/session.h"
+#include "tools/orth/user_word.h"
 #include "tools/orth/verify.h"
 
 namespace orthtool {
@@ -98,21 +99,21 @@ int Guarded(Body body) {
 int RunAdd(const AddSettings& settings) {
     return Guarded([&] {
         Encoding encoding = EncodingOf(settings.encoding);
-        std::optional<std::string> word = WordToEngine(settings.word, encoding);
-        std::optional<std::string> other = WordToEngine(settings.otherWord, encoding);
-        if (!word || !other) {
-            throw ToolError{"the word holds a character that Windows-1252 cannot hold"};
-        }
-        // The engine would cut a longer word to its first 80 characters.
-        if (word->size() > KODA_MAX_WORD || other->size() > KODA_MAX_WORD) {
-            throw ToolError{settings.lexicon + ": cannot add '" + settings.word +
-                            "': longer than 80 characters"};
+        UserWord word = ReadUserWord(settings.word, encoding);
+        UserWord other{"", ""};
+        if (!settings.otherWord.empty()) other = ReadUserWord(settings.otherWord, encoding);
+        for (const auto& [given, read] : {std::pair{&settings.word, &word},
+                                          std::pair{&settings.otherWord, &other}}) {
+            if (!read->problem.empty()) {
+                throw ToolError{settings.lexicon + ": cannot add '" + *given +
+                                "': " + read->problem};
+            }
         }
         EngineSession session;
         int16_t lexId = OpenLexiconFile(session.id(), settings.lexicon, 0);
         uint16_t action = static_cast<unsigned char>(settings.action[0]);
-        int16_t result = KODA_AddToLex(session.id(), lexId, word->c_str(), action,
-                                       other->empty() ? nullptr : other->c_str());
+        int16_t result = KODA_AddToLex(session.id(), lexId, word.engine.c_str(), action,
+                                       other.engine.empty() ? nullptr : other.engine.c_str());
         if (result < 0) {
             throw ToolError{settings.lexicon + ": cannot add '" + settings.word +
                             "': " + ResultText(result)};

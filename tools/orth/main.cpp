@@ -9,6 +9,7 @@
 
 #include "tools/orth/commands.h"
 #include "tools/orth/output.h"
+#include "tools/orth/editor_flags.h"
 
 #ifndef ORTH_VERSION
 #define ORTH_VERSION "unknown"
@@ -70,19 +71,6 @@ void AddSessionOptions(CLI::App* command, SessionSettings& settings) {
     AddEncodingOption(command, settings.encoding, "the encoding of the text read");
 }
 
-// Editors start the pipe with flags of their own; they are accepted and
-// change nothing.
-void AddIgnoredPipeFlags(CLI::App* command) {
-    for (const char* flag : {"-m", "-B", "-C", "-S"}) {
-        command->add_flag(flag)
-            ->description("accepted for editors; no effect")
-            ->group("Editor flags");
-    }
-    command->add_option("-d", "accepted for editors; no effect")
-        ->type_name("NAME")
-        ->group("Editor flags");
-}
-
 // The first option given before the command, or nothing. Those options
 // belong to 'orth -a': for a command they would quietly change nothing.
 std::string OptionBeforeCommand(const CLI::App& app) {
@@ -102,7 +90,8 @@ int Main(int argc, char** argv) {
     int bannerFlags = 0;
     app.add_flag("-a", pipeFlag, "speak the pipe protocol (the same as 'orth pipe')");
     app.add_flag("-v", bannerFlags, "print the pipe banner line and exit (also -vv)");
-    AddIgnoredPipeFlags(&app);
+    EditorFlags pipeEditorFlags;
+    AddEditorFlags(&app, pipeSettings, pipeEditorFlags, true);
     AddSessionOptions(&app, pipeSettings);
 
     CheckSettings check;
@@ -126,7 +115,8 @@ int Main(int argc, char** argv) {
     CLI::App* pipeCommand =
         app.add_subcommand("pipe", "speak the line-oriented pipe protocol of editors");
     AddSessionOptions(pipeCommand, pipe);
-    AddIgnoredPipeFlags(pipeCommand);
+    EditorFlags pipeCommandFlags;
+    AddEditorFlags(pipeCommand, pipe, pipeCommandFlags, false);
 
     CompressSettings compress;
     CLI::App* compressCommand =
@@ -198,7 +188,10 @@ int Main(int argc, char** argv) {
     }
     if (*checkCommand) return RunCheck(check);
     if (*suggestCommand) return RunSuggest(suggest, suggestWords);
-    if (*pipeCommand) return RunPipe(pipe);
+    if (*pipeCommand) {
+        ApplyEditorFlags(pipeCommandFlags, pipe);
+        return RunPipe(pipe, pipeCommandFlags.byteOffsets);
+    }
     if (*compressCommand) return RunCompress(compress);
     if (*addCommand) return RunAdd(add);
     if (*createCommand) return RunCreate(createLexicon, createLanguage);
@@ -208,7 +201,14 @@ int Main(int argc, char** argv) {
         WriteOut(PipeBanner() + "\n");
         return kExitClean;
     }
-    if (pipeFlag) return RunPipe(pipeSettings);
+    ApplyEditorFlags(pipeEditorFlags, pipeSettings);
+    if (pipeEditorFlags.list) {
+        CheckSettings list;
+        list.session = pipeSettings;
+        list.list = true;
+        return RunCheck(list);
+    }
+    if (pipeFlag) return RunPipe(pipeSettings, pipeEditorFlags.byteOffsets);
     std::fputs(app.help().c_str(), stderr);
     return kExitError;
 }

@@ -5,13 +5,18 @@
 //   *                            the word is correct (left out in terse mode)
 //   & WORD COUNT OFFSET: S1, S2  a misspelled word and its suggestions
 //   # WORD OFFSET                a misspelled word without suggestions
-// OFFSET counts characters from the start of the line, from 0. A line that
+// OFFSET counts characters from the start of the line, from 0 (bytes with
+// --byte-offsets). A line that
 // begins with one of these characters is a command instead:
 //   *WORD  add the word to the user lexicon      &WORD  the same, in lower case
 //   @WORD  accept the word for this run          #      save (additions are
 //   !      terse mode on                                 saved at once)
 //   %      terse mode off                        ^TEXT  check TEXT literally
 //   + - ~  markup modes and character types: accepted and ignored
+// A word to add or accept that is no single word (a blank, a control
+// character, more than 80 characters) is refused with the line
+//   Error: cannot add 'WORD': REASON
+// and nothing is written.
 // The banner and every response are flushed at once: an editor waits for
 // each answer before it sends its next line.
 #include <cstdio>
@@ -22,6 +27,7 @@
 #include "tools/orth/commands.h"
 #include "tools/orth/output.h"
 #include "tools/orth/session.h"
+#include "tools/orth/user_word.h"
 
 #ifndef ORTH_VERSION
 #define ORTH_VERSION "unknown"
@@ -39,8 +45,9 @@ void Send(const std::string& text) {
 
 class PipeConversation {
   public:
-    PipeConversation(Session& session, std::string personalLexicon)
-        : session_(session), personalLexicon_(std::move(personalLexicon)) {}
+    PipeConversation(Session& session, std::string personalLexicon, bool byteOffsets)
+        : session_(session), personalLexicon_(std::move(personalLexicon)),
+          byteOffsets_(byteOffsets) {}
 
     void Handle(std::string line) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -72,13 +79,17 @@ class PipeConversation {
     }
 
   private:
-    std::optional<std::string> EngineWord(const std::string& given) const {
-        if (given.empty()) return std::nullopt;
-        return WordToEngine(given, session_.encoding());
+    // The word to add or accept, or nothing after the error line saying why
+    // it is refused.
+    std::optional<std::string> EngineWord(const std::string& given, const char* verb) const {
+        UserWord word = ReadUserWord(given, session_.encoding());
+        if (word.problem.empty()) return word.engine;
+        Send(std::string("Error: cannot ") + verb + " '" + given + "': " + word.problem + "\n");
+        return std::nullopt;
     }
 
     void AddWord(const std::string& given, bool lowerCase) {
-        std::optional<std::string> word = EngineWord(given);
+        std::optional<std::string> word = EngineWord(given, "add");
         if (!word) return;
         if (lowerCase) {
             for (char& c : *word) c = static_cast<char>(CharToLower(static_cast<unsigned char>(c)));
@@ -91,7 +102,7 @@ class PipeConversation {
     }
 
     void AcceptWord(const std::string& given) {
-        std::optional<std::string> word = EngineWord(given);
+        std::optional<std::string> word = EngineWord(given, "accept");
         if (!word) return;
         try {
             session_.AcceptForRun(*word);
@@ -103,10 +114,14 @@ class PipeConversation {
     // `base` is where the text starts in the line as sent: 1 after a '^'.
     void CheckLine(const std::string& line, int32_t base) {
         std::string text = ToEngineText(line, session_.encoding());
+        std::vector<size_t> bytes;
+        if (byteOffsets_) bytes = CharacterStarts(line, session_.encoding());
         std::string responses;
         auto onFinding = [&](const Finding& finding) {
             std::string word = FromEngine(finding.word, session_.encoding());
-            std::string offset = std::to_string(base + finding.offset);
+            int64_t at = byteOffsets_ ? static_cast<int64_t>(bytes[static_cast<size_t>(finding.offset)])
+                                      : finding.offset;
+            std::string offset = std::to_string(base + at);
             if (finding.proposals.empty()) {
                 responses += "# " + word + " " + offset + "\n";
                 return;
@@ -130,6 +145,7 @@ class PipeConversation {
 
     Session& session_;
     std::string personalLexicon_;
+    bool byteOffsets_;
     bool terse_ = false;
 };
 
@@ -140,7 +156,7 @@ std::string PipeBanner() {
            ORTH_VERSION + ")";
 }
 
-int RunPipe(SessionSettings settings) {
+int RunPipe(SessionSettings settings, bool byteOffsets) {
     UsePersonalLexicon(settings);
     std::unique_ptr<Session> session;
     try {
@@ -150,7 +166,7 @@ int RunPipe(SessionSettings settings) {
         return kExitError;
     }
     Send(PipeBanner() + "\n");
-    PipeConversation conversation(*session, DefaultUserLexiconPath());
+    PipeConversation conversation(*session, DefaultUserLexiconPath(), byteOffsets);
     std::string line;
     while (std::getline(std::cin, line)) conversation.Handle(line);
     if (std::optional<std::string> error = StandardInputError()) {

@@ -1,0 +1,144 @@
+// The orth command as editors start it: the pipe's editor flags, list mode,
+// and the words a user adds, which must be single words.
+#include <string>
+#include <vector>
+
+#include "orth_cli_fixture.h"
+
+namespace {
+
+using orthtest::Outcome;
+using orthtest::OrthCli;
+using orthtest::ReadFile;
+using orthtest::RunOrth;
+#ifdef ORTH_CLI_PATH
+using orthtest::kFixture;
+#endif
+
+const std::string kBanner = "@(#) International Ispell Version 3.2.06 (but really Orth 0.1.0)\n";
+
+TEST_F(OrthCli, PipeTakesTheFlagsEditorsGive) {
+    std::string personal = dir_.File("emacs-personal");
+    struct Case {
+        std::vector<std::string> flags;
+        std::string input;
+        std::string expected;  // after the banner
+    } cases[] = {
+        // Offsets count characters, or bytes of the line as sent.
+        {{}, "caf\xC3\xA9 wrold\n", "*\n& wrold 1 5: world\n\n"},
+        {{"--byte-offsets"}, "caf\xC3\xA9 wrold\n", "*\n& wrold 1 6: world\n\n"},
+        {{"--byte-offsets"}, "^caf\xC3\xA9 wrold\n", "*\n& wrold 1 7: world\n\n"},
+        {{"-i", "cp1252"}, "caf\xE9 wrold\n", "*\n& wrold 1 5: world\n\n"},
+        {{"-i", "UTF-8", "-m", "-B", "-C", "-S"}, "na\xC3\xAFve\n", "*\n\n"},
+        // A personal lexicon given with -p takes the words added.
+        {{"-p", personal}, "*zyx\nzyx\n", "*\n\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = OnFixture("-a", c.flags);
+        SCOPED_TRACE(c.input);
+        Outcome run = RunOrth(args, c.input);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, kBanner + c.expected);
+        EXPECT_EQ(run.err, "");
+    }
+    EXPECT_EQ(ReadFile(personal), "#LID 24941\r\nzyx\ti\r\n");
+    // The same flags follow 'orth pipe'.
+    Outcome run = RunOrth(OnFixture("pipe", {"-p", personal, "--byte-offsets"}),
+                          "zyx caf\xC3\xA9 brwon\n");
+    EXPECT_EQ(run.out, kBanner + "*\n*\n& brwon 1 10: brown\n\n");
+}
+
+// -d names a dictionary: a lexicon in the bundled folder, the English one
+// under its common names, or a lexicon file; an unknown name leaves the
+// bundled lexicon in use, so that an editor's speller still starts.
+TEST_F(OrthCli, DictionaryNamesMapToLexicons) {
+    struct Case {
+        std::string name;
+        std::string expected;  // after the banner, for "zyx colour"
+    } cases[] = {
+        {"en_US", "& zyx 2 0: Nyx, pyx\n& colour 1 4: color\n\n"},
+        {"english", "& zyx 2 0: Nyx, pyx\n& colour 1 4: color\n\n"},
+        {"klingon", "& zyx 2 0: Nyx, pyx\n& colour 1 4: color\n\n"},
+#ifdef ORTH_CLI_PATH
+        {kFixture, "& zyx 5 0: zebra, text, fox, checks, check\n& colour 5 4: hello, over, world, caf\xC3\xA9, dog\n\n"},
+#endif
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Outcome run = RunOrth({"-a", "-d", c.name}, "zyx colour\n");
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, kBanner + c.expected);
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+TEST_F(OrthCli, ListModePrintsTheMisspelledWordsOfStandardInput) {
+    Outcome run = RunOrth(OnFixture("-l"), "the brwon fox\njumps ovr caf\xC3\xA9 w\xC3\xB6rld\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "brwon\novr\nw\xC3\xB6rld\n");
+    run = RunOrth(OnFixture("-l", {"-i", "cp1252"}), "caf\xE9 w\xF6rld\n");
+    EXPECT_EQ(run.out, "w\xC3\xB6rld\n");
+    EXPECT_EQ(RunOrth(OnFixture("-l"), "the lazy dog\n").status, 0);
+}
+
+// A line of text sent as a command (a licence line that begins with '*',
+// say) is no word: it is refused with an error line and nothing is added.
+TEST_F(OrthCli, PipeRefusesWordsThatAreNoSingleWord) {
+    std::string user = dir_.File("user.lex");
+    Outcome run = RunOrth(OnFixture("-a", {"--user", user, "--suggestions", "0"}),
+                          "* Permission is hereby granted\n"
+                          "&two words\n"
+                          "@tab\tbed\n"
+                          "*bell\x07\n"
+                          "*" + std::string(81, 'x') + "\n"
+                          "*snow\xE2\x98\x83\n"
+                          "*\n"
+                          "*zyx\n"
+                          "zyx Permission\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, kBanner +
+                           "Error: cannot add ' Permission is hereby granted': holds a blank\n"
+                           "Error: cannot add 'two words': holds a blank\n"
+                           "Error: cannot accept 'tab\tbed': holds a blank\n"
+                           "Error: cannot add 'bell\x07': holds a control character\n"
+                           "Error: cannot add '" + std::string(81, 'x') +
+                           "': longer than 80 characters\n"
+                           "Error: cannot add 'snow\xE2\x98\x83': holds a character that "
+                           "Windows-1252 cannot hold\n"
+                           "Error: cannot add '': the word is empty\n"
+                           "*\n# Permission 4\n\n");
+    EXPECT_EQ(ReadFile(user), "#LID 24941\r\nzyx\ti\r\n");
+}
+
+TEST_F(OrthCli, AddRefusesWordsThatAreNoSingleWord) {
+    std::string lexicon = dir_.File("mine.lex");
+    ASSERT_EQ(RunOrth({"create", lexicon}).status, 0);
+    std::string before = ReadFile(lexicon);
+    struct Case {
+        std::vector<std::string> args;
+        std::string given;
+        std::string reason;
+    } cases[] = {
+        {{"two words"}, "two words", "holds a blank"},
+        {{"line\r\nnext"}, "line\r\nnext", "holds a control character"},
+        {{"tab\tbed"}, "tab\tbed", "holds a blank"},
+        {{"no\xC2\xA0" "break"}, "no\xC2\xA0" "break", "holds a blank"},
+        {{""}, "", "the word is empty"},
+        {{std::string(81, 'x')}, std::string(81, 'x'), "longer than 80 characters"},
+        {{"colour", "--action", "a", "--other", "col or"}, "col or", "holds a blank"},
+        {{"snow\xE2\x98\x83"}, "snow\xE2\x98\x83", "holds a character that Windows-1252 cannot hold"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        std::vector<std::string> args{"add", lexicon};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Outcome run = RunOrth(args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "orth: " + lexicon + ": cannot add '" + c.given + "': " + c.reason + "\n");
+        EXPECT_EQ(ReadFile(lexicon), before);
+    }
+    // Eighty characters are a word.
+    EXPECT_EQ(RunOrth({"add", lexicon, std::string(80, 'x')}).status, 0);
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+#include "tools/orth/editor_flags.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "tools/orth/session.h"
+
+namespace orthtool {
+namespace {
+
+// Names under which editors ask for English: the bundled English lexicon
+// answers to all of them.
+constexpr const char* kEnglishNames[] = {
+    "english", "american", "en", "en_us", "en-us", "en_us.utf-8", "en_us.utf8", "default",
+};
+
+std::string Lower(const std::string& text) {
+    std::string lower = text;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
+}
+
+bool IsLexiconFile(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+}  // namespace
+
+void AddEditorFlags(CLI::App* command, SessionSettings& settings, EditorFlags& flags,
+                    bool withList) {
+    const char* group = "Editor flags";
+    for (const char* flag : {"-m", "-B", "-C", "-S"}) {
+        command->add_flag(flag)->description("accepted for editors; no effect")->group(group);
+    }
+    command->add_option("-d", flags.dictionary, "the dictionary: a bundled lexicon's name")
+        ->type_name("NAME")
+        ->group(group);
+    command->add_option("-p", settings.userLexicon, "the personal lexicon (the same as --user)")
+        ->type_name("FILE")
+        ->group(group);
+    command->add_option("-i", settings.encoding, "the encoding (the same as --encoding)")
+        ->type_name("ENC")
+        ->check(CLI::IsMember({"utf-8", "utf8", "cp1252", "windows-1252"}, CLI::ignore_case))
+        ->group(group);
+    command
+        ->add_flag("--byte-offsets", flags.byteOffsets,
+                   "pipe offsets count bytes of the line, not characters")
+        ->group(group);
+    if (withList) {
+        command
+            ->add_flag("-l", flags.list,
+                       "print the misspelled words of standard input, one a line")
+            ->group(group);
+    }
+}
+
+std::string DictionaryLexicon(const std::string& name) {
+    if (name.empty()) return "";
+    std::filesystem::path folder = BundledLexiconFolder();
+    if (name.find('/') == std::string::npos) {
+        for (const char* extension : {".clx", ".lex"}) {
+            std::filesystem::path candidate = folder / (name + extension);
+            if (IsLexiconFile(candidate)) return candidate.string();
+        }
+        std::string lower = Lower(name);
+        for (const char* english : kEnglishNames) {
+            if (lower == english) return DefaultLexiconPath();
+        }
+        return "";
+    }
+    return IsLexiconFile(name) ? name : "";
+}
+
+void ApplyEditorFlags(const EditorFlags& flags, SessionSettings& settings) {
+    std::string lexicon = DictionaryLexicon(flags.dictionary);
+    if (lexicon.empty() || lexicon == DefaultLexiconPath()) return;
+    settings.noDefaultLexicon = true;
+    settings.lexicons.push_back(lexicon);
+}
+
+}  // namespace orthtool

@@ -1,0 +1,37 @@
+// The flags that editors give the spelling checker they start: -p FILE (the
+// personal lexicon), -i ENC (the encoding), -d NAME (the dictionary),
+// --byte-offsets and, for 'orth -l', list mode. -m, -B, -C and -S are
+// accepted and change nothing.
+#ifndef ORTH_TOOLS_EDITOR_FLAGS_H
+#define ORTH_TOOLS_EDITOR_FLAGS_H
+
+#include <CLI/CLI.hpp>
+#include <string>
+
+#include "tools/orth/options.h"
+
+namespace orthtool {
+
+struct EditorFlags {
+    std::string dictionary;    // -d NAME; empty: the bundled lexicon
+    bool byteOffsets = false;  // pipe offsets count bytes, not characters
+    bool list = false;         // -l: the misspelled words of standard input
+};
+
+// Adds the editor flags to a command; -p and -i write into the session
+// settings. `withList` adds -l.
+void AddEditorFlags(CLI::App* command, SessionSettings& settings, EditorFlags& flags,
+                    bool withList);
+
+// The lexicon file that a dictionary name stands for: a lexicon of that name
+// in the bundled folder (NAME.clx, then NAME.lex), the English lexicon for
+// the common names of English, or the file itself when NAME is a path to
+// one. Empty when nothing matches: the bundled lexicon stays in use.
+std::string DictionaryLexicon(const std::string& name);
+
+// Puts the dictionary named by -d in the place of the bundled lexicon.
+void ApplyEditorFlags(const EditorFlags& flags, SessionSettings& settings);
+
+}  // namespace orthtool
+
+#endif
