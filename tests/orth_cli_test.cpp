@@ -33,7 +33,7 @@ TEST_F(OrthCli, CheckReportsEveryFindingInEachOutputForm) {
          p + "1:11: misspelled: brwon -> brown\n" +  //
              p + "2:7: misspelled: ovr -> over\n" +  //
              p + "2:11: auto-change: teh -> the\n" + p + "3:10: misspelled: will -> well\n" + p +
-             "3:15: conditional-change: recieve -> receive, the, check\n" + p +
+             "3:15: conditional-change: recieve -> receive, check, na\xC3\xAFve\n" + p +
              "3:33: capitalization: paris -> Paris\n" +  //
              p + "3:45: misspelled: knwon -> known\n"},
         {{"--suggestions", "0"},
@@ -65,7 +65,7 @@ TEST_F(OrthCli, CheckReportsEveryFindingInEachOutputForm) {
              R"({"column":15,"file":")" +
              text +
              R"(","kinds":["conditional-change"],"line":3,"replacement":"receive","result":4,)"
-             R"("suggestions":[{"score":85,"word":"receive"},{"score":12,"word":"the"}],)"
+             R"("suggestions":[{"score":85,"word":"receive"},{"score":27,"word":"check"}],)"
              R"("word":"recieve"})"
              "\n"
              R"({"column":33,"file":")" +
@@ -196,7 +196,8 @@ TEST_F(OrthCli, ExitStatusesAndErrorMessages) {
         {OnFixture("check", {clean}), 0, "", ""},
         {OnFixture("check", {missing}), 2, "",
          "orth: " + missing + ": cannot read: No such file or directory\n"},
-        {OnFixture("check", {folder}), 2, "", "orth: " + folder + ": is a folder, not a text\n"},
+        // A folder is walked for its texts: here clean.txt alone.
+        {OnFixture("check", {folder}), 0, "", ""},
         {{"compress", "-o", "x.clx", "--suffixes", clean, "--write-suffixes", missing, clean},
          2,
          "",
@@ -463,7 +464,7 @@ TEST_F(OrthCli, PipeConversationWithAnEditor) {
     run = RunOrth(args, "Orthography zyx\n");
     EXPECT_EQ(run.out,
               "@(#) International Ispell Version 3.2.06 (but really Orth 0.1.0)\n"
-              "*\n& zyx 5 12: zebra, text, fox, checks, check\n\n");
+              "*\n& zyx 3 12: fox, text, zebra\n\n");
 }
 
 TEST_F(OrthCli, PipeStartsEitherWayAndKeepsItsAdditionsInThePersonalLexicon) {

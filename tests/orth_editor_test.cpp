@@ -60,7 +60,7 @@ TEST_F(OrthCli, DictionaryNamesMapToLexicons) {
         {"english", "& zyx 2 0: Nyx, pyx\n& colour 1 4: color\n\n"},
         {"klingon", "& zyx 2 0: Nyx, pyx\n& colour 1 4: color\n\n"},
 #ifdef ORTH_CLI_PATH
-        {kFixture, "& zyx 5 0: zebra, text, fox, checks, check\n& colour 5 4: hello, over, world, caf\xC3\xA9, dog\n\n"},
+        {kFixture, "& zyx 3 0: fox, text, zebra\n& colour 5 4: hello, over, world, caf\xC3\xA9, dog\n\n"},
 #endif
     };
     for (const Case& c : cases) {

@@ -1,5 +1,6 @@
-// orth check: reports the findings of texts, as lines, as a word list or as
-// JSON objects.
+// orth check: reports the findings of texts and of the text files of
+// folders, as lines, as a word list, as JSON Lines (one JSON object a line)
+// or as one JSON array.
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -14,6 +15,8 @@
 #include "tools/orth/commands.h"
 #include "tools/orth/output.h"
 #include "tools/orth/session.h"
+#include "tools/orth/terminal.h"
+#include "tools/orth/text_files.h"
 
 namespace orthtool {
 namespace {
@@ -86,12 +89,17 @@ std::string Utf8(const std::string& engineBytes) {
     return FromEngine(engineBytes, Encoding::kUtf8);
 }
 
-std::string TextLine(const std::string& label, std::pair<long, long> at, const Finding& finding) {
+std::string TextLine(const std::string& label, std::pair<long, long> at, const Finding& finding,
+                     const Palette& palette) {
+    const char* kind = PrimaryKind(finding.result);
+    const std::string& kindColour =
+        (finding.result & KODA_CHECK_MISSPELLED) != 0 ? palette.misspelled : palette.otherKind;
     std::string line = label + ":" + std::to_string(at.first) + ":" + std::to_string(at.second) +
-                       ": " + PrimaryKind(finding.result) + ": " + Utf8(finding.word);
+                       ": " + kindColour + kind + palette.reset + ": " + palette.word +
+                       Utf8(finding.word) + palette.reset;
     for (size_t i = 0; i < finding.proposals.size(); ++i) {
         line += i == 0 ? " -> " : ", ";
-        line += Utf8(finding.proposals[i].word);
+        line += palette.proposal + Utf8(finding.proposals[i].word) + palette.reset;
     }
     return line;
 }
@@ -119,6 +127,37 @@ std::string JsonLine(const std::string& label, std::pair<long, long> at, const F
     return object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+// The texts of a run in order: standard input ("-"), the files named, and
+// the text files of the folders named. A folder that cannot be read is
+// reported and sets *failed.
+std::vector<std::string> Inputs(const CheckSettings& settings, bool* failed) {
+    std::vector<std::string> inputs;
+    for (const std::string& name : settings.files) {
+        std::error_code error;
+        if (name == "-" || !std::filesystem::is_directory(name, error)) {
+            inputs.push_back(name);
+            continue;
+        }
+        FolderWalk walk = TextFilesIn(name, settings.include, settings.exclude);
+        for (const std::string& message : walk.errors) {
+            ReportError(message);
+            *failed = true;
+        }
+        inputs.insert(inputs.end(), walk.files.begin(), walk.files.end());
+    }
+    return inputs;
+}
+
+uint64_t TotalBytes(const std::vector<std::string>& inputs) {
+    uint64_t total = 0;
+    for (const std::string& name : inputs) {
+        std::error_code error;
+        uintmax_t size = name == "-" ? 0 : std::filesystem::file_size(name, error);
+        if (!error) total += size;
+    }
+    return total;
+}
+
 }  // namespace
 
 int RunCheck(CheckSettings settings) {
@@ -130,16 +169,28 @@ int RunCheck(CheckSettings settings) {
         ReportError(error.what());
         return kExitError;
     }
+    bool json = settings.json || settings.jsonArray;
     int proposals =
-        settings.list ? 0 : session->ProposalCount(settings.json ? kJsonProposals : kTextProposals);
+        settings.list ? 0 : session->ProposalCount(json ? kJsonProposals : kTextProposals);
     if (settings.files.empty()) settings.files.push_back("-");
 
     bool findings = false;
     bool failed = false;
-    for (const std::string& name : settings.files) {
+    std::vector<std::string> inputs = Inputs(settings, &failed);
+    bool textForm = !settings.list && !json;
+    Palette palette = Palette::With(textForm && ColoursWanted(stdout));
+    long reported = 0;
+    long filesWithFindings = 0;
+    uint64_t doneBytes = 0;
+    ProgressBar progress(TotalBytes(inputs), static_cast<long>(inputs.size()));
+    if (settings.jsonArray) WriteOut("[");
+    for (size_t index = 0; index < inputs.size(); ++index) {
+        const std::string& name = inputs[index];
+        long fileNumber = static_cast<long>(index + 1);
         std::string error;
         std::optional<std::string> raw = ReadInput(name, &error);
         if (!raw) {
+            progress.Clear();
             ReportError(error);
             failed = true;
             continue;
@@ -147,26 +198,41 @@ int RunCheck(CheckSettings settings) {
         std::string label = name == "-" ? "<stdin>" : name;
         // The engine's text walk counts offsets in 32 bits.
         if (raw->size() >= static_cast<size_t>(INT32_MAX)) {
+            progress.Clear();
             ReportError(label + ": larger than 2 GB");
             failed = true;
             continue;
         }
         std::string text = ToEngineText(*raw, session->encoding());
         LineIndex lines(text);
+        bool fileHasFindings = false;
         session->Walk(text, proposals, [&](const Finding& finding) {
             findings = true;
             std::string out;
             if (settings.list) {
                 if ((finding.result & kSpellingFindings) == 0) return;
                 out = Utf8(finding.word);
-            } else if (settings.json) {
+            } else if (json) {
                 out = JsonLine(label, lines.Position(finding.offset), finding);
+                if (settings.jsonArray) out.insert(0, reported == 0 ? "\n" : ",\n");
             } else {
-                out = TextLine(label, lines.Position(finding.offset), finding);
+                out = TextLine(label, lines.Position(finding.offset), finding, palette);
             }
-            out.push_back('\n');
+            if (!settings.jsonArray) out.push_back('\n');
+            ++reported;
+            fileHasFindings = true;
+            progress.Clear();
             WriteOut(out);
+            progress.Update(doneBytes + static_cast<uint64_t>(finding.offset), fileNumber);
         });
+        if (fileHasFindings) ++filesWithFindings;
+        doneBytes += raw->size();
+        progress.Update(doneBytes, fileNumber);
+    }
+    progress.Clear();
+    if (settings.jsonArray) WriteOut(reported == 0 ? "]\n" : "\n]\n");
+    if (textForm && IsTerminal(stdout)) {
+        WriteOut(SummaryLine(reported, filesWithFindings, static_cast<long>(inputs.size())) + "\n");
     }
     FlushOut();
     if (failed) return kExitError;

@@ -30,9 +30,12 @@ void UsePersonalLexicon(SessionSettings& settings);
 
 struct CheckSettings {
     SessionSettings session;
-    std::vector<std::string> files;  // none, or "-": standard input
+    std::vector<std::string> files;  // none, or "-": standard input; folders are walked
+    std::vector<std::string> include;  // globs of the files of folders to check
+    std::vector<std::string> exclude;  // globs of the files and folders to pass over
     bool list = false;
-    bool json = false;
+    bool json = false;       // JSON Lines: one object a line
+    bool jsonArray = false;  // one JSON array of every finding
 };
 int RunCheck(CheckSettings settings);
 

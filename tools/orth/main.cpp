@@ -80,6 +80,27 @@ std::string OptionBeforeCommand(const CLI::App& app) {
     return "";
 }
 
+// How orth check chooses its texts and writes its findings.
+void AddCheckOutputOptions(CLI::App* command, CheckSettings& check) {
+    command
+        ->add_option("--include", check.include,
+                     "in folders, check only the files that match this glob (repeatable)")
+        ->allow_extra_args(false)
+        ->type_name("GLOB");
+    command
+        ->add_option("--exclude", check.exclude,
+                     "in folders, pass over the files and folders that match (repeatable)")
+        ->allow_extra_args(false)
+        ->type_name("GLOB");
+    CLI::Option* list = command->add_flag("--list", check.list, "print only the misspelled words");
+    CLI::Option* json =
+        command->add_flag("--json", check.json, "print JSON Lines: one JSON object a finding")
+            ->excludes(list);
+    command->add_flag("--json-array", check.jsonArray, "print one JSON array of every finding")
+        ->excludes(list)
+        ->excludes(json);
+}
+
 int Main(int argc, char** argv) {
     CLI::App app{"Checks the spelling of texts against Orth lexicons.", "orth"};
     app.set_version_flag("--version", std::string("orth ") + ORTH_VERSION);
@@ -98,11 +119,9 @@ int Main(int argc, char** argv) {
     CLI::App* checkCommand =
         app.add_subcommand("check", "report the findings of texts (standard input when no file)");
     AddSessionOptions(checkCommand, check.session);
-    checkCommand->add_option("files", check.files, "the texts to check ('-': standard input)");
-    CLI::Option* listFlag =
-        checkCommand->add_flag("--list", check.list, "print only the misspelled words");
-    checkCommand->add_flag("--json", check.json, "print one JSON object a finding")
-        ->excludes(listFlag);
+    checkCommand->add_option("files", check.files,
+                             "the texts to check, or folders of them ('-': standard input)");
+    AddCheckOutputOptions(checkCommand, check);
 
     SessionSettings suggest;
     std::vector<std::string> suggestWords;

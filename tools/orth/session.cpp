@@ -1,5 +1,6 @@
 #include "tools/orth/session.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <filesystem>
@@ -99,6 +100,9 @@ Session::Session(const SessionSettings& settings)
     id_ = KODA_OpenSession();
     if (id_ < 0) throw ToolError{"cannot open an engine session: " + ResultText(id_)};
     try {
+        // Addresses, URLs and paths are words of their own to the command,
+        // never checked in pieces; --unset ignore-domain-names turns that off.
+        KODA_SetOption(id_, KODA_OPT_IGNORE_DOMAIN_NAMES, 1);
         for (const std::string& name : settings.setOptions) {
             uint32_t mask = OptionMask(name);
             if (mask == 0) throw ToolError{"unknown option '" + name + "'"};
@@ -235,7 +239,9 @@ void Session::ReportFinding(int32_t cursor, const std::string& word, int16_t res
                             const char* replacement, int proposals,
                             const std::function<void(const Finding&)>& onFinding) {
     Finding finding{cursor, word, result, {}, {}};
-    if (replacement[0] != '\0' && finding.word != replacement) finding.replacement = replacement;
+    if (ReplacementIsProposal(result, options_, word, replacement)) {
+        finding.replacement = replacement;
+    }
     finding.proposals = Proposals(finding, proposals);
     onFinding(finding);
 }
@@ -275,10 +281,12 @@ std::vector<Suggestion> Session::Suggest(const std::string& word, int most) {
                  scores);
     std::vector<Suggestion> list;
     const char* entry = buffer;
-    for (int16_t i = 0; i < count && i < most; ++i) {
+    for (int16_t i = 0; i < count; ++i) {
         list.push_back({entry, scores[i]});
         entry += std::strlen(entry) + 1;
     }
+    RankSuggestions(list);
+    if (static_cast<int>(list.size()) > most) list.resize(static_cast<size_t>(std::max(most, 0)));
     return list;
 }
 

@@ -15,6 +15,7 @@
 #include "engine/lexicon.h"
 #include "tools/orth/encoding.h"
 #include "tools/orth/options.h"
+#include "tools/orth/proposals.h"
 
 namespace orthtool {
 
@@ -58,17 +59,12 @@ class EngineSession {
     int16_t id_;
 };
 
-struct Suggestion {
-    std::string word;  // engine bytes
-    uint16_t score;    // similarity to the checked word, 0 to 100
-};
-
 // One word with a finding, in engine bytes.
 struct Finding {
     int32_t offset;  // of the word (or the part the finding concerns) in the text
     std::string word;
     int16_t result;                     // KODA_CHECK_ bits
-    std::string replacement;            // empty when the engine proposes none
+    std::string replacement;            // empty when the result holds no proposal
     std::vector<Suggestion> proposals;  // the replacement first, then suggestions
 };
 

@@ -1,0 +1,35 @@
+// What the command proposes for a finding. The engine's replacement buffer
+// always holds something (the word itself when there is nothing to propose);
+// it is a proposal only when the result says so. Suggestions are shown in
+// the order of their scores.
+#ifndef ORTH_TOOLS_PROPOSALS_H
+#define ORTH_TOOLS_PROPOSALS_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orthtool {
+
+struct Suggestion {
+    std::string word;  // engine bytes
+    uint16_t score;    // similarity to the checked word, 0 to 100
+};
+
+// Whether the replacement that the engine left with a check result is a
+// proposal: the result has an auto-change, conditional-change,
+// capitalisation, mixed-case or mixed-digits bit, or it is a misspelling
+// for accented capitals alone (accented capitals not allowed, and the
+// replacement is the word with those capitals unaccented). `options` is the
+// session's option word.
+bool ReplacementIsProposal(int16_t result, uint32_t options, const std::string& word,
+                           const std::string& replacement);
+
+// Orders suggestions by falling score, keeping the engine's order among
+// equal scores, and drops those with score 0: they share nothing with the
+// word.
+void RankSuggestions(std::vector<Suggestion>& suggestions);
+
+}  // namespace orthtool
+
+#endif
