@@ -279,8 +279,9 @@ class Session:
         return result, buffer.value
 
     def suggest(self, word, depth=DEFAULT_DEPTH):
-        """Up to five suggestions, in the engine's order (best first), each
-        with its similarity score."""
+        """Up to five suggestions, each with its similarity score, by falling
+        score (the engine's order among equal scores); those with score 0,
+        which share nothing with the word, are left out."""
         encoded = to_engine(word)
         if not 0 <= depth <= 0x7FFF:
             raise ValueError(f"depth is 0 to 32767, not {depth}")
@@ -292,8 +293,9 @@ class Session:
         if result < 0:
             raise OrthError(result, "suggest", word)
         words = buffer.raw.split(b"\0")
-        return [Suggestion(from_engine(words[i]), scores[i])
-                for i in range(min(count.value, MOST_SUGGESTIONS))]
+        listed = [Suggestion(from_engine(words[i]), scores[i])
+                  for i in range(min(count.value, MOST_SUGGESTIONS)) if scores[i] > 0]
+        return sorted(listed, key=lambda s: -s.score)
 
     def check_text(self, text, suggestions=3, depth=DEFAULT_DEPTH):
         """The findings of a text, in text order: see orth.text.check_text."""

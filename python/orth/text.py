@@ -14,8 +14,8 @@ import functools
 
 from . import _chars as ch
 from ._codec import from_engine, text_to_engine
-from .constants import (DEFAULT_DEPTH, MAX_WORD, MOST_SUGGESTIONS, SPELLING_BITS, Check,
-                        Option)
+from .constants import (DEFAULT_DEPTH, MAX_WORD, MOST_SUGGESTIONS, REPLACEMENT_BITS,
+                        SPELLING_BITS, Check, Option)
 from .session import Suggestion
 
 _NOT_FOUND = -1
@@ -443,6 +443,20 @@ class _Walker:
                 listed.append(suggestion)
         return listed
 
+    def is_proposal(self, word, result, buffer):
+        """Whether the replacement buffer holds a proposal: the engine leaves
+        the word itself there when it has none, so only the result bits tell.
+        A misspelling for accented capitals alone (accented capitals not
+        allowed) proposes the word with those capitals unaccented."""
+        if not buffer or buffer == word:
+            return False
+        if result & REPLACEMENT_BITS:
+            return True
+        if not result & Check.MISSPELLED or self.options & Option.ACCENTED_CAPITALS:
+            return False
+        return len(buffer) == len(word) and all(
+            w == r or (w >= 0x80 and 0x41 <= r <= 0x5A) for w, r in zip(word, buffer))
+
     def findings(self):
         cursor = 0
         while True:
@@ -451,7 +465,7 @@ class _Walker:
                 return
             start, word, result, buffer = found
             if not self.accepted_with_plain_apostrophes(word, result):
-                replacement = buffer if buffer and buffer != word else None
+                replacement = buffer if self.is_proposal(word, result, buffer) else None
                 yield start, word, result, replacement, self.proposals(word, result, replacement)
             following = self.rules.next_word(self.text, start)
             if following < 0:
