@@ -1,5 +1,7 @@
 """Sessions and lexicons over the ORTH library's ten functions."""
 
+from __future__ import annotations
+
 import ctypes
 import dataclasses
 import os

@@ -9,6 +9,8 @@ doubled words. The findings are those ``orth check`` reports for the same
 text, lexicons and options, with the same proposals.
 """
 
+from __future__ import annotations
+
 import dataclasses
 import functools
 

@@ -141,6 +141,16 @@ def test_options_are_read_and_set_by_bit_or_name(session):
         session.language = "German"
 
 
+def test_an_accented_capital_gets_its_unaccented_form_only_when_refused():
+    with orth.Session(options={"accented-capitals": False}) as session:
+        refused = session.check("DÜSSELDORF")
+        assert refused.result == Check.MISSPELLED and refused.replacement == "DUSSELDORF"
+        # Misspelled for its letters, not its accent: the buffer only repeats it.
+        assert session.check("Ärger").replacement is None
+    with orth.Session() as session:
+        assert session.check("DÜSSELDORF")
+
+
 def test_sessions_and_options_are_independent():
     with orth.Session(options={"ignore-all-caps": True}) as first, orth.Session() as second:
         assert first.check("QWXZ") and not second.check("QWXZ")
