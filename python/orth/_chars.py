@@ -55,21 +55,6 @@ _CLASS_RUNS = (
     (0xF8, 0xFF, _LOWER_LETTER),  # ø to ÿ
 )
 
-# (first code, last code, base letter): the accented letters; every code not
-# covered has no base letter but the ASCII letters, which are their own.
-_BASE_RUNS = (
-    (0xC0, 0xC6, "A"), (0xE0, 0xE6, "A"),
-    (0xC7, 0xC7, "C"), (0xE7, 0xE7, "C"),
-    (0xC8, 0xCB, "E"), (0xE8, 0xEB, "E"),
-    (0xCC, 0xCF, "I"), (0xEC, 0xEF, "I"),
-    (0xD1, 0xD1, "N"), (0xF1, 0xF1, "N"),
-    (0xD2, 0xD6, "O"), (0xD8, 0xD8, "O"), (0xF2, 0xF6, "O"), (0xF8, 0xF8, "O"),
-    (0xD9, 0xDC, "U"), (0xF9, 0xFC, "U"),
-    (0xDD, 0xDD, "Y"), (0xFD, 0xFD, "Y"), (0xFF, 0xFF, "Y"),
-    (0xDF, 0xDF, "S"),
-)
-
-
 def _classes():
     table = [0] * 256
     for first, last, value in _CLASS_RUNS:
@@ -78,19 +63,7 @@ def _classes():
     return tuple(table)
 
 
-def _bases():
-    table = [0] * 256
-    for code in range(0x41, 0x5B):
-        table[code] = code
-        table[code + 32] = code
-    for first, last, letter in _BASE_RUNS:
-        for code in range(first, last + 1):
-            table[code] = ord(letter)
-    return tuple(table)
-
-
 CLASSES = _classes()
-BASES = _bases()
 
 # The entity names the HTML word rules know: the named letters and the
 # numeric reference of the right single quotation mark.
@@ -125,11 +98,10 @@ def is_upper(c):
     return CLASSES[c] & UPPER != 0
 
 
+def is_lower(c):
+    return CLASSES[c] & LOWER != 0
+
+
 def fold_upper(c):
     """Upper-case letters compare as their lower-case forms (offset 32)."""
     return c + 32 if CLASSES[c] & UPPER else c
-
-
-def has_accented_capital(data):
-    """Whether engine bytes hold a capital whose base letter is not itself."""
-    return any(is_upper(c) and BASES[c] != c for c in data)

@@ -8,7 +8,6 @@ import os
 import threading
 
 from . import _library
-from ._chars import has_accented_capital
 from ._codec import from_engine, to_engine
 from .constants import (DEFAULT_DEPTH, MOST_SUGGESTIONS, OPTION_LANGUAGE, REPLACEMENT_BITS,
                         SUGGESTION_BUFFER, WORD_BUFFER, Action, Check, Option, language_id)
@@ -261,15 +260,19 @@ class Session:
         encoded = to_engine(word)
         result, buffer = self._raw_check_with_replacement(encoded)
         bits = Check(result)
-        replacement = None
-        if bits & REPLACEMENT_BITS or self._unaccented(encoded, bits, buffer):
-            replacement = from_engine(buffer)
-        return CheckResult(word, bits, replacement)
+        proposal = self._replacement_is_proposal(encoded, bits, buffer)
+        return CheckResult(word, bits, from_engine(buffer) if proposal else None)
 
-    def _unaccented(self, encoded, bits, buffer):
-        # A word with an accented capital where capitals may carry none: the
-        # buffer holds it with its capitals unaccented.
-        return (bits == Check.MISSPELLED and buffer != encoded and has_accented_capital(encoded)
+    def _replacement_is_proposal(self, encoded, bits, buffer):
+        # The buffer always holds something, the word itself when there is
+        # nothing to propose: it is a proposal only when the result says so.
+        if not buffer or buffer == encoded:
+            return False
+        if bits & REPLACEMENT_BITS:
+            return True
+        # A misspelling for accented capitals alone: the buffer holds the word
+        # with those capitals unaccented.
+        return (bits & Check.MISSPELLED and _only_capitals_unaccented(encoded, buffer)
                 and not self.get_option(Option.ACCENTED_CAPITALS))
 
     def _raw_check_with_replacement(self, encoded):
@@ -312,3 +315,11 @@ def _mask(option):
     if not 0 <= mask <= 0xFFFFFFFF:
         raise ValueError(f"an option mask is 32 bits, not {option}")
     return mask
+
+
+def _only_capitals_unaccented(word, replacement):
+    """Whether the replacement is the word with some of its accented capitals
+    (bytes of the upper half) replaced by plain ones, and nothing else."""
+    if len(word) != len(replacement) or word == replacement:
+        return False
+    return all(w == r or (w >= 0x80 and 0x41 <= r <= 0x5A) for w, r in zip(word, replacement))

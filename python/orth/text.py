@@ -299,14 +299,14 @@ def _trim_end(word, abbreviation, dots):
 
 
 def _has_mixed_case(word):
-    letters = [c for c in word[1:]]
+    letters = word[1:]
     for k, c in enumerate(letters):
         if ch.is_letter(c):
             upper = ch.is_upper(c)
             for d in letters[k:]:
                 if d in _APOSTROPHES:
                     continue
-                if (ch.CLASSES[d] & ch.LOWER) if upper else ch.is_upper(d):
+                if ch.is_lower(d) if upper else ch.is_upper(d):
                     return True
             return False
     return False

@@ -13,7 +13,7 @@ PLAIN = (
     "Greek Ωmega splits wo\u4e2drds; CRLF lines\r\nend here\r\n"
     "paris and PARIS and pARIS and abc12def and 12abc and HEllo McDonald iPhone\n"
     "mail john.smith@example.com or see https://www.example.com/index.html?q=1 now\n"
-    "the the word, the, the end. in\nin again\n"
+    "the the word, the, the end. in\nin again; HEllo HEllo, NASA NASA, 42 42, Teh Teh.\n"
     "a very longwordthatgoesonandonbeyondeightycharacterswithoutanybreakatallforeverandeverandeveragain end\n"
 )
 
@@ -37,6 +37,8 @@ CASES = [
     (PLAIN, ["--set", "report-mixed-digits", "--set", "report-mixed-case"]),
     (PLAIN, ["--set", "split-contractions", "--unset", "split-hyphenated"]),
     (PLAIN, ["--unset", "case-sensitive", "--set", "report-doubled-word"]),
+    (PLAIN, ["--set", "report-doubled-word", "--set", "ignore-mixed-case", "--set",
+             "ignore-all-caps", "--set", "ignore-capped-words", "--unset", "ignore-non-alpha"]),
     (PLAIN, ["--unset", "accented-capitals", "--set", "ignore-all-caps"]),
     (PLAIN, ["--set", "run-together", "--unset", "strip-possessives"]),
     (HTML, ["--set", "html"]),
