@@ -6,6 +6,8 @@ Unicode's in places (the no-break space is no blank, U+2019 is punctuation,
 runs of codes sharing one class.
 """
 
+import re
+
 LETTER = 0x01
 DIGIT = 0x02
 PUNCT = 0x04
@@ -64,6 +66,19 @@ def _classes():
 
 
 CLASSES = _classes()
+
+
+def _byte_class(predicate):
+    return b"[" + b"".join(re.escape(bytes([c])) for c in range(1, 256) if predicate(c)) + b"]"
+
+
+_letters_digits = _byte_class(lambda c: CLASSES[c] & (LETTER | DIGIT))
+# A letter or digit, where a word starts outside HTML.
+LETTER_OR_DIGIT = re.compile(_letters_digits)
+# A run of letters, digits and apostrophes: characters every word takes,
+# whatever the options.
+WORD_RUN = re.compile(_byte_class(lambda c: CLASSES[c] & (LETTER | DIGIT) or c in (0x27, 0x92))
+                      + b"+")
 
 # The entity names the HTML word rules know: the named letters and the
 # numeric reference of the right single quotation mark.

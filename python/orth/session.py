@@ -13,6 +13,9 @@ from .constants import (DEFAULT_DEPTH, MOST_SUGGESTIONS, OPTION_LANGUAGE, REPLAC
                         SUGGESTION_BUFFER, WORD_BUFFER, Action, Check, Option, language_id)
 from .errors import OrthError
 
+# How many words' suggestions a session keeps for its text checks at most.
+_CACHED_WORDS = 65536
+
 # The library keeps process-wide state that nothing guards: every call into
 # it goes through this lock, so sessions may be used from several threads.
 _engine_lock = threading.RLock()
@@ -99,6 +102,7 @@ class Lexicon:
         encoded = to_engine(word)
         encoded_other = to_engine(other) if other is not None else None
         sid = self.session._open_id()
+        self.session._suggestions.clear()
         result = _call("ORTH_AddToLex", sid, self._open_id(), encoded, ord(action.value),
                        encoded_other)
         if result < 0:
@@ -111,6 +115,7 @@ class Lexicon:
             return
         lexicon_id, self.id = self.id, None
         self.session._lexicons.discard(self)
+        self.session._suggestions.clear()
         _call("ORTH_CloseLex", self.session.id, lexicon_id)
 
 
@@ -131,6 +136,10 @@ class Session:
             raise OrthError(result, "open session")
         self.id = result
         self._lexicons = set()
+        # The suggestions of words already met by the text checks: a
+        # misspelling tends to come back. Emptied whenever a lexicon or an
+        # option changes.
+        self._suggestions = {}
         try:
             for name, value in (options or {}).items():
                 self.set_option(name, value)
@@ -198,6 +207,7 @@ class Session:
 
     def _track(self, lexicon):
         self._lexicons.add(lexicon)
+        self._suggestions.clear()
         return lexicon
 
     @property
@@ -218,6 +228,7 @@ class Session:
     def set_option(self, option, on=True):
         """Sets (or clears) the option's bits; returns the previous state."""
         mask = _mask(option)
+        self._suggestions.clear()
         result = _call("ORTH_SetOption", self._open_id(), mask, 1 if on else 0)
         if result < 0:
             raise OrthError(result, "set option", option)
@@ -301,6 +312,15 @@ class Session:
         listed = [Suggestion(from_engine(words[i]), scores[i])
                   for i in range(min(count.value, MOST_SUGGESTIONS)) if scores[i] > 0]
         return sorted(listed, key=lambda s: -s.score)
+
+    def _cached_suggestions(self, encoded, depth):
+        key = (encoded, depth)
+        found = self._suggestions.get(key)
+        if found is None:
+            if len(self._suggestions) >= _CACHED_WORDS:
+                self._suggestions.clear()
+            found = self._suggestions[key] = tuple(self.suggest(from_engine(encoded), depth))
+        return found
 
     def check_text(self, text, suggestions=3, depth=DEFAULT_DEPTH):
         """The findings of a text, in text order: see orth.text.check_text."""

@@ -12,7 +12,6 @@ text, lexicons and options, with the same proposals.
 from __future__ import annotations
 
 import dataclasses
-import functools
 
 from . import _chars as ch
 from ._codec import from_engine, text_to_engine
@@ -22,8 +21,9 @@ from .session import Suggestion
 
 _NOT_FOUND = -1
 _APOSTROPHES = (0x27, 0x92)
-_PART_FINDINGS = Check.MISSPELLED | Check.AUTO_CHANGE | Check.CONDITIONAL_CHANGE
-_SPLIT = Option.SPLIT_HYPHENATED | Option.SPLIT_CONTRACTIONS
+# Plain ints: the walk tests them for every word.
+_PART_FINDINGS = int(Check.MISSPELLED | Check.AUTO_CHANGE | Check.CONDITIONAL_CHANGE)
+_SPLIT = int(Option.SPLIT_HYPHENATED | Option.SPLIT_CONTRACTIONS)
 
 # The kinds of a finding, the one a report names first coming first.
 KINDS = (
@@ -125,18 +125,19 @@ class WordRules:
         self.html = bool(options & Option.HTML)
         self.domains = bool(options & Option.IGNORE_DOMAIN_NAMES)
         self.options = options
+        self._last = None
 
     def find_start(self, text, cursor):
         if cursor < 0:
             return _NOT_FOUND
+        if not self.html:
+            found = ch.LETTER_OR_DIGIT.search(text.data, min(cursor, text.length))
+            return found.start() if found else text.length
         in_tag = in_entity = False
         entity_start = 0
         for i in range(min(cursor, text.length), text.length):
             c = text.data[i]
-            if not self.html:
-                if ch.is_letter_or_digit(c):
-                    return i
-            elif in_tag:
+            if in_tag:
                 if c == 0x3E:  # >
                     in_tag = False
             elif c == 0x3C:  # <
@@ -189,6 +190,15 @@ class WordRules:
 
     def extract(self, text, cursor):
         """(start, word bytes) of the word at or after the cursor, or None."""
+        # The walk extracts each word twice: to check it, and to find the
+        # word after it.
+        if self._last is not None and self._last[:2] == (text, cursor):
+            return self._last[2]
+        found = self._extract(text, cursor)
+        self._last = (text, cursor, found)
+        return found
+
+    def _extract(self, text, cursor):
         start = self.find_start(text, cursor)
         if start < 0 or text.at(start) == 0:
             return None
@@ -198,6 +208,12 @@ class WordRules:
         entity_start = 0
         at = start + 1
         while len(word) < MAX_WORD:
+            run = ch.WORD_RUN.match(text.data, at)
+            if run is not None:  # taken under every rule
+                taken = run.group()[:MAX_WORD - len(word)]
+                word += taken
+                at += len(taken)
+                continue
             c = text.at(at)
             if c == 0:
                 break
@@ -339,7 +355,7 @@ class _Walker:
     def __init__(self, session, data, suggestions, depth):
         self.session = session
         self.text = _Text(data)
-        self.options = session.options
+        self.options = int(session.options)
         self.rules = WordRules(self.options)
         self.suggestions = suggestions
         self.depth = depth
@@ -427,10 +443,6 @@ class _Walker:
             return False
         return self.check(word.replace(b"\x92", b"'"))[0] == 0
 
-    @functools.lru_cache(maxsize=65536)
-    def engine_suggestions(self, word):
-        return tuple(self.session.suggest(from_engine(word), depth=self.depth))
-
     def proposals(self, word, result, replacement):
         listed = []
         if self.suggestions <= 0 or not result & SPELLING_BITS:
@@ -438,7 +450,7 @@ class _Walker:
         if replacement is not None:
             listed.append(Suggestion(from_engine(replacement),
                                      suggest_score(word, replacement)))
-        for suggestion in self.engine_suggestions(word):
+        for suggestion in self.session._cached_suggestions(word, self.depth):
             if len(listed) >= self.suggestions:
                 break
             if all(s.word != suggestion.word for s in listed):

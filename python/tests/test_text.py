@@ -87,3 +87,13 @@ def test_a_finding_names_its_place_and_kinds(session):
     assert [f.proposals for f in session.check_text("mornlng", suggestions=0)] == [()]
     with pytest.raises(ValueError):
         list(session.check_text("x", suggestions=6))
+
+
+def test_proposals_follow_a_lexicon_that_changes(session):
+    def proposals():
+        [finding] = session.check_text("Orthografix\n", suggestions=5)
+        return [p.word for p in finding.proposals]
+
+    assert "Orthographix" not in proposals()
+    session.create_lexicon().add("Orthographix")
+    assert "Orthographix" in proposals()
