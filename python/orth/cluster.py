@@ -47,17 +47,28 @@ class Settings:
 
 
 _local = threading.local()
+_opened = 0
+_opened_lock = threading.Lock()
 
 
 def worker_session(settings):
     """This worker thread's session for the settings, opened on first use."""
+    global _opened
     sessions = getattr(_local, "sessions", None)
     if sessions is None:
         sessions = _local.sessions = {}
     session = sessions.get(settings)
     if session is None:
         session = sessions[settings] = settings.open_session()
+        with _opened_lock:
+            _opened += 1
     return session
+
+
+def sessions_opened():
+    """How many sessions this process has opened for tasks (for a look at
+    the workers with ``client.run(orth.cluster.sessions_opened)``)."""
+    return _opened
 
 
 def read_text(path, encoding):

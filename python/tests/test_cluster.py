@@ -73,3 +73,42 @@ def test_a_folder_over_two_workers_matches_the_command(tmp_path, clean_home, ort
     assert not (corrected / "page2.txt").exists()
     # A doubled word is reported but left for the reader to mend.
     assert (corrected / "scans/page3.txt").read_text(encoding="utf-8").count("the the") == 1
+
+
+@pytest.fixture(scope="module")
+def client():
+    from distributed import Client, LocalCluster
+    with LocalCluster(n_workers=2, threads_per_worker=1, processes=True,
+                      dashboard_address=None) as cluster, Client(cluster) as c:
+        yield c
+
+
+def test_each_worker_keeps_one_session_for_all_its_files(tmp_path, client):
+    import io
+    import orth.cluster
+    folder = tmp_path / "pages"
+    for i in range(12):
+        (folder / f"p{i:02}.txt").parent.mkdir(exist_ok=True)
+        (folder / f"p{i:02}.txt").write_text(f"Page {i}: teh mornlng.\n", encoding="utf-8")
+    out = io.StringIO()
+    checked, found, failures = orth.cluster.check_folder(client, folder, out, in_flight=3)
+    assert (checked, found, failures) == (12, 24, [])
+    opened = client.run(orth.cluster.sessions_opened)
+    assert len(opened) == 2 and all(n <= 1 for n in opened.values()) and sum(opened.values()) >= 1
+    assert len(out.getvalue().splitlines()) == 24
+
+
+def test_a_failing_file_is_reported_and_stops_only_itself(tmp_path, client):
+    import io
+    import orth.cluster
+    folder = tmp_path / "pages"
+    folder.mkdir()
+    (folder / "a.txt").write_text("teh\n", encoding="utf-8")
+    (folder / "b.txt").write_bytes(b"\xff\xfe not UTF-8 but still read: mornlng\n")
+    settings = orth.cluster.Settings(lexicons=(str(tmp_path / "missing.lex"),))
+    checked, found, failures = orth.cluster.check_folder(client, folder, io.StringIO(),
+                                                         settings=settings)
+    assert checked == 0 and sorted(label for label, _ in failures) == ["a.txt", "b.txt"]
+    assert all("KODA_ERR_OPEN_FAILED" in message for _, message in failures)
+    checked, found, failures = orth.cluster.check_folder(client, folder, io.StringIO())
+    assert (checked, failures) == (2, []) and found >= 2
