@@ -6,19 +6,12 @@
 
 #include <stdint.h>
 
-// Class bits.
-#define KODA_CC_LETTER 0x01
-#define KODA_CC_DIGIT 0x02
-#define KODA_CC_PUNCT 0x04
-#define KODA_CC_SPACE 0x08
-#define KODA_CC_LOWER 0x10
-#define KODA_CC_UPPER 0x20
-#define KODA_CC_VOWEL 0x40
+#include "support/charclass.h"
 
 #define KODA_CHARSET_COUNT 10
 
-// The current set: read by every module, never written while the engine runs.
-extern const uint8_t* g_charClass;   // 256 class entries
+// The current set's base letters (its classes are in support/charclass.h):
+// read by every module, never written while the engine runs.
 extern const uint8_t* g_baseLetter;  // 256 base letters, 0 = none
 
 // The tables of set 1..10; null for any other number.

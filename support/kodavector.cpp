@@ -5,9 +5,9 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "engine/koda.h"
 #include "support/alloc.h"
 #include "support/log.h"
+#include "support/result.h"
 
 namespace {
 

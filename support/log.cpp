@@ -5,8 +5,8 @@
 #include <string.h>
 #include <time.h>
 
-#include "engine/koda.h"
 #include "support/port.h"
+#include "support/result.h"
 
 namespace {
 

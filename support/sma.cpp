@@ -3,8 +3,8 @@
 #include <assert.h>
 #include <stdint.h>
 
-#include "engine/koda.h"
 #include "support/alloc.h"
+#include "support/result.h"
 
 struct SmaChunk {
     uint8_t* memory;  // owned
