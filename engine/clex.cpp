@@ -127,6 +127,18 @@ extern "C" int16_t ClexSuggestCallback(const char* keyWord, const char* curWord,
     return 1;
 }
 
+bool ClexAcceptSegment(const char* fileName, int32_t index, const ClexSegmentView& view) {
+    int32_t entry = 0;
+    int16_t fault =
+        ClexCheckSegment(view.data, view.size, view.key, view.charWidth, &view.suffixes, &entry);
+    if (fault == CLEX_SEGMENT_SOUND) return true;
+    char key[4];
+    ClexKeyText(view.key, key);
+    LogWrite("%s: damaged segment %ld ('%s'): %s (entry %ld)", fileName, static_cast<long>(index),
+             key, ClexSegmentFaultText(fault), static_cast<long>(entry));
+    return false;
+}
+
 int32_t ClexFindSegment(const ClexSegmentSource* source, const uint8_t key[3]) {
     int32_t low = 0;
     int32_t high = source->count - 1;

@@ -71,6 +71,12 @@ int16_t ClexFindMatches(const ClexSegmentSource* source, const char* pattern, in
 int16_t ClexSuggest(const ClexSegmentSource* source, const char* word, int32_t depth,
                     WordComparator cb, SuggestionSet* suggestions);
 
+// Checks a segment that holds words as a reader brings it into memory
+// (ClexCheckSegment). A damaged one is logged, "<fileName>: damaged segment
+// N ('key'): what (entry E)", and the reader treats it as holding nothing.
+// True when the segment is sound.
+bool ClexAcceptSegment(const char* fileName, int32_t index, const ClexSegmentView& view);
+
 // Logs "<fileName>: out of memory" and answers KODA_ERR_NO_MEMORY.
 int16_t ClexOutOfMemory(const char* fileName);
 // Copies a compressed lexicon's file name into a caller's buffer: 0, or

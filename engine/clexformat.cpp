@@ -52,38 +52,60 @@ bool AppendSuffix(char* word, int* length, const char* suffix) {
     return true;
 }
 
+// Ends a word with a suffix: CLEX_SEGMENT_SOUND, or the fault.
+int16_t EndWithSuffix(char* word, int* length, const char* const* table, int32_t count,
+                      uint32_t number) {
+    if (number >= static_cast<uint32_t>(count)) return CLEX_FAULT_SUFFIX_CODE;
+    return AppendSuffix(word, length, table[number]) ? CLEX_SEGMENT_SOUND : CLEX_FAULT_TOO_LONG;
+}
+
 // Decodes the entry at the cursor into `word`, whose first three bytes hold
-// the key and whose tail holds the previous word's. false when the entry is
-// corrupt, which ends the walk of the segment.
-bool DecodeEntry(SegmentCursor* cursor, const ClexSuffixes* suffixes, char* word, int* length) {
+// the key and whose tail holds the previous word's: CLEX_SEGMENT_SOUND, or
+// the fault that makes the entry corrupt, which ends the walk of the
+// segment.
+int16_t DecodeEntry(SegmentCursor* cursor, const ClexSuffixes* suffixes, char* word, int* length) {
     uint32_t kept;
-    if (!cursor->ReadByte(&kept)) return false;
-    if (kept > static_cast<uint32_t>(*length - CLEX_KEY_LENGTH)) return false;
+    if (!cursor->ReadByte(&kept)) return CLEX_FAULT_CUT_OFF;
+    if (kept > static_cast<uint32_t>(*length - CLEX_KEY_LENGTH)) return CLEX_FAULT_PREFIX;
     *length = CLEX_KEY_LENGTH + static_cast<int>(kept);
 
     for (;;) {
         uint32_t unit;
-        if (!cursor->ReadUnit(&unit)) return false;
+        if (!cursor->ReadUnit(&unit)) return CLEX_FAULT_CUT_OFF;
         if (unit >= CLEX_CODE_FIRST_LITERAL) {
-            if (*length >= KODA_MAX_WORD) return false;
+            if (*length >= KODA_MAX_WORD) return CLEX_FAULT_TOO_LONG;
             word[(*length)++] = static_cast<char>(unit & 0xFF);
             continue;
         }
         if (unit == CLEX_CODE_END_OF_WORD) {
             word[*length] = '\0';
-            return true;
+            return CLEX_SEGMENT_SOUND;
         }
         if (unit == CLEX_CODE_EXTENDED_SUFFIX) {
             uint32_t number;
-            if (!cursor->ReadUnit(&number)) return false;
-            if (number >= static_cast<uint32_t>(suffixes->numExt)) return false;
-            return AppendSuffix(word, length, suffixes->ext[number]);
+            if (!cursor->ReadUnit(&number)) return CLEX_FAULT_CUT_OFF;
+            return EndWithSuffix(word, length, suffixes->ext, suffixes->numExt, number);
         }
-        uint32_t number = unit - CLEX_CODE_FIRST_SIMPLE_SUFFIX;
-        if (number >= static_cast<uint32_t>(suffixes->numSimple)) return false;
-        return AppendSuffix(word, length, suffixes->simple[number]);
+        return EndWithSuffix(word, length, suffixes->simple, suffixes->numSimple,
+                             unit - CLEX_CODE_FIRST_SIMPLE_SUFFIX);
     }
 }
+
+struct FaultText {
+    int16_t fault;
+    const char* text;
+};
+
+constexpr FaultText kFaultTexts[] = {
+    {CLEX_SEGMENT_SOUND, "sound"},
+    {CLEX_FAULT_NO_DATA, "no data"},
+    {CLEX_FAULT_KEY, "a zero byte in its key"},
+    {CLEX_FAULT_CUT_OFF, "an entry cut off by the end of the segment"},
+    {CLEX_FAULT_PREFIX, "a prefix longer than the word before"},
+    {CLEX_FAULT_SUFFIX_CODE, "a suffix code outside its table"},
+    {CLEX_FAULT_TOO_LONG, "a word longer than 80 characters"},
+    {CLEX_FAULT_ORDER, "words out of order"},
+};
 
 // The exact lookup's test of one decoded word: 1 found, 0 not found and
 // never to be found (the words ascend), -1 go on.
@@ -181,7 +203,7 @@ extern "C" int16_t MclexScanSegment(const uint8_t* data, uint32_t size, const ui
 
     SegmentCursor cursor = {data, size, 0, charWidth};
     while (!cursor.AtEnd()) {
-        if (!DecodeEntry(&cursor, suffixes, word, &length)) return 0;
+        if (DecodeEntry(&cursor, suffixes, word, &length) != CLEX_SEGMENT_SOUND) return 0;
         if (callback == nullptr) {
             int step = ExactStep(keyWord, word);
             if (step >= 0) return static_cast<int16_t>(step);
@@ -192,4 +214,34 @@ extern "C" int16_t MclexScanSegment(const uint8_t* data, uint32_t size, const ui
         if (verdict < 0) return 0;
     }
     return 0;
+}
+
+extern "C" int16_t ClexCheckSegment(const uint8_t* data, uint32_t size, const uint8_t key[3],
+                                    uint16_t charWidth, const ClexSuffixes* suffixes,
+                                    int32_t* entry) {
+    assert(key != nullptr && suffixes != nullptr && entry != nullptr);
+    *entry = 0;
+    if (key[0] == 0 || key[1] == 0) return CLEX_FAULT_KEY;
+    if (data == nullptr || size == 0) return CLEX_FAULT_NO_DATA;
+    char word[KODA_WORD_BUFFER];
+    char previous[KODA_WORD_BUFFER];
+    memcpy(word, key, CLEX_KEY_LENGTH);
+    word[CLEX_KEY_LENGTH] = '\0';
+    int length = CLEX_KEY_LENGTH;
+    SegmentCursor cursor = {data, size, 0, charWidth};
+    for (; !cursor.AtEnd(); ++*entry) {
+        int16_t fault = DecodeEntry(&cursor, suffixes, word, &length);
+        if (fault != CLEX_SEGMENT_SOUND) return fault;
+        // A word may occur twice; it may not come before the one it follows.
+        if (*entry > 0 && strcmp(previous, word) > 0) return CLEX_FAULT_ORDER;
+        memcpy(previous, word, static_cast<size_t>(length) + 1);
+    }
+    return CLEX_SEGMENT_SOUND;
+}
+
+extern "C" const char* ClexSegmentFaultText(int16_t fault) {
+    for (const FaultText& f : kFaultTexts) {
+        if (f.fault == fault) return f.text;
+    }
+    return "an unknown fault";
 }

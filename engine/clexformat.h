@@ -97,7 +97,27 @@ uint16_t SwapBigEndian16(uint16_t value);
 int16_t MclexScanSegment(const uint8_t* data, uint32_t size, const uint8_t key[3],
                          uint16_t charWidth, const ClexSuffixes* suffixes, const char* keyWord,
                          ClexScanCallback callback, void* context);
+
+// Checks a segment that holds words (not a short-word entry) against what
+// the format promises: a key without zero bytes, some data, every entry
+// whole with its prefix, suffix codes and length in range, and the words
+// ascending (a word may repeat). CLEX_SEGMENT_SOUND, or the first fault
+// found; *entry is the number of the entry it was found in, from 0.
+int16_t ClexCheckSegment(const uint8_t* data, uint32_t size, const uint8_t key[3],
+                         uint16_t charWidth, const ClexSuffixes* suffixes, int32_t* entry);
+// What a fault of ClexCheckSegment is, in words ("words out of order").
+const char* ClexSegmentFaultText(int16_t fault);
 }
+
+// The verdicts of ClexCheckSegment.
+#define CLEX_SEGMENT_SOUND 0
+#define CLEX_FAULT_NO_DATA 1
+#define CLEX_FAULT_KEY 2
+#define CLEX_FAULT_CUT_OFF 3
+#define CLEX_FAULT_PREFIX 4
+#define CLEX_FAULT_SUFFIX_CODE 5
+#define CLEX_FAULT_TOO_LONG 6
+#define CLEX_FAULT_ORDER 7
 
 // A big-endian 32-bit field at `bytes`, and the four bytes of one.
 uint32_t ClexLoad32(const uint8_t bytes[4]);

@@ -151,6 +151,7 @@ int16_t ParseIndex(FclexRecord* lex, const uint8_t* bytes, uint32_t length) {
         seg->offset = ClexLoad32(entry + CLEX_KEY_LENGTH);
         seg->size = ClexLoad32(entry + CLEX_KEY_LENGTH + CLEX_FIELD_SIZE);
         seg->lastUse = 0;
+        seg->damaged = 0;
         if (ExceedsLargestAllocation(seg->size)) {
             LogWrite("%s: segment size %lu > %lu", lex->fileName,
                      static_cast<unsigned long>(seg->size),
@@ -204,9 +205,14 @@ int16_t ReadSection(FclexRecord* lex, FileReader* reader, uint32_t type, uint32_
             result = ReadValueSection(lex, reader, &value);
             if (result != KODA_OK) return result;
             lex->charWidth = static_cast<uint16_t>(value & 0xFFFF);
-            if (lex->charWidth != 1) {
+            if (lex->charWidth == 2) {
                 LogWrite("%s: Unicode lexicon not supported", lex->fileName);
                 return KODA_ERR_UNSUPPORTED;
+            }
+            // No writer makes any other width: the field is damaged.
+            if (lex->charWidth != 1) {
+                LogWrite("%s: unknown width %lu", lex->fileName, static_cast<unsigned long>(value));
+                return KODA_ERR_BAD_FORMAT;
             }
             return KODA_OK;
         case CLEX_SECTION_SUFFIXES:
@@ -385,14 +391,33 @@ const uint8_t* KeyAt(void* owner, int32_t index) {
     return Record(owner)->segIndex[index]->key;
 }
 
+// Drops a segment that was found damaged: it holds nothing from now on.
+void DropDamaged(FclexRecord* lex, SegmentRecord* seg) {
+    seg->damaged = 1;
+    if (seg->data == nullptr) return;
+    KodaFree(seg->data);
+    seg->data = nullptr;
+    if (lex->budget > 0) lex->budgetLeft += static_cast<int32_t>(seg->size);
+}
+
 int16_t SegmentAt(void* owner, int32_t index, ClexSegmentView* view) {
     FclexRecord* lex = Record(owner);
     SegmentRecord* seg = lex->segIndex[index];
-    int16_t result = loadSeg(lex, seg);
-    if (result < 0) return result;
     ClexSuffixes suffixes = {lex->simpleSuffixes, lex->numSimpleSuffixes, lex->extSuffixes,
                              lex->numExtSuffixes};
-    *view = {seg->data, seg->size, seg->key, lex->charWidth, suffixes};
+    *view = {nullptr, 0, seg->key, lex->charWidth, suffixes};
+    if (seg->damaged != 0) return KODA_OK;
+    bool loaded = seg->data != nullptr;
+    // A segment without data is damaged, not a failed load.
+    int16_t result = seg->size == 0 ? KODA_OK : loadSeg(lex, seg);
+    if (result < 0) return result;
+    view->data = seg->data;
+    view->size = seg->size;
+    // Every segment read from the file is checked before it is used.
+    if (!loaded && !ClexAcceptSegment(lex->fileName, index, *view)) {
+        DropDamaged(lex, seg);
+        *view = {nullptr, 0, seg->key, lex->charWidth, suffixes};
+    }
     return KODA_OK;
 }
 

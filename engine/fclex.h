@@ -27,6 +27,9 @@ struct SegmentRecord {
     uint32_t offset;  // from the data origin
     uint32_t lastUse;
     uint8_t key[3];
+    // Set once the segment was found damaged: it then holds nothing and is
+    // neither read nor reported again.
+    uint8_t damaged;
 };
 static_assert(std::is_trivially_copyable_v<SegmentRecord>);
 

@@ -49,6 +49,23 @@ int16_t ReadAllSegments(MfclexRecord* lex, const FclexRecord* index, const char*
     return result;
 }
 
+// Every segment that holds words is checked once, here: a damaged one is
+// logged and emptied, so that it holds nothing, as it would for the
+// file-based kind.
+void DropDamagedSegments(MfclexRecord* lex, const FclexRecord* index, const char* fileName) {
+    ClexSuffixes suffixes = {index->simpleSuffixes, index->numSimpleSuffixes, index->extSuffixes,
+                             index->numExtSuffixes};
+    for (int32_t i = 0; i < lex->numSegs; ++i) {
+        SegmentEntry* entry = &lex->segTbl[i];
+        if (ClexIsShortWordKey(entry->key)) continue;
+        ClexSegmentView view = {entry->data, entry->size, entry->key, index->charWidth, suffixes};
+        if (ClexAcceptSegment(fileName, i, view)) continue;
+        KodaFree(const_cast<uint8_t*>(entry->data));
+        entry->data = nullptr;
+        entry->size = 0;
+    }
+}
+
 // Copies one suffix table: its strings back to back in a new pool, and a
 // table of pointers to them. An empty table gives an empty pool and table.
 int16_t CopySuffixTable(const char* sourcePool, uint32_t poolSize, int32_t count, char** pool,
@@ -85,6 +102,7 @@ extern "C" int16_t MfclexOpen(MfclexRecord* lex, const char* fileName) {
     PortStrCopy(lex->fileName, KODA_FILE_NAME_BUFFER, fileName);
 
     result = ReadAllSegments(lex, &index, fileName);
+    if (result == KODA_OK) DropDamagedSegments(lex, &index, fileName);
     if (result == KODA_OK) result = CopySuffixes(lex, &index, fileName);
     if (result < 0) {
         MfclexFree(lex);

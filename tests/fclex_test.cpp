@@ -500,31 +500,49 @@ TEST_F(FclexTest, SuggestOffersNearWords) {
     EXPECT_EQ(suggestions.ScoreOf("zebra"), -1);
 }
 
-TEST_F(FclexTest, CorruptSegmentsEndTheirScanCleanly) {
+TEST_F(FclexTest, DamagedSegmentsHoldNothingAndAreLoggedOnce) {
     const std::vector<ClexSegment> segments = {
+        {"abc", Bytes({0, 0})},
         // walk, then an entry that keeps 5 characters of a 1-character tail.
-        {"wal", Bytes({0, 'k', 0, 5, 'x', 0, 1, 0})},
+        {"wal", Bytes({0, 'k', 0, 5, 'x', 0})},
+        // walk and then wala, which sorts before it.
+        {"wam", Bytes({0, 'k', 0, 0, 'a', 0})},
         // A suffix number beyond the one simple suffix.
         {"yel", Bytes({0, 'p', 0, 1, 9})},
         // An entry cut off by the segment's end.
         {"zip", Bytes({0, 's', 0, 1, 'p', 'e'})},
+        {"zoo", Bytes({0, 'm', 0})},
     };
     ASSERT_EQ(Open(ClexFileOf(segments, {"s"})), KODA_OK);
+    orthtest::LogCapture log;
+    log.Clear();
     struct Case {
         const char* word;
         int16_t expected;
     };
     const Case cases[] = {
-        {"walk", KODA_ACTION_IGNORE}, {"walkx", KODA_ERR_BAD_ARGUMENT},
-        {"yelp", KODA_ACTION_IGNORE}, {"yelps", KODA_ERR_BAD_ARGUMENT},
-        {"zips", KODA_ACTION_IGNORE}, {"zipse", KODA_ERR_BAD_ARGUMENT},
+        {"abc", KODA_ACTION_IGNORE},     {"walk", KODA_ERR_BAD_ARGUMENT},
+        {"wamk", KODA_ERR_BAD_ARGUMENT}, {"yelp", KODA_ERR_BAD_ARGUMENT},
+        {"zips", KODA_ERR_BAD_ARGUMENT}, {"zoom", KODA_ACTION_IGNORE},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(Lookup(c.word), c.expected) << c.word;
-        EXPECT_EQ(Lookup(c.word, 0), c.expected) << c.word;
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases) {
+            EXPECT_EQ(Lookup(c.word), c.expected) << c.word;
+            EXPECT_EQ(Lookup(c.word, 0), c.expected) << c.word;
+        }
     }
+    // Walks pass over a damaged segment and go on.
     TestSet suggestions(10);
-    EXPECT_EQ(FclexSuggest(&lex_, "walk", 100, TypographicComparator, suggestions.get()), KODA_OK);
+    EXPECT_EQ(FclexSuggest(&lex_, "zoon", 100, TypographicComparator, suggestions.get()), KODA_OK);
+    EXPECT_GT(suggestions.ScoreOf("zoom"), 0);
+    const std::string prefix = path_ + ": damaged segment ";
+    EXPECT_EQ(log.Lines(),
+              (std::vector<std::string>{
+                  prefix + "1 ('wal'): a prefix longer than the word before (entry 1)",
+                  prefix + "2 ('wam'): words out of order (entry 1)",
+                  prefix + "3 ('yel'): a suffix code outside its table (entry 1)",
+                  prefix + "4 ('zip'): an entry cut off by the end of the segment (entry 1)",
+              }));
 }
 
 TEST_F(FclexTest, SegmentsOutsideTheDataSectionFailToLoad) {

@@ -127,6 +127,34 @@ TEST_F(MfclexTest, RefusesBrokenFilesAsTheFileBasedKindDoes) {
     EXPECT_EQ(log.Lines(), std::vector<std::string>{"file open(" + missing + ") failed"});
 }
 
+TEST_F(MfclexTest, DamagedSegmentsAreLoggedAtTheOpenAndHoldNothing) {
+    using orthtest::Bytes;
+    const std::vector<orthtest::ClexSegment> segments = {
+        {"abc", Bytes({0, 0})},
+        {"wal", Bytes({0, 'k', 0, 0, 'a', 0})},  // walk, then wala before it
+        {"wam", {}},                             // no data at all
+        {"zoo", Bytes({0, 'm', 0})},
+    };
+    orthtest::LogCapture log;
+    log.Clear();
+    ASSERT_EQ(Open(ClexFileOf(segments)), KODA_OK);
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{
+                               path_ + ": damaged segment 1 ('wal'): words out of order (entry 1)",
+                               path_ + ": damaged segment 2 ('wam'): no data (entry 0)",
+                           }));
+    for (const char* word : {"walk", "wala", "wamx"}) {
+        EXPECT_EQ(Lookup(word), KODA_ERR_BAD_ARGUMENT) << word;
+        EXPECT_EQ(Lookup(word, 0), KODA_ERR_BAD_ARGUMENT) << word;
+    }
+    EXPECT_EQ(Lookup("abc"), KODA_ACTION_IGNORE);
+    EXPECT_EQ(Lookup("zoom"), KODA_ACTION_IGNORE);
+    TestSet matches(10);
+    EXPECT_EQ(MfclexFindMatches(&lex_, "?????", 1, matches.get()), KODA_OK);
+    EXPECT_EQ(matches.SortedWords(), std::vector<std::string>{});
+    EXPECT_EQ(MfclexFindMatches(&lex_, "??o?", 1, matches.get()), KODA_OK);
+    EXPECT_EQ(matches.SortedWords(), std::vector<std::string>{"zoom"});
+}
+
 TEST_F(MfclexTest, RefusesASegmentOutsideTheDataSection) {
     std::string data = EncodeSegment({"walk"});
     std::string index = Be32(2) + "hel" + Be32(1) + Be32(64) + "wal" + Be32(0) +
