@@ -28,10 +28,30 @@ constexpr int32_t kSuffixBuffer = CLEX_MAX_SUFFIX_LENGTH + 1;
 constexpr uint16_t kMaxSegments = CLEX_MAX_SEGMENTS;
 constexpr int kKeyLength = CLEX_KEY_LENGTH;
 
-int32_t BigEndianWrite32(PortFile* file, uint32_t value) {
+// Every write and seek of a run goes through these. A short write is
+// remembered in the context, and the run fails at its next step: a full disk
+// or a file-size limit never leaves a truncated lexicon reported as written.
+void Put(LexSqContext* context, const void* bytes, int32_t count) {
+    if (PortWrite(context->file, bytes, count) != count) context->writeFailed = 1;
+}
+
+void PutByte(LexSqContext* context, int16_t byte) {
+    if (PortPutc(context->file, byte) != 1) context->writeFailed = 1;
+}
+
+void Put32(LexSqContext* context, uint32_t value) {
     uint8_t bytes[CLEX_FIELD_SIZE];
     ClexStore32(value, bytes);
-    return PortWrite(file, bytes, CLEX_FIELD_SIZE);
+    Put(context, bytes, CLEX_FIELD_SIZE);
+}
+
+void SeekTo(LexSqContext* context, int32_t offset) {
+    if (PortSeek(context->file, offset, 0) != 0) context->writeFailed = 1;
+}
+
+int16_t WriteFailure(const LexSqContext* context) {
+    LogWrite("error writing to %s", context->lexFileName);
+    return KODA_ERR_WRITE;
 }
 
 // True when the text has more than `limit` bytes; reads at most limit + 1.
@@ -124,26 +144,24 @@ uint32_t SuffixTableLength(const char (*suffixes)[kSuffixBuffer], uint16_t count
     return length;
 }
 
-void WriteSuffixTable(PortFile* file, const char (*suffixes)[kSuffixBuffer], uint16_t count) {
+void WriteSuffixTable(LexSqContext* context, const char (*suffixes)[kSuffixBuffer],
+                      uint16_t count) {
     for (uint16_t i = 0; i < count; ++i) {
-        PortWrite(file, suffixes[i], static_cast<int32_t>(strlen(suffixes[i])) + 1);
+        Put(context, suffixes[i], static_cast<int32_t>(strlen(suffixes[i])) + 1);
     }
 }
 
 int16_t LexSqWriteSuffixSection(LexSqContext* context) {
-    PortFile* file = context->file;
-    if (BigEndianWrite32(file, CLEX_SECTION_SUFFIXES) != 4) {
-        LogWrite("error writing to %s", context->lexFileName);
-        return KODA_ERR_WRITE;
-    }
+    Put32(context, CLEX_SECTION_SUFFIXES);
+    if (context->writeFailed != 0) return WriteFailure(context);
     uint32_t simpleLength = SuffixTableLength(context->simpleSuffixes, context->numSimpleSuffixes);
     uint32_t extLength = SuffixTableLength(context->extSuffixes, context->numExtSuffixes);
-    BigEndianWrite32(file, simpleLength + extLength + 8);
-    BigEndianWrite32(file, simpleLength);
-    WriteSuffixTable(file, context->simpleSuffixes, context->numSimpleSuffixes);
-    BigEndianWrite32(file, extLength);
-    WriteSuffixTable(file, context->extSuffixes, context->numExtSuffixes);
-    return KODA_OK;
+    Put32(context, simpleLength + extLength + 8);
+    Put32(context, simpleLength);
+    WriteSuffixTable(context, context->simpleSuffixes, context->numSimpleSuffixes);
+    Put32(context, extLength);
+    WriteSuffixTable(context, context->extSuffixes, context->numExtSuffixes);
+    return context->writeFailed != 0 ? WriteFailure(context) : KODA_OK;
 }
 
 // The word list of one LexSqFile call: pointers in a vector, texts in an Sma.
@@ -256,28 +274,27 @@ int FindSuffix(const char (*suffixes)[kSuffixBuffer], uint16_t count, const char
 // to the first position from which the rest is a whole suffix. `current` and
 // `previous` are word buffers padded with zero bytes, so a short word's tail
 // is empty.
-void WriteEntry(const LexSqContext* context, const char* current, const char* previous) {
-    PortFile* file = context->file;
+void WriteEntry(LexSqContext* context, const char* current, const char* previous) {
     const char* tail = current + kKeyLength;
     const char* previousTail = previous + kKeyLength;
     auto prefix = static_cast<int16_t>(ClexKeptPrefix(tail, previousTail));
-    PortPutc(file, prefix);
+    PutByte(context, prefix);
 
     for (const char* rest = tail + prefix; *rest != '\0'; ++rest) {
         int simple = FindSuffix(context->simpleSuffixes, context->numSimpleSuffixes, rest);
         if (simple >= 0) {
-            PortPutc(file, static_cast<int16_t>(CLEX_CODE_FIRST_SIMPLE_SUFFIX + simple));
+            PutByte(context, static_cast<int16_t>(CLEX_CODE_FIRST_SIMPLE_SUFFIX + simple));
             return;
         }
         int extended = FindSuffix(context->extSuffixes, context->numExtSuffixes, rest);
         if (extended >= 0) {
-            PortPutc(file, CLEX_CODE_EXTENDED_SUFFIX);
-            PortPutc(file, static_cast<int16_t>(extended));
+            PutByte(context, CLEX_CODE_EXTENDED_SUFFIX);
+            PutByte(context, static_cast<int16_t>(extended));
             return;
         }
-        PortPutc(file, static_cast<unsigned char>(*rest));
+        PutByte(context, static_cast<unsigned char>(*rest));
     }
-    PortPutc(file, CLEX_CODE_END_OF_WORD);
+    PutByte(context, CLEX_CODE_END_OF_WORD);
 }
 
 // The segment being written: its key and where its data starts.
@@ -311,6 +328,8 @@ int16_t EncodeWords(LexSqContext* context, const WordList& list, int32_t* errLin
                 int16_t result = EnterSegment(context, segment);
                 if (result != KODA_OK) return result;
             }
+            // Encoding on after a failed write would only fill a full disk.
+            if (context->writeFailed != 0) return WriteFailure(context);
             int32_t start = SegmentBoundary(context);
             if (start < 0) return KODA_ERR_NO_MEMORY;
             segment.open = true;
@@ -352,20 +371,27 @@ extern "C" int16_t LexSq_Init(LexSqContext* context, const char* lexFileName,
     }
     context->file = file;
     context->fileOpen = 1;
+    context->writeFailed = 0;
 
-    if (BigEndianWrite32(file, CLEX_FILE_MAGIC) != 4) {
+    Put32(context, CLEX_FILE_MAGIC);
+    if (context->writeFailed != 0) {
         LogWrite("can't write to %s", lexFileName);
         return KODA_ERR_WRITE;
     }
     // The writer stores the 16-bit language id sign-extended.
     uint32_t languageValue =
         static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(language)));
-    BigEndianWrite32(file, CLEX_SECTION_LANGUAGE);
-    BigEndianWrite32(file, 4);
-    BigEndianWrite32(file, languageValue);
-    BigEndianWrite32(file, CLEX_SECTION_CHAR_WIDTH);
-    BigEndianWrite32(file, 4);
-    BigEndianWrite32(file, 1);
+    Put32(context, CLEX_SECTION_LANGUAGE);
+    Put32(context, 4);
+    Put32(context, languageValue);
+    Put32(context, CLEX_SECTION_CHAR_WIDTH);
+    Put32(context, 4);
+    Put32(context, 1);
+    if (context->writeFailed != 0) {
+        LogWrite("can't write to %s", lexFileName);
+        LexSq_Abort(context);
+        return KODA_ERR_WRITE;
+    }
 
     int16_t result = LexSqReadSuffixFile(context, suffixFileName, errLine);
     if (result == KODA_OK) result = LexSqWriteSuffixSection(context);
@@ -376,10 +402,10 @@ extern "C" int16_t LexSq_Init(LexSqContext* context, const char* lexFileName,
 
     // The data section's length is known only at the end; LexSq_End writes it
     // over this placeholder.
-    BigEndianWrite32(file, CLEX_SECTION_DATA);
-    BigEndianWrite32(file, CLEX_SECTION_DATA);
+    Put32(context, CLEX_SECTION_DATA);
+    Put32(context, CLEX_SECTION_DATA);
     int32_t origin = PortTell(file);
-    if (origin < 0) {
+    if (origin < 0 || context->writeFailed != 0) {
         LogWrite("can't write to %s", lexFileName);
         LexSq_Abort(context);
         return KODA_ERR_WRITE;
@@ -422,7 +448,10 @@ extern "C" int16_t LexSqFile(LexSqContext* context, const char* wordFileName, in
     PortClose(wordFile);
     if (result != KODA_OK) return result;
 
-    return EncodeWords(context, list, errLine);
+    if (context->writeFailed != 0) return WriteFailure(context);
+    result = EncodeWords(context, list, errLine);
+    if (result == KODA_OK && context->writeFailed != 0) return WriteFailure(context);
+    return result;
 }
 
 extern "C" int16_t LexSq_End(LexSqContext* context) {
@@ -438,20 +467,27 @@ extern "C" int16_t LexSq_End(LexSqContext* context) {
         LexSq_Abort(context);
         return KODA_ERR_NO_MEMORY;
     }
-    PortSeek(file, static_cast<int32_t>(context->dataOrigin - 4), 0);
-    BigEndianWrite32(file, static_cast<uint32_t>(end) - context->dataOrigin);
-    PortSeek(file, end, 0);
+    SeekTo(context, static_cast<int32_t>(context->dataOrigin - 4));
+    Put32(context, static_cast<uint32_t>(end) - context->dataOrigin);
+    SeekTo(context, end);
 
-    BigEndianWrite32(file, CLEX_SECTION_INDEX);
-    BigEndianWrite32(file, context->numSegs * CLEX_INDEX_ENTRY_SIZE + 4);
-    BigEndianWrite32(file, context->numSegs);
+    Put32(context, CLEX_SECTION_INDEX);
+    Put32(context, context->numSegs * CLEX_INDEX_ENTRY_SIZE + 4);
+    Put32(context, context->numSegs);
     for (const LexSqSegmentNode* node = context->segments; node != nullptr; node = node->next) {
-        PortWrite(file, node->key, kKeyLength);
-        BigEndianWrite32(file, node->start - context->dataOrigin);
-        BigEndianWrite32(file, node->size);
+        Put(context, node->key, kKeyLength);
+        Put32(context, node->start - context->dataOrigin);
+        Put32(context, node->size);
     }
+    // The file is complete only once its bytes are on disk and it closed
+    // cleanly.
+    if (context->writeFailed == 0 && PortFlush(file) != KODA_OK) context->writeFailed = 1;
+    if (PortClose(file) != KODA_OK) context->writeFailed = 1;
+    context->file = nullptr;
+    context->fileOpen = 0;
+    int16_t result = context->writeFailed != 0 ? WriteFailure(context) : KODA_OK;
     LexSq_Abort(context);
-    return KODA_OK;
+    return result;
 }
 
 extern "C" void LexSq_Abort(LexSqContext* context) {

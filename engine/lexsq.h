@@ -46,6 +46,9 @@ struct LexSqContext {
     // The node entered last: the segments of one word list arrive in
     // ascending key order, so the next one usually goes right after it.
     LexSqSegmentNode* lastAdded;
+    // Non-zero once a write or seek of the run has failed: the file is then
+    // incomplete, and every later step of the run fails with -23.
+    int16_t writeFailed;
 };
 static_assert(std::is_trivially_copyable_v<LexSqContext>);
 
@@ -58,11 +61,12 @@ int16_t LexSq_Init(LexSqContext* context, const char* lexFileName, const char* s
                    uint16_t language, int32_t* errLine);
 // 0, or -13 (no open run), -3, -24, -19 (a bad word; errLine is its line),
 // -12 (out of memory, more than 65535 segments, a file beyond 2 GB), -20 (a
-// segment key that an earlier word list already holds). Segments entered
-// before a failure stay in the run.
+// segment key that an earlier word list already holds), -23 (a write
+// failed). Segments entered before a failure stay in the run.
 int16_t LexSqFile(LexSqContext* context, const char* wordFileName, int32_t* errLine);
-// 0, or -13 when no run is open, or -12 when the file has grown beyond what
-// 32-bit offsets reach (the run is then abandoned).
+// 0, or -13 when no run is open, -12 when the file has grown beyond what
+// 32-bit offsets reach, or -23 when a write, flush or close of the file
+// failed (the file is then incomplete). The run is over either way.
 int16_t LexSq_End(LexSqContext* context);
 void LexSq_Abort(LexSqContext* context);
 

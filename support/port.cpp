@@ -104,12 +104,14 @@ extern "C" PortFile* PortOpen(const char* fileName, int16_t mode) {
     return fid;
 }
 
+// The stream's close result counts: for a written file it is the last word
+// on whether the buffered bytes reached the file.
 extern "C" int16_t PortClose(PortFile* fid) {
     if (fid == nullptr) return KODA_OK;
     FILE* stream = StreamOf(fid);
-    if (stream != nullptr) fclose(stream);
+    int closed = stream != nullptr ? fclose(stream) : 0;
     KodaFree(fid);
-    return KODA_OK;
+    return closed == 0 ? KODA_OK : KODA_ERR_FAILED;
 }
 
 extern "C" int32_t PortRead(PortFile* fid, void* buffer, int32_t count) {

@@ -55,6 +55,8 @@ FILE* PortOpenStream(const char* fileName, const char* mode);
 // [host] Writes what the operating system holds of a flushed stream to disk;
 // 0 or -1.
 int16_t PortSyncStream(FILE* stream);
+// Closes the stream and frees the handle: 0, or -1 when the close failed
+// (for a written file: its buffered bytes may not all have reached it).
 int16_t PortClose(PortFile* fid);
 int32_t PortRead(PortFile* fid, void* buffer, int32_t count);
 int32_t PortWrite(PortFile* fid, const void* buffer, int32_t count);

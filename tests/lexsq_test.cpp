@@ -290,6 +290,31 @@ TEST_F(LexSqTest, FilesThatCannotBeOpenedOrNamed) {
     ASSERT_EQ(LexSq_End(&context_), KODA_OK);
 }
 
+TEST_F(LexSqTest, WritesThatFailMakeTheRunFail) {
+    if (!orthtest::FileExists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    // The full device takes every byte into the stream's buffer and refuses
+    // them when it is written out: during the words for a long list, at the
+    // final flush for a short one.
+    std::string longList;
+    for (int i = 0; i < 3000; ++i) longList += "word" + std::to_string(i) + "\n";
+    struct Case {
+        std::string list;
+        int16_t listResult;
+    } cases[] = {{"walk\nwalks\n", KODA_OK}, {longList, KODA_ERR_WRITE}};
+    for (const Case& c : cases) {
+        lexPath_ = "/dev/full";
+        LogCapture log;
+        log.Clear();
+        ASSERT_EQ(Init(kWalkSuffixes), KODA_OK);
+        EXPECT_EQ(AddList(c.list), c.listResult);
+        EXPECT_EQ(LexSq_End(&context_), KODA_ERR_WRITE);
+        EXPECT_EQ(context_.fileOpen, 0);
+        std::vector<std::string> lines = log.Lines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), "error writing to /dev/full");
+    }
+}
+
 TEST_F(LexSqTest, AStartedRunIsAbandonedByANewStart) {
     ASSERT_EQ(Init(kWalkSuffixes), KODA_OK);
     ASSERT_EQ(AddList("abcd\r\n"), KODA_OK);

@@ -140,6 +140,17 @@ TEST_F(PortFileTest, FlushOfAFullDeviceFails) {
     PortClose(fid);
 }
 
+TEST_F(PortFileTest, CloseReportsBytesThatCouldNotBeWritten) {
+    if (!orthtest::FileExists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    PortFile* fid = PortOpen("/dev/full", PORT_MODE_WRITE);
+    ASSERT_TRUE(PORT_IS_VALID_FILE_ID(fid));
+    EXPECT_EQ(PortPutc(fid, 'a'), 1);  // only buffered so far
+    EXPECT_EQ(PortClose(fid), -1);
+    fid = PortOpen("/dev/full", PORT_MODE_WRITE);
+    ASSERT_TRUE(PORT_IS_VALID_FILE_ID(fid));
+    EXPECT_EQ(PortClose(fid), 0);  // nothing was pending
+}
+
 // ---- Line reading ---------------------------------------------------------
 
 struct Line {
