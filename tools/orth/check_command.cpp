@@ -21,32 +21,9 @@
 namespace orthtool {
 namespace {
 
-struct KindName {
-    int16_t bit;
-    const char* name;
-};
-
-// A finding's kinds, the one a text line names first.
-constexpr KindName kKinds[] = {
-    {KODA_CHECK_CAPITALIZATION, "capitalization"},
-    {KODA_CHECK_AUTO_CHANGE, "auto-change"},
-    {KODA_CHECK_CONDITIONAL_CHANGE, "conditional-change"},
-    {KODA_CHECK_MIXED_CASE, "mixed-case"},
-    {KODA_CHECK_MIXED_DIGITS, "mixed-digits"},
-    {KODA_CHECK_MISSPELLED, "misspelled"},
-    {KODA_CHECK_DOUBLED_WORD, "doubled-word"},
-};
-
 // Proposals a finding gets by default in each output form.
 constexpr int kTextProposals = 3;
 constexpr int kJsonProposals = 5;
-
-const char* PrimaryKind(int16_t result) {
-    for (const KindName& kind : kKinds) {
-        if ((result & kind.bit) != 0) return kind.name;
-    }
-    return "misspelled";
-}
 
 // Line and column (both from 1) of an offset; the engine text has one byte
 // a character, so columns count characters.
@@ -106,7 +83,7 @@ std::string TextLine(const std::string& label, std::pair<long, long> at, const F
 
 std::string JsonLine(const std::string& label, std::pair<long, long> at, const Finding& finding) {
     nlohmann::json kinds = nlohmann::json::array();
-    for (const KindName& kind : kKinds) {
+    for (const KindName& kind : kFindingKinds) {
         if ((finding.result & kind.bit) != 0) kinds.push_back(kind.name);
     }
     nlohmann::json suggestions = nlohmann::json::array();

@@ -47,6 +47,9 @@ std::string PipeBanner();
 // instead of characters.
 int RunPipe(SessionSettings settings, bool byteOffsets = false);
 
+// Corrects the files in place, finding by finding, with the user's keys.
+int RunInteractive(SessionSettings settings, const std::vector<std::string>& files);
+
 struct CompressSettings {
     std::string output;
     std::string suffixFile;       // empty: derive the suffixes from the words

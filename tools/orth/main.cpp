@@ -130,6 +130,13 @@ int Main(int argc, char** argv) {
     AddSessionOptions(suggestCommand, suggest);
     suggestCommand->add_option("words", suggestWords, "the words")->required();
 
+    SessionSettings interactive;
+    std::vector<std::string> interactiveFiles;
+    CLI::App* interactiveCommand = app.add_subcommand(
+        "interactive", "correct files in place, finding by finding (an editor's speller)");
+    AddSessionOptions(interactiveCommand, interactive);
+    interactiveCommand->add_option("files", interactiveFiles, "the files to correct")->required();
+
     SessionSettings pipe;
     CLI::App* pipeCommand =
         app.add_subcommand("pipe", "speak the line-oriented pipe protocol of editors");
@@ -207,6 +214,7 @@ int Main(int argc, char** argv) {
     }
     if (*checkCommand) return RunCheck(check);
     if (*suggestCommand) return RunSuggest(suggest, suggestWords);
+    if (*interactiveCommand) return RunInteractive(interactive, interactiveFiles);
     if (*pipeCommand) {
         ApplyEditorFlags(pipeCommandFlags, pipe);
         return RunPipe(pipe, pipeCommandFlags.byteOffsets);

@@ -29,6 +29,13 @@ bool OnlyCapitalsUnaccented(const std::string& word, const std::string& replacem
 
 }  // namespace
 
+const char* PrimaryKind(int16_t result) {
+    for (const KindName& kind : kFindingKinds) {
+        if ((result & kind.bit) != 0) return kind.name;
+    }
+    return "misspelled";
+}
+
 bool ReplacementIsProposal(int16_t result, uint32_t options, const std::string& word,
                            const std::string& replacement) {
     if (replacement.empty() || replacement == word) return false;

@@ -1,4 +1,4 @@
-// What the command proposes for a finding. The engine's replacement buffer
+// What the command shows of a finding: its kind, and what it proposes. The engine's replacement buffer
 // always holds something (the word itself when there is nothing to propose);
 // it is a proposal only when the result says so. Suggestions are shown in
 // the order of their scores.
@@ -9,12 +9,33 @@
 #include <string>
 #include <vector>
 
+#include "orth.h"
+
 namespace orthtool {
 
 struct Suggestion {
     std::string word;  // engine bytes
     uint16_t score;    // similarity to the checked word, 0 to 100
 };
+
+struct KindName {
+    int16_t bit;
+    const char* name;
+};
+
+// A finding's kinds, in the order in which a report names the first one.
+inline constexpr KindName kFindingKinds[] = {
+    {KODA_CHECK_CAPITALIZATION, "capitalization"},
+    {KODA_CHECK_AUTO_CHANGE, "auto-change"},
+    {KODA_CHECK_CONDITIONAL_CHANGE, "conditional-change"},
+    {KODA_CHECK_MIXED_CASE, "mixed-case"},
+    {KODA_CHECK_MIXED_DIGITS, "mixed-digits"},
+    {KODA_CHECK_MISSPELLED, "misspelled"},
+    {KODA_CHECK_DOUBLED_WORD, "doubled-word"},
+};
+
+// The kind a report names for a check result.
+const char* PrimaryKind(int16_t result);
 
 // Whether the replacement that the engine left with a check result is a
 // proposal: the result has an auto-change, conditional-change,

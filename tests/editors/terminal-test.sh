@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# orth interactive on a real terminal: a tmux session types the keys and
+# reads the screen, first at the program itself, then at nano with orth as
+# its speller. The installed orth must come first on the PATH; $1 is a
+# scratch folder. The screens are kept in $1/*.screen for a transcript.
+set -euo pipefail
+work=$1
+fixture="$(cd "$(dirname "$0")/../data/cli" && pwd)/fixture.lex"
+speller="orth interactive --no-default-lexicon --lexicon $fixture"
+socket="$work/tmux.socket"
+tmux() { command tmux -S "$socket" "$@"; }
+trap 'tmux kill-server 2>/dev/null || true' EXIT
+
+fail() {
+  echo "terminal test: $1" >&2
+  tmux capture-pane -p -t test >&2 || true
+  exit 1
+}
+
+# Waits (at most 10 s) until the screen shows the text.
+wait_for() {
+  for _ in $(seq 200); do
+    if tmux capture-pane -p -t test | grep -qF -- "$1"; then return 0; fi
+    sleep 0.05
+  done
+  fail "the screen never showed '$1'"
+}
+
+# Waits until the screen has shown the text $2 times.
+wait_count() {
+  for _ in $(seq 200); do
+    if [ "$(tmux capture-pane -p -S - -t test | grep -cF -- "$1")" -ge "$2" ]; then return 0; fi
+    sleep 0.05
+  done
+  fail "the screen never showed '$1' $2 times"
+}
+
+start() {
+  tmux kill-session -t test 2>/dev/null || true
+  tmux new-session -d -s test -x 100 -y 30 -c "$work" "$1; echo \"exit status \$?\"; sleep 30"
+}
+
+# 1. The program on a terminal: the word highlighted (reverse video), one
+#    key a choice, a typed replacement with echo.
+printf 'The quick brwon fox\njumps ovr teh lazy dog.\n' > "$work/letter.txt"
+start "$speller letter.txt"
+wait_for "1) brown"
+tmux capture-pane -p -e -t test | grep -qF $'The quick \e[7mbrwon\e[0m' ||
+  fail "the word is not highlighted"
+tmux send-keys -t test 1
+wait_for "1) over"
+tmux send-keys -t test r
+wait_for "Replacement (empty to go back):"
+tmux send-keys -t test "over" Enter
+wait_for "1) the"
+tmux send-keys -t test i
+wait_for "exit status 0"
+tmux capture-pane -p -S - -t test > "$work/interactive.screen"
+grep -qF "letter.txt: 2 changes saved; the old text is in letter.txt.bak" "$work/interactive.screen" ||
+  fail "no summary of the changes"
+[ "$(cat "$work/letter.txt")" = $'The quick brown fox\njumps over teh lazy dog.' ] ||
+  fail "letter.txt is: $(cat "$work/letter.txt")"
+[ "$(cat "$work/letter.txt.bak")" = $'The quick brwon fox\njumps ovr teh lazy dog.' ] ||
+  fail "no backup of the old text"
+
+# 2. nano with orth as its speller (F12), then saved and left.
+printf 'A lazzy dog and a brwon fox.\n' > "$work/note.txt"
+start "nano --speller='$speller' note.txt"
+wait_for "note.txt"
+tmux send-keys -t test F12
+wait_for "1) lazy"
+tmux send-keys -t test 1
+wait_for "1) brown"
+tmux send-keys -t test 1
+wait_for "Finished checking spelling"
+tmux capture-pane -p -t test > "$work/nano.screen"
+tmux send-keys -t test C-x
+wait_for "Save modified buffer?"
+tmux send-keys -t test y
+wait_for "File Name to Write"
+tmux send-keys -t test Enter
+wait_for "exit status 0"
+[ "$(cat "$work/note.txt")" = "A lazy dog and a brown fox." ] ||
+  fail "note.txt is: $(cat "$work/note.txt")"
+echo "terminal test: orth interactive on tmux and as nano's speller passed"

@@ -1,0 +1,302 @@
+// orth interactive: corrects files in place, finding by finding, as the
+// external speller of editors and mail programs (nano, mutt ...).
+//
+// For each finding it shows where it is, the line with the word
+// highlighted (marked below it off a terminal) and numbered proposals, and
+// waits for a key:
+//   1-5    replace the word with that proposal
+//   r      type a replacement
+//   i, ' ' ignore this one             I  ignore the word from here on
+//   a      add the word to the personal lexicon (and ignore it from here on)
+//   q      quit: the changes made so far are kept
+// A file is rewritten (atomically, the old text kept as FILE.bak) only when
+// something changed. The exit status is 0 unless an error stopped it.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <set>
+
+#include "tools/orth/commands.h"
+#include "tools/orth/file_rewrite.h"
+#include "tools/orth/keys.h"
+#include "tools/orth/output.h"
+#include "tools/orth/session.h"
+#include "tools/orth/terminal.h"
+
+namespace orthtool {
+namespace {
+
+constexpr int kChoices = 5;
+// Characters of context shown on each side of the word.
+constexpr size_t kContext = 60;
+
+void Show(const std::string& text) {
+    WriteOut(text);
+    std::fflush(stdout);
+}
+
+// One change of the file: bytes [begin, end) become `bytes`.
+struct Edit {
+    size_t begin;
+    size_t end;
+    std::string bytes;
+};
+
+std::string ApplyEdits(const std::string& raw, const std::vector<Edit>& edits, size_t from,
+                       size_t to) {
+    std::string out;
+    size_t at = from;
+    for (const Edit& edit : edits) {
+        if (edit.begin < from || edit.end > to) continue;
+        out.append(raw, at, edit.begin - at);
+        out += edit.bytes;
+        at = edit.end;
+    }
+    out.append(raw, at, to - at);
+    return out;
+}
+
+// Text of the file as the terminal shows it: UTF-8, one column a character.
+std::string ForTerminal(std::string_view bytes, Encoding encoding) {
+    std::string shown = FromEngine(ToEngineText(bytes, encoding), Encoding::kUtf8);
+    for (char& c : shown) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f') c = ' ';
+    }
+    return shown;
+}
+
+// At most `most` characters of a UTF-8 text, from its end or its start.
+std::string Cut(const std::string& text, size_t most, bool keepEnd) {
+    std::vector<size_t> starts = CharacterStarts(text, Encoding::kUtf8);
+    size_t count = starts.size() - 1;
+    if (count <= most) return text;
+    if (keepEnd) return "\xE2\x80\xA6" + text.substr(starts[count - most]);
+    return text.substr(0, starts[most]) + "\xE2\x80\xA6";
+}
+
+size_t Columns(const std::string& utf8) {
+    return CharacterStarts(utf8, Encoding::kUtf8).size() - 1;
+}
+
+enum class Answer { kNext, kIgnoreAll, kQuit };
+
+class Corrector {
+  public:
+    Corrector(Session& session, const std::string& name, std::string raw, KeyReader& keys)
+        : session_(session),
+          name_(name),
+          raw_(std::move(raw)),
+          encoding_(session.encoding()),
+          text_(ToEngineText(raw_, encoding_)),
+          starts_(CharacterStarts(raw_, encoding_)),
+          keys_(keys),
+          highlight_(ColoursWanted(stdout)) {}
+
+    // Goes through the findings; false when the user asked to quit.
+    bool Run(std::set<std::string>& ignored) {
+        std::vector<Finding> findings;
+        session_.Walk(text_, kChoices, [&](const Finding& f) { findings.push_back(f); });
+        for (const Finding& finding : findings) {
+            if (ignored.count(finding.word) != 0) continue;
+            Answer answer = Ask(finding);
+            if (answer == Answer::kQuit) return false;
+            if (answer == Answer::kIgnoreAll) ignored.insert(finding.word);
+        }
+        return true;
+    }
+
+    const std::vector<Edit>& edits() const { return edits_; }
+    std::string Result() const { return ApplyEdits(raw_, edits_, 0, raw_.size()); }
+
+  private:
+    size_t ByteAt(int32_t offset) const { return starts_[static_cast<size_t>(offset)]; }
+
+    void ShowFinding(const Finding& finding, size_t begin, size_t end) {
+        size_t newline = begin == 0 ? std::string::npos : raw_.rfind('\n', begin - 1);
+        size_t lineStart = newline == std::string::npos ? 0 : newline + 1;
+        size_t lineEnd = raw_.find('\n', end);
+        if (lineEnd == std::string::npos) lineEnd = raw_.size();
+
+        long line = 1;
+        for (size_t i = 0; i < lineStart; ++i) line += raw_[i] == '\n' ? 1 : 0;
+        long column = static_cast<long>(finding.offset) -
+                      static_cast<long>(std::lower_bound(starts_.begin(), starts_.end(), lineStart) -
+                                        starts_.begin()) +
+                      1;
+        std::string word = ForTerminal(raw_.substr(begin, end - begin), encoding_);
+        std::string before =
+            Cut(ForTerminal(ApplyEdits(raw_, edits_, lineStart, begin), encoding_), kContext, true);
+        std::string after =
+            Cut(ForTerminal(raw_.substr(end, lineEnd - end), encoding_), kContext, false);
+
+        std::string out = "\n" + name_ + ":" + std::to_string(line) + ":" + std::to_string(column) +
+                          ": " + PrimaryKind(finding.result) + ": " + word + "\n    ";
+        if (highlight_) {
+            out += before + "\x1b[7m" + word + "\x1b[0m" + after + "\n";
+        } else {
+            out += before + word + after + "\n    " + std::string(Columns(before), ' ') +
+                   std::string(Columns(word), '^') + "\n";
+        }
+        for (size_t i = 0; i < finding.proposals.size(); ++i) {
+            out += (i == 0 ? "  " : "   ") + std::to_string(i + 1) + ") " +
+                   FromEngine(finding.proposals[i].word, Encoding::kUtf8);
+        }
+        if (!finding.proposals.empty()) out += "\n";
+        Show(out);
+    }
+
+    std::string Prompt(const Finding& finding) const {
+        std::string choices;
+        if (!finding.proposals.empty()) {
+            choices = finding.proposals.size() == 1
+                          ? "1 replace, "
+                          : "1-" + std::to_string(finding.proposals.size()) + " replace, ";
+        }
+        return choices +
+               "r type a replacement, i ignore, I ignore all, a add to the lexicon, q quit: ";
+    }
+
+    Answer Ask(const Finding& finding) {
+        size_t begin = ByteAt(finding.offset);
+        size_t end = ByteAt(finding.offset + static_cast<int32_t>(finding.word.size()));
+        ShowFinding(finding, begin, end);
+        while (true) {
+            Show(Prompt(finding));
+            std::optional<char> key = keys_.Key();
+            if (!key) {
+                Show("\n");
+                return Answer::kQuit;
+            }
+            char k = *key;
+            if (k >= '1' && k < '1' + static_cast<int>(finding.proposals.size())) {
+                const Suggestion& chosen = finding.proposals[static_cast<size_t>(k - '1')];
+                Show(std::string(1, k) + " -> " + FromEngine(chosen.word, Encoding::kUtf8) + "\n");
+                edits_.push_back({begin, end, FromEngine(chosen.word, encoding_)});
+                return Answer::kNext;
+            }
+            switch (k) {
+                case 'r':
+                    if (TypeReplacement(begin, end)) return Answer::kNext;
+                    continue;
+                case 'i':
+                case ' ':
+                    Show("i (ignored)\n");
+                    return Answer::kNext;
+                case 'I':
+                    Show("I (ignored from here on)\n");
+                    return Answer::kIgnoreAll;
+                case 'a':
+                    AddToLexicon(finding.word);
+                    return Answer::kIgnoreAll;
+                case 'q':
+                    Show("q\n");
+                    return Answer::kQuit;
+                default:
+                    Show("\n");
+            }
+        }
+    }
+
+    // Reads a replacement; false when none was given (an empty line).
+    bool TypeReplacement(size_t begin, size_t end) {
+        while (true) {
+            Show("r\nReplacement (empty to go back): ");
+            std::optional<std::string> typed = keys_.Line();
+            if (!keys_.terminal()) Show((typed ? *typed : "") + "\n");
+            if (!typed || typed->empty()) return false;
+            std::optional<std::string> engine = WordToEngine(*typed, Encoding::kUtf8);
+            bool control = false;
+            for (char c : *typed) control = control || static_cast<unsigned char>(c) < 0x20;
+            if (control || (encoding_ == Encoding::kCp1252 && !engine)) {
+                Show("cannot be written in this file's encoding; again\n");
+                continue;
+            }
+            edits_.push_back(
+                {begin, end, encoding_ == Encoding::kUtf8 ? *typed : FromEngine(*engine, encoding_)});
+            return true;
+        }
+    }
+
+    void AddToLexicon(const std::string& word) {
+        try {
+            if (session_.AddToUserLexicon(word, KODA_ACTION_IGNORE, DefaultUserLexiconPath())) {
+                Show("a (added to the lexicon)\n");
+                return;
+            }
+            Show("a: the lexicon refused the word; ignored from here on\n");
+        } catch (const ToolError& error) {
+            Show(std::string("a: ") + error.what() + "; ignored from here on\n");
+        }
+    }
+
+    Session& session_;
+    std::string name_;
+    std::string raw_;
+    Encoding encoding_;
+    std::string text_;
+    std::vector<size_t> starts_;
+    KeyReader& keys_;
+    bool highlight_;
+    std::vector<Edit> edits_;
+};
+
+std::optional<std::string> ReadWhole(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    if (in.bad()) return std::nullopt;
+    return text;
+}
+
+std::string Changes(size_t count) {
+    return std::to_string(count) + (count == 1 ? " change" : " changes");
+}
+
+}  // namespace
+
+int RunInteractive(SessionSettings settings, const std::vector<std::string>& files) {
+    UsePersonalLexicon(settings);
+    std::unique_ptr<Session> session;
+    try {
+        for (const std::string& name : files) {
+            if (name == "-") throw ToolError{"orth interactive corrects files: '-' is refused"};
+            std::error_code error;
+            if (std::filesystem::is_directory(name, error)) {
+                throw ToolError{name + ": is a folder, not a text"};
+            }
+        }
+        session = std::make_unique<Session>(settings);
+    } catch (const ToolError& error) {
+        ReportError(error.what());
+        return kExitError;
+    }
+    KeyReader keys;
+    std::set<std::string> ignored;
+    for (const std::string& name : files) {
+        std::optional<std::string> raw = ReadWhole(name);
+        if (!raw) {
+            ReportError(name + ": cannot read");
+            return kExitError;
+        }
+        Corrector corrector(*session, name, *raw, keys);
+        bool goOn = corrector.Run(ignored);
+        if (corrector.edits().empty()) {
+            Show(name + ": nothing changed\n");
+        } else {
+            try {
+                RewriteFile(name, corrector.Result());
+            } catch (const ToolError& error) {
+                ReportError(error.what());
+                return kExitError;
+            }
+            Show(name + ": " + Changes(corrector.edits().size()) + " saved; the old text is in " +
+                 BackupPath(name) + "\n");
+        }
+        if (!goOn) break;
+    }
+    return kExitClean;
+}
+
+}  // namespace orthtool
