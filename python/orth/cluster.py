@@ -25,11 +25,18 @@ from .session import Session
 JSON_PROPOSALS = 5
 
 
+# The options the orth command turns on by itself: addresses, URLs and paths
+# are words of their own, never checked in pieces.
+COMMAND_OPTIONS = ("ignore-domain-names",)
+
+
 @dataclasses.dataclass(frozen=True)
 class Settings:
-    """What a worker's session is opened with; the same names as the orth
-    command's options (``set_options`` and ``unset_options`` take the
-    command's option names, ``"report-doubled-word"``)."""
+    """What a worker's session is opened with, as the orth command opens its
+    own: its options (COMMAND_OPTIONS) on, then ``set_options`` on and
+    ``unset_options`` off (option names as the command spells them,
+    ``"report-doubled-word"``), so that the same settings give the same
+    findings as ``orth check`` with the same --set and --unset."""
 
     lexicons: tuple = ()
     bundled: bool = True
@@ -40,7 +47,7 @@ class Settings:
     encoding: str = "utf-8"
 
     def open_session(self):
-        options = {name: True for name in self.set_options}
+        options = {name: True for name in COMMAND_OPTIONS + tuple(self.set_options)}
         options.update({name: False for name in self.unset_options})
         return Session(self.lexicons, bundled=self.bundled,
                        options={Option.named(n): v for n, v in options.items()})

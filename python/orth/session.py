@@ -271,20 +271,9 @@ class Session:
         encoded = to_engine(word)
         result, buffer = self._raw_check_with_replacement(encoded)
         bits = Check(result)
-        proposal = self._replacement_is_proposal(encoded, bits, buffer)
+        proposal = replacement_is_proposal(
+            encoded, bits, buffer, lambda: self.get_option(Option.ACCENTED_CAPITALS))
         return CheckResult(word, bits, from_engine(buffer) if proposal else None)
-
-    def _replacement_is_proposal(self, encoded, bits, buffer):
-        # The buffer always holds something, the word itself when there is
-        # nothing to propose: it is a proposal only when the result says so.
-        if not buffer or buffer == encoded:
-            return False
-        if bits & REPLACEMENT_BITS:
-            return True
-        # A misspelling for accented capitals alone: the buffer holds the word
-        # with those capitals unaccented.
-        return (bits & Check.MISSPELLED and _only_capitals_unaccented(encoded, buffer)
-                and not self.get_option(Option.ACCENTED_CAPITALS))
 
     def _raw_check_with_replacement(self, encoded):
         """The check result bits and the replacement buffer of engine bytes."""
@@ -335,6 +324,21 @@ def _mask(option):
     if not 0 <= mask <= 0xFFFFFFFF:
         raise ValueError(f"an option mask is 32 bits, not {option}")
     return mask
+
+
+def replacement_is_proposal(word, result, buffer, accented_capitals):
+    """Whether the replacement buffer the engine left with a check result (all
+    engine bytes) is a proposal. The buffer always holds something, the word
+    itself when there is nothing to propose, so only the result tells: a
+    change, capitalisation, mixed case or digits; or a misspelling for
+    accented capitals alone, where `accented_capitals()` says capitals may
+    carry none, with the word's capitals unaccented in the buffer."""
+    if not buffer or buffer == word:
+        return False
+    if result & REPLACEMENT_BITS:
+        return True
+    return (bool(result & Check.MISSPELLED) and _only_capitals_unaccented(word, buffer)
+            and not accented_capitals())
 
 
 def _only_capitals_unaccented(word, replacement):

@@ -15,9 +15,8 @@ import dataclasses
 
 from . import _chars as ch
 from ._codec import from_engine, text_to_engine
-from .constants import (DEFAULT_DEPTH, MAX_WORD, MOST_SUGGESTIONS, REPLACEMENT_BITS,
-                        SPELLING_BITS, Check, Option)
-from .session import Suggestion
+from .constants import DEFAULT_DEPTH, MAX_WORD, MOST_SUGGESTIONS, SPELLING_BITS, Check, Option
+from .session import Suggestion, replacement_is_proposal
 
 _NOT_FOUND = -1
 _APOSTROPHES = (0x27, 0x92)
@@ -457,21 +456,8 @@ class _Walker:
                 listed.append(suggestion)
         return listed
 
-    def is_proposal(self, word, result, buffer):
-        """Whether the replacement buffer holds a proposal: the engine leaves
-        the word itself there when it has none, so only the result bits tell.
-        A misspelling for accented capitals alone (accented capitals not
-        allowed) proposes the word with those capitals unaccented."""
-        if not buffer or buffer == word:
-            return False
-        if result & REPLACEMENT_BITS:
-            return True
-        if not result & Check.MISSPELLED or self.options & Option.ACCENTED_CAPITALS:
-            return False
-        return len(buffer) == len(word) and all(
-            w == r or (w >= 0x80 and 0x41 <= r <= 0x5A) for w, r in zip(word, buffer))
-
     def findings(self):
+        accented_capitals = lambda: bool(self.options & Option.ACCENTED_CAPITALS)  # noqa: E731
         cursor = 0
         while True:
             found = self.walk_to_finding(cursor)
@@ -479,7 +465,8 @@ class _Walker:
                 return
             start, word, result, buffer = found
             if not self.accepted_with_plain_apostrophes(word, result):
-                replacement = buffer if self.is_proposal(word, result, buffer) else None
+                proposal = replacement_is_proposal(word, result, buffer, accented_capitals)
+                replacement = buffer if proposal else None
                 yield start, word, result, replacement, self.proposals(word, result, replacement)
             following = self.rules.next_word(self.text, start)
             if following < 0:

@@ -39,12 +39,7 @@ def clean_home(tmp_path, monkeypatch):
 
 
 def command_findings(command, files, arguments=(), cwd=None):
-    """The findings of `orth check --json` as records, under the engine's
-    default options: the command turns ignore-domain-names on by itself, so
-    it is turned off unless the arguments name it."""
-    arguments = list(arguments)
-    if "ignore-domain-names" not in arguments:
-        arguments += ["--unset", "ignore-domain-names"]
+    """The findings of `orth check --json` as records."""
     run = subprocess.run([str(command), "check", "--json", *arguments, *map(str, files)],
                          cwd=cwd, capture_output=True, text=True, encoding="utf-8")
     assert run.returncode in (0, 1), run.stderr

@@ -43,8 +43,10 @@ def run_example(folder, out, corrected, arguments):
         capture_output=True, text=True, env=environment, timeout=240)
 
 
-@pytest.mark.parametrize("arguments", [["--set", "report-doubled-word", "--set",
-                                        "ignore-domain-names"]])
+@pytest.mark.parametrize("arguments", [
+    [],
+    ["--set", "report-doubled-word", "--unset", "ignore-domain-names", "--suggestions", "3"],
+])
 def test_a_folder_over_two_workers_matches_the_command(tmp_path, clean_home, orth_command,
                                                        arguments):
     folder = tmp_path / "pages"
@@ -65,14 +67,17 @@ def test_a_folder_over_two_workers_matches_the_command(tmp_path, clean_home, ort
     assert sorted(records, key=key) == sorted(expected, key=key)
     assert len(records) > 40
 
-    assert corrections[("page1.txt", "mornlng")] == "morning"
-    assert corrections[("page1.txt", "Teh")] == "The"
-    assert ("page2.txt" not in {r["file"] for r in records})
     fixed = (corrected / "page1.txt").read_text(encoding="utf-8")
     assert fixed.startswith("The morning newspapers")
+    assert corrections[("page1.txt", "mornlng")] == "morning"
     assert not (corrected / "page2.txt").exists()
-    # A doubled word is reported but left for the reader to mend.
-    assert (corrected / "scans/page3.txt").read_text(encoding="utf-8").count("the the") == 1
+    doubled = [r for r in records if "doubled-word" in r["kinds"]]
+    if "report-doubled-word" in arguments:
+        # A doubled word is reported but left for the reader to mend.
+        assert doubled and all(corrections[(r["file"], r["word"])] is None for r in doubled)
+        assert (corrected / "scans/page3.txt").read_text(encoding="utf-8").count("the the") == 1
+    else:
+        assert not doubled
 
 
 @pytest.fixture(scope="module")

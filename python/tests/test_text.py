@@ -21,6 +21,15 @@ HTML = "<p>a <b>wrod</b> &eacute;cole x&foo;y caf&eacute; &#146;tis don&#146;t</
        "<a href=\"http://exmple.com\">lnk</a> &amp; mornlng\n"
 
 
+def engine_defaults(arguments):
+    """The command's arguments for a session with the engine's own defaults:
+    the command turns ignore-domain-names on by itself."""
+    arguments = ["--suggestions", "5", *arguments]
+    if "ignore-domain-names" not in arguments:
+        arguments += ["--unset", "ignore-domain-names"]
+    return arguments
+
+
 def python_findings(text, options, lexicons=()):
     with orth.Session(lexicons, options=options) as session:
         return [f.as_json() for f in session.check_text(text, suggestions=5)]
@@ -58,7 +67,7 @@ def options_of(arguments):
 def test_findings_are_those_of_the_command(tmp_path, clean_home, orth_command, text, arguments):
     path = tmp_path / "text.txt"
     path.write_bytes(text.encode("utf-8"))
-    expected = command_findings(orth_command, [path], ["--suggestions", "5", *arguments])
+    expected = command_findings(orth_command, [path], engine_defaults(arguments))
     assert expected, "the text has findings"
     assert python_findings(text, options_of(arguments)) == without_file(expected)
 
@@ -71,7 +80,7 @@ def test_findings_of_a_text_lexicon_with_changes(tmp_path, clean_home, orth_comm
     path = tmp_path / "text.txt"
     path.write_text(text, encoding="utf-8")
     expected = command_findings(orth_command, [path],
-                                ["--suggestions", "5", "--lexicon", str(lexicon)])
+                                engine_defaults(["--lexicon", str(lexicon)]))
     assert any(r["replacement"] for r in expected)
     assert python_findings(text, {}, [lexicon]) == without_file(expected)
 
