@@ -1,0 +1,142 @@
+// What an add to a text lexicon file refuses: a file whose owner may not
+// write it is never replaced, and an entry that would not read back as it was
+// written (a word that the reader would take for a comment or a header, a
+// replacement that would break its line) is refused before anything is
+// written. Memory lexicons have no file to protect and keep taking them.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "api_fixture.h"
+#include "engine/api.h"
+#include "engine/lexicon.h"
+#include "orth.h"
+#include "testutil.h"
+
+namespace {
+
+using orthtest::ReadFile;
+using orthtest::TempDir;
+using orthtest::WriteFile;
+
+mode_t ModeOf(const std::string& path) {
+    struct stat info {};
+    stat(path.c_str(), &info);
+    return info.st_mode & 07777;
+}
+
+class DftlexRefusalsTest : public orthtest::EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        session_ = ORTH_OpenSession();
+        ASSERT_GE(session_, 0);
+    }
+
+    int16_t OpenText(const std::string& name, const std::string& bytes) {
+        path_ = dir_.File(name);
+        WriteFile(path_, bytes);
+        return ORTH_OpenLex(session_, path_.c_str());
+    }
+
+    // The action the lexicon holds for the word, or -3 when it holds none.
+    int16_t Lookup(int16_t lex, const char* word) const {
+        return LexLookupWord(SessionLexicon(session_, lex), word, 1, nullptr, 0);
+    }
+
+    TempDir dir_;
+    orthtest::LogCapture log_;
+    int16_t session_ = -1;
+    std::string path_;
+};
+
+TEST_F(DftlexRefusalsTest, AFileItsOwnerMayNotWriteIsNeverReplaced) {
+    const std::string bytes = "#LID 24941\r\nalpha\ti\r\n";
+    for (mode_t mode : {0444, 0400, 0466, 0555}) {
+        int16_t lex = OpenText("locked.tlx", bytes);
+        ASSERT_GE(lex, 0);
+        ASSERT_EQ(chmod(path_.c_str(), mode), 0);
+        log_.Clear();
+        EXPECT_EQ(ORTH_AddToLex(session_, lex, "beta", 'i', nullptr), KODA_ERR_WRITE) << mode;
+        EXPECT_TRUE(log_.Contains(path_ + ": file is read-only")) << mode;
+        EXPECT_TRUE(log_.Contains("Can't write " + path_ + " (-23)")) << mode;
+        EXPECT_EQ(Lookup(lex, "beta"), KODA_ERR_BAD_ARGUMENT) << mode;
+        EXPECT_EQ(Lookup(lex, "alpha"), 'i') << mode;
+        EXPECT_EQ(ReadFile(path_), bytes) << mode;
+        EXPECT_EQ(ModeOf(path_), mode);
+        ORTH_CloseLex(session_, lex);
+        chmod(path_.c_str(), 0644);
+    }
+    // The owner's write bit alone decides.
+    int16_t lex = OpenText("open.tlx", bytes);
+    ASSERT_EQ(chmod(path_.c_str(), 0600), 0);
+    EXPECT_EQ(ORTH_AddToLex(session_, lex, "beta", 'i', nullptr), KODA_OK);
+    EXPECT_EQ(ModeOf(path_), 0600u);
+}
+
+struct Unreadable {
+    const char* what;
+    std::string word;
+    uint16_t action;
+    std::string otherWord;  // "-" for none
+};
+
+const std::vector<Unreadable> kUnreadable = {
+    {"a word read back as a comment", "#tag", 'i', "-"},
+    {"a word that is a lone #", "#", 'e', "-"},
+    {"a replacement that plants a line", "colour", 'a', "colour\r\nthe\te"},
+    {"a replacement with a TAB", "colour", 'a', "col\tor"},
+    {"a replacement with a CR", "colour", 'A', "col\ror"},
+    {"a replacement with an LF", "colour", 'c', "col\nor"},
+    {"a replacement with a control byte", "colour", 'C', std::string("col\x01or")},
+    {"a replacement with 0x1f", "colour", 'a', std::string("\x1f")},
+};
+
+TEST_F(DftlexRefusalsTest, AnEntryThatWouldNotReadBackIsRefusedAndNothingIsWritten) {
+    const std::string bytes = "#LID 24941\r\nalpha\ti\r\n";
+    int16_t lex = OpenText("user.tlx", bytes);
+    ASSERT_GE(lex, 0);
+    for (const auto& entry : kUnreadable) {
+        log_.Clear();
+        const char* other = entry.otherWord == "-" ? nullptr : entry.otherWord.c_str();
+        EXPECT_EQ(ORTH_AddToLex(session_, lex, entry.word.c_str(), entry.action, other),
+                  KODA_ERR_BAD_WORD)
+            << entry.what;
+        EXPECT_TRUE(log_.Contains("Can't add word to " + path_ + " (-19)")) << entry.what;
+        EXPECT_EQ(Lookup(lex, entry.word.c_str()), KODA_ERR_BAD_ARGUMENT) << entry.what;
+        EXPECT_EQ(ReadFile(path_), bytes) << entry.what;
+    }
+    // A '#' inside a word, a blank and high bytes in a replacement read back.
+    EXPECT_EQ(ORTH_AddToLex(session_, lex, "c#", 'a', "c sharp \xe9"), KODA_OK);
+    ORTH_CloseLex(session_, lex);
+    lex = ORTH_OpenLex(session_, path_.c_str());
+    char other[81];
+    EXPECT_EQ(LexLookupWord(SessionLexicon(session_, lex), "c#", 1, other, sizeof other), 'a');
+    EXPECT_STREQ(other, "c sharp \xe9");
+}
+
+TEST_F(DftlexRefusalsTest, APlainWordListRefusesAWordThatWouldBecomeItsHeader) {
+    const std::string bytes = "alpha\r\n";
+    int16_t lex = OpenText("plain.txt", bytes);
+    ASSERT_GE(lex, 0);
+    EXPECT_EQ(ORTH_AddToLex(session_, lex, "#first", 'i', nullptr), KODA_ERR_BAD_WORD);
+    EXPECT_EQ(ReadFile(path_), bytes);
+    EXPECT_EQ(ORTH_AddToLex(session_, lex, "beta", 'i', nullptr), KODA_OK);
+    EXPECT_EQ(ReadFile(path_), "alpha\r\nbeta\r\n");
+}
+
+TEST_F(DftlexRefusalsTest, AMemoryLexiconKeepsTakingWhatItHasNoFileFor) {
+    int16_t lex = ORTH_CreateLex(session_, nullptr, 24941);
+    ASSERT_GE(lex, 0);
+    EXPECT_EQ(ORTH_AddToLex(session_, lex, "#tag", 'i', nullptr), KODA_OK);
+    EXPECT_EQ(Lookup(lex, "#tag"), 'i');
+    EXPECT_EQ(ORTH_AddToLex(session_, lex, "colour", 'a', "col\tor"), KODA_OK);
+    char replacement[81];
+    EXPECT_EQ(ORTH_CheckWord(session_, "colour", replacement, sizeof replacement),
+              KODA_CHECK_AUTO_CHANGE);
+    EXPECT_STREQ(replacement, "col\tor");
+}
+
+}  // namespace
