@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "orth.h"
 #include "engine/lexsq.h"
+#include "orth.h"
 
 namespace {
 

@@ -4,7 +4,8 @@
 // lock and the session table in engine/session.cpp.
 //
 // Every entry point enters the engine lock first and leaves it exactly once
-// on every path; the lock only counts nesting.
+// on every path; it leaves it before the work that needs only the session's
+// own lexicons, so that calls on other sessions go on meanwhile.
 #include "engine/api.h"
 
 #include "engine/check.h"
@@ -81,7 +82,13 @@ extern "C" int16_t KODA_OpenSession(void) {
 
     int32_t index = SessionTableTakeSlot();
     if (index < 0 || SetUpSessionVectors(SessionAt(index)) < 0) {
-        lock.Leave();
+        LogWrite("KODA_OpenSession: Out of memory");
+        SessionTableReleaseIfUnused();
+        return KODA_ERR_NO_MEMORY;
+    }
+    if (SessionGuardCreate(SessionAt(index)) < 0) {
+        KodaVectorFree(&SessionAt(index)->blocks);
+        KodaVectorFree(&SessionAt(index)->lexicons);
         LogWrite("KODA_OpenSession: Out of memory");
         SessionTableReleaseIfUnused();
         return KODA_ERR_NO_MEMORY;
@@ -106,6 +113,7 @@ extern "C" int16_t KODA_CloseSession(int16_t sessionId) {
     CloseSessionLexicons(session);
     ReleaseSessionBlocks(session);
     AbortSessionCompressor(session);
+    SessionGuardClose(session);
     session->inUse = 0;
     LogWrite("KODA_CloseSession: Session %hd closed", static_cast<short>(sessionId));
 

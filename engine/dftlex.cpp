@@ -139,6 +139,12 @@ bool WriteEntries(PortFile* fid, const DftlexRecord* lex, const Omission& omit) 
 // (may be null) receives the stamp of the file written.
 int16_t SaveToFile(const DftlexRecord* lex, const char* fileName, const Omission& omit,
                    PortFileStamp* written) {
+    // A file that its owner may not write is kept as it is, whoever runs
+    // this: replacing it would take the protection away.
+    if (PortIsReadOnly(fileName) == 1) {
+        LogWrite("%s: file is read-only", fileName);
+        return KODA_ERR_WRITE;
+    }
     char tempName[PORT_TEMP_NAME_BUFFER];
     PortFile* fid = PortOpenReplacement(fileName, tempName, sizeof tempName);
     if (!PORT_IS_VALID_FILE_ID(fid)) {
@@ -161,11 +167,19 @@ int16_t SaveToFile(const DftlexRecord* lex, const char* fileName, const Omission
 
 // Saves the lexicon to its own file and remembers the file's new state, so
 // that the lexicon's own writes never look like someone else's.
+// It also clears away what saves that were killed half-way left beside the
+// file.
 int16_t SaveOwnFile(DftlexRecord* lex, const Omission& omit = kOmitNothing) {
     PortFileStamp written;
     int16_t result = SaveToFile(lex, lex->fileName, omit, &written);
-    if (result == KODA_OK) RememberFile(lex, written);
-    return result;
+    if (result != KODA_OK) return result;
+    RememberFile(lex, written);
+    int32_t removed = PortRemoveDeadReplacements(lex->fileName);
+    if (removed > 0) {
+        LogWrite("removed %ld temporary files of ended processes beside %s",
+                 static_cast<long>(removed), lex->fileName);
+    }
+    return KODA_OK;
 }
 
 // An entry as it stood before an add, to put back when the add cannot be
@@ -225,8 +239,33 @@ void ReleaseSavedEntry(SavedEntry* saved) {
 
 int16_t LockOrLog(const DftlexRecord* lex) {
     int16_t token = PortLockFile(lex->fileName);
-    if (token < 0) LogWrite("Can't lock %s (%ld)", lex->fileName, static_cast<long>(token));
+    if (token == PORT_LOCK_TIMED_OUT) {
+        LogWrite("Can't lock %s: still locked by another process after %ld ms", lex->fileName,
+                 static_cast<long>(PortLockWait()));
+    } else if (token < 0) {
+        LogWrite("Can't lock %s (%ld)", lex->fileName, static_cast<long>(token));
+    }
     return token;
+}
+
+// Whether the file can give the entry back as it is written: a word that
+// begins with '#' would read back as a comment (or, first in a plain list,
+// as the header), and a replacement byte that a word may not hold (a TAB,
+// CR or LF among them) would split its line or plant another one.
+bool ReadsBack(const char* word, const char* otherWord) {
+    if (word[0] == '#') {
+        LogWrite("AddWord: %s would read back as a comment", word);
+        return false;
+    }
+    for (int32_t i = 0; otherWord != nullptr && otherWord[i] != '\0'; ++i) {
+        unsigned char c = static_cast<unsigned char>(otherWord[i]);
+        if (!CharIsWordCharacter(c)) {
+            LogWrite("AddWord: replacement %s contains invalid character (0x%x)", otherWord,
+                     static_cast<unsigned>(c));
+            return false;
+        }
+    }
+    return true;
 }
 
 // Opens `fileName` for reading; null for a folder, which reads as nothing.
@@ -419,6 +458,10 @@ extern "C" int16_t DftlexAddWord(DftlexRecord* lex, const char* word, uint16_t a
         LogWrite("Can't use action %c with external lexicon %s", static_cast<int>(action & 0xFF),
                  lex->fileName);
         return KODA_ERR_UNSUPPORTED;
+    }
+    if (!ReadsBack(word, otherWord)) {
+        LogWrite("Can't add word to %s (%ld)", lex->fileName, static_cast<long>(KODA_ERR_BAD_WORD));
+        return KODA_ERR_BAD_WORD;
     }
     int16_t token = LockOrLog(lex);
     if (token < 0) return KODA_ERR_WRITE;

@@ -20,7 +20,11 @@
 //
 // Every change is a read-merge-write under the file's update lock, and every
 // save writes a new file that replaces the old one only once it is complete
-// on disk, so a failed save leaves the old file whole.
+// on disk, so a failed save leaves the old file whole; a save also removes
+// the temporary files that killed processes' saves left beside the file. A
+// file that its owner may not write is never replaced. An add refuses (-19)
+// what the file could not give back: a word beginning with '#' and a
+// replacement holding a byte that a word may not hold (TAB, CR, LF ...).
 #ifndef ORTH_ENGINE_DFTLEX_H
 #define ORTH_ENGINE_DFTLEX_H
 

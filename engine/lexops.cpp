@@ -165,7 +165,11 @@ extern "C" int16_t KODA_OpenLex(int16_t sessionId, const char* fileName, int32_t
         LogWrite("KODA_OpenLex: Out of memory");
         return KODA_ERR_NO_MEMORY;
     }
+    // The slot lies in the session's own storage, which only this
+    // session's calls (one at a time) change: the file is read outside the
+    // engine lock.
     LexiconRecord* slot = SessionLexiconAt(session, index);
+    scope.Leave();
 
     if (const BuiltinLexicon* entry = FindBuiltinLexicon(fileName)) {
         if (!IsBuiltinKind(entry->kind)) {
@@ -184,7 +188,6 @@ extern "C" int16_t KODA_OpenLex(int16_t sessionId, const char* fileName, int32_t
     }
 
     auto id = static_cast<int16_t>(index);
-    scope.Leave();
     LogWrite("KODA_OpenLex: %s opened; id=%hd", fileName, static_cast<short>(id));
     return id;
 }
@@ -205,6 +208,7 @@ extern "C" int16_t KODA_CreateLex(int16_t sessionId, const char* fileName, uint1
         return KODA_ERR_NO_MEMORY;
     }
     LexiconRecord* slot = SessionLexiconAt(session, index);
+    scope.Leave();
 
     // Without a name the lexicon lives in memory only and is gone once closed.
     int16_t result;
@@ -224,7 +228,6 @@ extern "C" int16_t KODA_CreateLex(int16_t sessionId, const char* fileName, uint1
     slot->kind = kind;
 
     auto id = static_cast<int16_t>(index);
-    scope.Leave();
     LogWrite("KODA_CreateLex: %s created; id=%hd", fileName != nullptr ? fileName : "temporary lex",
              static_cast<short>(id));
     return id;

@@ -496,6 +496,9 @@ extern "C" void LexSq_Abort(LexSqContext* context) {
     FreeSegments(context);
 }
 
+// A compression run belongs to its session: the entry points find it under
+// the engine lock and run it outside, while the session's guard keeps the
+// session's other calls out.
 extern "C" int16_t KODA_CompressLexInit(int16_t sessionId, const char* lexFileName,
                                         const char* suffixFileName, uint16_t language,
                                         int32_t* errLine) {
@@ -511,9 +514,9 @@ extern "C" int16_t KODA_CompressLexInit(int16_t sessionId, const char* lexFileNa
         memset(context, 0, sizeof(LexSqContext));
         session->compressor = context;
     }
-    int16_t result =
-        LexSq_Init(session->compressor, lexFileName, suffixFileName, language, errLine);
-    return result;
+    LexSqContext* context = session->compressor;
+    scope.Leave();
+    return LexSq_Init(context, lexFileName, suffixFileName, language, errLine);
 }
 
 extern "C" int16_t KODA_CompressLexFile(int16_t sessionId, const char* wordFileName,
@@ -521,34 +524,42 @@ extern "C" int16_t KODA_CompressLexFile(int16_t sessionId, const char* wordFileN
     SessionScope scope(sessionId, "KODA_CompressLexFile");
     SessionRecord* session = scope.session();
     if (session == nullptr) return KODA_ERR_BAD_SESSION;
-    if (session->compressor == nullptr) {
+    LexSqContext* context = session->compressor;
+    scope.Leave();
+    if (context == nullptr) {
         LogWrite("KODA_CompressLexFile: call KODA_CompressLexInit first");
         return KODA_ERR_UNSUPPORTED;
     }
-    int16_t result = LexSqFile(session->compressor, wordFileName, errLine);
-    return result;
+    return LexSqFile(context, wordFileName, errLine);
 }
+
+namespace {
+
+// Takes the session's compression run away from it, for ending it.
+LexSqContext* TakeCompressor(SessionScope* scope) {
+    LexSqContext* context = scope->session()->compressor;
+    scope->session()->compressor = nullptr;
+    scope->Leave();
+    return context;
+}
+
+}  // namespace
 
 extern "C" int16_t KODA_CompressLexEnd(int16_t sessionId) {
     SessionScope scope(sessionId, "KODA_CompressLexEnd");
-    SessionRecord* session = scope.session();
-    if (session == nullptr) return KODA_ERR_BAD_SESSION;
-    int16_t result = KODA_OK;
-    if (session->compressor != nullptr) {
-        result = LexSq_End(session->compressor);
-        KodaFree(session->compressor);
-        session->compressor = nullptr;
-    }
+    if (scope.session() == nullptr) return KODA_ERR_BAD_SESSION;
+    LexSqContext* context = TakeCompressor(&scope);
+    if (context == nullptr) return KODA_OK;
+    int16_t result = LexSq_End(context);
+    KodaFree(context);
     return result;
 }
 
 extern "C" void KODA_CompressLexAbort(int16_t sessionId) {
     SessionScope scope(sessionId, "KODA_CompressLexAbort");
-    SessionRecord* session = scope.session();
-    if (session == nullptr) return;
-    if (session->compressor != nullptr) {
-        LexSq_Abort(session->compressor);
-        KodaFree(session->compressor);
-        session->compressor = nullptr;
-    }
+    if (scope.session() == nullptr) return;
+    LexSqContext* context = TakeCompressor(&scope);
+    if (context == nullptr) return;
+    LexSq_Abort(context);
+    KodaFree(context);
 }

@@ -1,9 +1,26 @@
-// The engine lock and the session table.
+// The engine lock, the session table and the guards that let each
+// session's calls in one at a time.
 #include "engine/session.h"
+
+#include <atomic>
+#include <mutex>
+#include <new>
 
 #include "engine/koda.h"
 #include "support/alloc.h"
 #include "support/log.h"
+
+// A session's guard: held by the call that runs on the session, waited for
+// by the session's other calls. It lives on the heap, apart from the record
+// that the table moves, so that a waiting call can find it again.
+// A call counts itself among the holders under the engine lock, while the
+// session is open; it leaves without the engine lock, and whoever leaves
+// last after the close releases the guard.
+struct SessionGuard {
+    std::mutex calls;
+    std::atomic<int32_t> holders{0};  // calls that hold or wait for `calls`
+    std::atomic<bool> closed{false};  // set once, by the close, under `calls`
+};
 
 namespace {
 
@@ -11,10 +28,16 @@ constexpr int32_t kInitialSessionSlots = 4;
 // Ids are signed 16-bit numbers: no table may hold more slots than that.
 constexpr int32_t kMaxSlots = 32768;
 
-int32_t engineLockDepth = 0;
+std::mutex engineMutex;
+thread_local int32_t engineLockDepth = 0;
 
 KodaVector sessionTable;  // of SessionRecord; the index is the session id
 int32_t sessionTableReady = 0;
+
+void DestroyGuard(SessionGuard* guard) {
+    guard->~SessionGuard();
+    KodaFree(guard);
+}
 
 bool AnySessionOpen() {
     for (int32_t i = 0; i < sessionTable.count; ++i) {
@@ -26,12 +49,12 @@ bool AnySessionOpen() {
 }  // namespace
 
 extern "C" int32_t EngineLockEnter(void) {
-    ++engineLockDepth;
+    if (engineLockDepth++ == 0) engineMutex.lock();
     return 0;
 }
 
 extern "C" void EngineLockLeave(int32_t /*token*/) {
-    --engineLockDepth;
+    if (engineLockDepth > 0 && --engineLockDepth == 0) engineMutex.unlock();
 }
 
 extern "C" int32_t EngineLockDepth(void) {
@@ -65,11 +88,46 @@ extern "C" LexiconRecord* SessionLexicon(int16_t sessionId, int16_t lexId) {
     return SessionLexiconAt(session, lexId);
 }
 
-SessionScope::SessionScope(int16_t sessionId, const char* operation)
-    : session_(SessionLookup(sessionId)) {
+SessionScope::SessionScope(int16_t sessionId, const char* operation) {
+    if (SessionRecord* session = SessionLookup(sessionId)) {
+        guard_ = session->guard;
+        ++guard_->holders;
+        // Another call on the session runs: wait for it outside the engine
+        // lock, then look again, since the session may have been closed
+        // (and the table moved) meanwhile.
+        if (!guard_->calls.try_lock()) {
+            lock_.Leave();
+            guard_->calls.lock();
+            lock_.Enter();
+        }
+        if (!guard_->closed) session_ = SessionLookup(sessionId);
+    }
     if (session_ == nullptr) {
         LogWrite("%s: bad session id %hd", operation, static_cast<short>(sessionId));
     }
+}
+
+SessionScope::~SessionScope() {
+    if (guard_ == nullptr) return;
+    // The count this call holds keeps the guard alive past the unlock; the
+    // last call out after the close releases it.
+    guard_->calls.unlock();
+    if (guard_->holders.fetch_sub(1) == 1 && guard_->closed.load()) DestroyGuard(guard_);
+}
+
+int16_t SessionGuardCreate(SessionRecord* session) {
+    void* block = KodaMalloc(sizeof(SessionGuard));
+    if (block == nullptr) return KODA_ERR_NO_MEMORY;
+    session->guard = new (block) SessionGuard();
+    return KODA_OK;
+}
+
+void SessionGuardClose(SessionRecord* session) {
+    SessionGuard* guard = session->guard;
+    session->guard = nullptr;
+    if (guard == nullptr) return;
+    guard->closed.store(true);
+    if (guard->holders.load() == 0) DestroyGuard(guard);
 }
 
 int16_t SessionTableEnsure() {

@@ -2,6 +2,15 @@
 // lexicon slots, and the one way every entry point enters the engine and
 // finds its session (SessionScope).
 //
+// Threads: the engine lock is a real lock over the session table. The table
+// and the session records in it (their fields, the headers of their
+// vectors) are read and written only while it is held, since the table moves
+// its records whenever it grows. What a session owns beyond its record (its
+// lexicon records, their files and caches, a compression run) belongs to
+// that session's calls alone: a session's own calls take its guard and so
+// run one at a time, while calls on different sessions run side by side
+// once they have left the engine lock.
+//
 // Records live by value in KodaVectors that move when they grow, so nothing
 // keeps a pointer to a session or lexicon record past a call that may add a
 // slot.
@@ -16,6 +25,7 @@
 #include "support/kodavector.h"
 
 struct LexSqContext;  // a compression run (engine/lexsq.h)
+struct SessionGuard;  // lets a session's calls in one at a time (engine/session.cpp)
 
 // An open text block of the block-checking interface, which no exported
 // function reaches; sessions keep an (empty) vector of them.
@@ -35,19 +45,24 @@ struct SessionRecord {
     uint16_t language;
     LexSqContext* compressor;  // owned; null unless a compression run was started
     uint32_t options;
+    SessionGuard* guard;  // owned; set while the session is open
 };
 static_assert(std::is_trivially_copyable_v<SessionRecord>);
 
 extern "C" {
-// The engine lock only counts nesting; it excludes nothing.
+// The engine lock: one process-wide lock, which a thread that holds it may
+// enter again (each thread's entries are counted, and the lock is released
+// when they are all left). The token is always 0.
 int32_t EngineLockEnter(void);
 void EngineLockLeave(int32_t token);
-// For tests: the lock's nesting depth, 0 whenever no engine call is running.
+// For tests: the calling thread's nesting depth, 0 whenever it runs no
+// engine call.
 int32_t EngineLockDepth(void);
 int32_t EngineInit(int32_t a, int32_t b);
 
 // The open session with this id, or null. The pointer is valid only until
-// the session table grows (the next KODA_OpenSession).
+// the session table grows (the next KODA_OpenSession), so only while the
+// engine lock is held where other threads may use the engine.
 SessionRecord* SessionLookup(int16_t sessionId);
 // A null-terminated array of the session's lexicon records in slot order,
 // from KodaMalloc; null when memory runs out. Free it with KodaFree.
@@ -59,7 +74,8 @@ LexiconRecord* SessionLexicon(int16_t sessionId, int16_t lexId);
 }
 
 // Holds the engine lock for a scope; Leave() lets an operation drop it
-// early (before calling into a lexicon) without leaving it twice.
+// early (before calling into a lexicon) without leaving it twice, and
+// Enter() takes it again.
 class EngineLock {
   public:
     EngineLock() : token_(EngineLockEnter()) {}
@@ -67,6 +83,11 @@ class EngineLock {
     EngineLock(const EngineLock&) = delete;
     EngineLock& operator=(const EngineLock&) = delete;
 
+    void Enter() {
+        if (held_) return;
+        token_ = EngineLockEnter();
+        held_ = true;
+    }
     void Leave() {
         if (!held_) return;
         held_ = false;
@@ -78,12 +99,16 @@ class EngineLock {
     bool held_ = true;
 };
 
-// How every session operation begins: it enters the engine lock and looks
-// its session up; a session that is not open is logged as
-// "<operation>: bad session id <id>" and session() is null.
+// How every session operation begins: it enters the engine lock, looks its
+// session up and takes the session's guard, waiting while another call on
+// the same session runs; a session that is not open (or was closed while
+// this call waited) is logged as "<operation>: bad session id <id>" and
+// session() is null. The guard is held until the scope ends; session() is
+// valid only until Leave().
 class SessionScope {
   public:
     SessionScope(int16_t sessionId, const char* operation);
+    ~SessionScope();
     SessionScope(const SessionScope&) = delete;
     SessionScope& operator=(const SessionScope&) = delete;
 
@@ -92,17 +117,23 @@ class SessionScope {
 
   private:
     EngineLock lock_;
-    SessionRecord* session_;
+    SessionRecord* session_ = nullptr;
+    SessionGuard* guard_ = nullptr;
 };
 
-// The session table itself, for opening and closing sessions. The table
-// exists only while some session is open.
+// The session table itself, for opening and closing sessions, called with
+// the engine lock held. The table exists only while some session is open.
 // Sets the table up if it is not; KODA_OK or KODA_ERR_NO_MEMORY.
 int16_t SessionTableEnsure();
 // The index of the lowest free session slot, appending one when every slot
 // is taken; negative when memory runs out.
 int32_t SessionTableTakeSlot();
 SessionRecord* SessionAt(int32_t index);
+// Gives a session being opened its guard; KODA_OK or KODA_ERR_NO_MEMORY.
+int16_t SessionGuardCreate(SessionRecord* session);
+// Closes a session's guard: calls waiting for it find the session closed,
+// and the guard goes once the last of them has left.
+void SessionGuardClose(SessionRecord* session);
 // Once no session is open, the table's storage goes and the next open starts
 // again at id 0.
 void SessionTableReleaseIfUnused();

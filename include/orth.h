@@ -7,7 +7,16 @@
  * in Windows-1252; every word holds at most 80 characters. Every function
  * returns a negative result code on failure.
  *
- * Use from one thread at a time.
+ * Threads: the library may be entered from any number of threads at once.
+ * Calls on different sessions run side by side; calls on one session wait
+ * for one another and run one at a time, in some order. What all sessions
+ * share (the session table, the diagnostic log, update locks, names of
+ * temporary files) is guarded inside the library. Closing a session that
+ * another thread is using is safe: the other thread's call either finishes
+ * first or answers KODA_ERR_BAD_SESSION. Session ids are reused, so a
+ * thread must not go on using an id after it (or another thread) closed it.
+ * Adding to a text lexicon file waits for the file's update lock, which
+ * other sessions and other processes take too, for at most 10 seconds.
  */
 #ifndef ORTH_H
 #define ORTH_H

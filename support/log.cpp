@@ -5,12 +5,17 @@
 #include <string.h>
 #include <time.h>
 
+#include <mutex>
+
 #include "support/port.h"
 #include "support/result.h"
 
 namespace {
 
-// The process-wide log file name; empty means logging is off.
+// The process-wide log file name; empty means logging is off. Threads log
+// at the same time, so the name is read and written, and every line
+// written, under logMutex: lines never interleave.
+std::mutex logMutex;
 char logFileName[KODA_FILE_NAME_BUFFER];
 
 bool LoggingOn() {
@@ -29,10 +34,8 @@ void SetFileName(const char* fileName) {
     logFileName[length] = '\0';
 }
 
-}  // namespace
-
-extern "C" void LogWrite(const char* format, ...) {
-    struct tm now = LocalNow();
+// Appends one line; logMutex is held.
+void WriteLine(const struct tm& now, const char* format, va_list args) {
     if (!LoggingOn()) return;
 
     // The file is opened for every line, so nothing stays open between lines
@@ -42,12 +45,28 @@ extern "C" void LogWrite(const char* format, ...) {
     if (file == nullptr) return;
 
     fprintf(file, "%02d:%02d:%02d ", now.tm_hour, now.tm_min, now.tm_sec);
-    va_list args;
-    va_start(args, format);
     vfprintf(file, format, args);
-    va_end(args);
     fputs("\n", file);
     fclose(file);
+}
+
+// WriteLine with arguments; logMutex is held.
+void WriteLocked(const struct tm& now, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    WriteLine(now, format, args);
+    va_end(args);
+}
+
+}  // namespace
+
+extern "C" void LogWrite(const char* format, ...) {
+    struct tm now = LocalNow();
+    std::lock_guard<std::mutex> guard(logMutex);
+    va_list args;
+    va_start(args, format);
+    WriteLine(now, format, args);
+    va_end(args);
 }
 
 extern "C" void LogSetFile(const char* fileName) {
@@ -56,8 +75,9 @@ extern "C" void LogSetFile(const char* fileName) {
     int month = now.tm_mon + 1;
     int day = now.tm_mday;
 
+    std::lock_guard<std::mutex> guard(logMutex);
     if (fileName == nullptr) {
-        if (LoggingOn()) LogWrite("%04d/%02d/%02d Logging stopped", year, month, day);
+        WriteLocked(now, "%04d/%02d/%02d Logging stopped", year, month, day);
         logFileName[0] = '\0';
         return;
     }
@@ -66,5 +86,5 @@ extern "C" void LogSetFile(const char* fileName) {
     if (strnlen(fileName, KODA_FILE_NAME_BUFFER) > KODA_MAX_FILE_NAME) return;
 
     SetFileName(fileName);
-    if (LoggingOn()) LogWrite("%04d/%02d/%02d Logging started CC19212003", year, month, day);
+    WriteLocked(now, "%04d/%02d/%02d Logging started CC19212003", year, month, day);
 }

@@ -258,6 +258,32 @@ extern "C" void PortMakeBackupName(const char* source, char* destination) {
     destination[end] = '\0';
 }
 
+namespace {
+
+// Reads the decimal number at *text (1 to 10 digits) and moves past it; -1
+// when there are no digits or too many.
+long ReadNumber(const char** text) {
+    long value = 0;
+    int digits = 0;
+    while (**text >= '0' && **text <= '9') {
+        if (++digits > 10) return -1;
+        value = value * 10 + (**text - '0');
+        ++*text;
+    }
+    return digits == 0 ? -1 : value;
+}
+
+}  // namespace
+
+extern "C" long PortReplacementOwner(const char* name, const char* base) {
+    size_t length = strlen(base);
+    if (length == 0 || strncmp(name, base, length) != 0 || name[length] != '.') return -1;
+    const char* rest = name + length + 1;
+    long owner = ReadNumber(&rest);
+    if (owner < 0 || *rest++ != '-' || ReadNumber(&rest) < 0) return -1;
+    return strcmp(rest, ".tmp") == 0 ? owner : -1;
+}
+
 // ---- Bounded strings ------------------------------------------------------
 
 extern "C" int32_t PortStrLen(const char* text) {

@@ -89,14 +89,31 @@ int16_t PortSameFileStamp(const PortFileStamp* a, const PortFileStamp* b);
 // [host] 1 when the name is a folder.
 int16_t PortIsDirectory(const char* fileName);
 // [host] Takes the exclusive update lock of a file, whether or not the file
-// exists yet, waiting while another process holds it; replacing the file
-// (PortFinishReplacement) works while the lock is held. POSIX locks the file
-// itself (its folder while it does not exist); Windows a companion file
-// beside it. The token is a small index, or negative when the lock cannot be
-// taken.
+// exists yet, waiting while another process (or another thread's handle)
+// holds it, for PortLockWait() milliseconds at most; replacing the file
+// (PortFinishReplacement) works while the lock is held, and a waiter whose
+// file was replaced meanwhile goes on to wait for the new one. POSIX locks
+// the file itself (its folder while it does not exist); Windows a companion
+// file beside it. The token is a small index; PORT_LOCK_TIMED_OUT when the
+// wait ran out, another negative value when the lock cannot be taken.
 int16_t PortLockFile(const char* fileName);
 // [host]
 void PortUnlockFile(int16_t token);
+// How long PortLockFile waits for a lock that is held elsewhere.
+#define PORT_LOCK_WAIT_MS 10000
+#define PORT_LOCK_TIMED_OUT (-2)
+int32_t PortLockWait(void);
+// For tests: sets the wait in milliseconds (PORT_LOCK_WAIT_MS restores it).
+void PortSetLockWait(int32_t milliseconds);
+// One bounded wait: PortLockWaitBegin starts it, and each PortLockWaitMore
+// pauses a little (longer each time) and returns 1, or returns 0 at once
+// when the wait is over.
+struct PortLockWaiter {
+    int64_t deadline;  // microseconds on the steady clock
+    int64_t pause;     // microseconds
+};
+void PortLockWaitBegin(PortLockWaiter* waiter);
+int16_t PortLockWaitMore(PortLockWaiter* waiter);
 // [host] 1 when the character separates the components of a path.
 int16_t PortIsPathSeparator(char character);
 // Writes the backup name of `source` into `destination` (516 bytes): the
@@ -117,6 +134,18 @@ PortFile* PortOpenReplacement(const char* target, char* tempName, int32_t tempNa
 // untouched.
 int16_t PortFinishReplacement(PortFile* fid, const char* tempName, const char* target,
                               int16_t commit, PortFileStamp* written);
+// The id of the process whose replacement of the file named `base` (no
+// folder) made the temporary file `name` (no folder): the number in
+// "<base>.<process>-<n>.tmp"; -1 for any other name.
+long PortReplacementOwner(const char* name, const char* base);
+// [host] Removes the temporary files that replacements of the file `target`
+// leads to left beside it in processes that have ended (killed while saving):
+// the files named like this host's replacements of that file, with the id of
+// a process that no longer runs. The number of files removed.
+int32_t PortRemoveDeadReplacements(const char* target);
+// [host] 1 when the file exists and its owner may not write it (POSIX: the
+// owner's write bit is clear; Windows: the read-only attribute), else 0.
+int16_t PortIsReadOnly(const char* fileName);
 // [host] Creates fileName exclusively (fails when it exists): a handle open for
 // writing, or null. *existed is set to 1 when the file was already there.
 PortFile* PortCreateExclusive(const char* fileName, int16_t* existed);

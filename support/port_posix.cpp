@@ -6,16 +6,22 @@
 // renamed over the old file, so that a failed or interrupted save leaves the
 // previous file whole. The update lock is an advisory lock on the file (or on
 // its folder while the file does not exist) that other processes updating the
-// same lexicon take as well.
+// same lexicon take as well; each lock has a descriptor of its own, so it
+// excludes the other threads of this process too.
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <signal.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <mutex>
 
 #include "engine/koda.h"
 #include "support/alloc.h"
@@ -24,14 +30,19 @@
 namespace {
 
 constexpr int kMaxLinkDepth = 40;
-constexpr int kLockAttempts = 100;
 constexpr int kTempNameAttempts = 100;
 constexpr int kMaxHeldLocks = 64;
+constexpr int kFreeSlot = -1;
+constexpr int kReservedSlot = -2;  // taken by a lock that is being waited for
 
-// The descriptors of the held update locks; a token is an index here.
+// The descriptors of the held update locks; a token is an index here. The
+// table is shared by every thread, so it is read and written only under
+// heldLocksMutex.
+std::mutex heldLocksMutex;
 int heldLocks[kMaxHeldLocks];
 bool heldLocksReady = false;
-unsigned replacementCounter = 0;
+// Numbers the temporary files of this process's replacements.
+std::atomic<unsigned> replacementCounter{0};
 
 bool CopyBounded(char* destination, size_t size, const char* source) {
     size_t length = strlen(source);
@@ -110,18 +121,26 @@ PortFile* WrapDescriptor(PortFile* cell, int fd) {
     return cell;
 }
 
-void PrepareLockTable() {
-    if (heldLocksReady) return;
-    for (int& fd : heldLocks) fd = -1;
-    heldLocksReady = true;
-}
-
-int FreeLockSlot() {
-    PrepareLockTable();
+// Reserves a free slot of the lock table; -1 when every slot is taken.
+int ReserveLockSlot() {
+    std::lock_guard<std::mutex> guard(heldLocksMutex);
+    if (!heldLocksReady) {
+        for (int& fd : heldLocks) fd = kFreeSlot;
+        heldLocksReady = true;
+    }
     for (int i = 0; i < kMaxHeldLocks; ++i) {
-        if (heldLocks[i] < 0) return i;
+        if (heldLocks[i] == kFreeSlot) {
+            heldLocks[i] = kReservedSlot;
+            return i;
+        }
     }
     return -1;
+}
+
+// Fills a reserved slot with the locked descriptor, or frees it again (-1).
+void FillLockSlot(int slot, int fd) {
+    std::lock_guard<std::mutex> guard(heldLocksMutex);
+    heldLocks[slot] = fd < 0 ? kFreeSlot : fd;
 }
 
 int OpenForLocking(const char* path) {
@@ -130,44 +149,68 @@ int OpenForLocking(const char* path) {
     return fd;
 }
 
-int LockExclusive(int fd) {
-    int result;
-    do {
-        result = flock(fd, LOCK_EX);
-    } while (result != 0 && errno == EINTR);
-    return result;
+// The outcome of one try at the lock.
+enum class Try { kLocked, kBusy, kMoved, kFailed };
+
+// Tries, without waiting, to lock what `fd` is open on. A save replaces the
+// file with a new one, so a granted lock counts only while the name still
+// leads to the locked file (or, for the folder, still leads nowhere);
+// otherwise the lock that was granted is worthless and the file has moved.
+Try TryLock(int fd, const char* name, bool lockingFolder) {
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        return errno == EWOULDBLOCK || errno == EINTR ? Try::kBusy : Try::kFailed;
+    }
+    struct stat locked;
+    struct stat current;
+    bool found = stat(name, &current) == 0;
+    if (lockingFolder) return !found && errno == ENOENT ? Try::kLocked : Try::kMoved;
+    return found && fstat(fd, &locked) == 0 && SameFile(locked, current) ? Try::kLocked
+                                                                         : Try::kMoved;
+}
+
+// Opens what the lock is taken on: the file, or its folder while there is no
+// such file; -1 when neither can be opened.
+int OpenLockTarget(const char* name, const char* folder, bool* lockingFolder) {
+    *lockingFolder = false;
+    int fd = OpenForLocking(name);
+    if (fd >= 0 || errno != ENOENT) return fd;
+    *lockingFolder = true;
+    return open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
 // Locks the file `name` names, or its folder while no such file exists, and
-// returns the locked descriptor. A save replaces the file with a new one, so
-// after the lock is granted the name must still lead to the locked file (or,
-// for the folder, still lead nowhere); otherwise the lock is taken again.
-int AcquireUpdateLock(const char* name) {
+// puts the locked descriptor into *locked: 0, PORT_LOCK_TIMED_OUT once the
+// bounded wait is over, or -1. A waiter whose file was replaced meanwhile
+// goes on with the file that replaced it.
+int16_t AcquireUpdateLock(const char* name, int* locked) {
     char folder[PATH_MAX];
     if (!FolderOf(name, folder, sizeof folder)) return -1;
-    for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
+    PortLockWaiter waiter;
+    PortLockWaitBegin(&waiter);
+    for (;;) {
         bool lockingFolder = false;
-        int fd = OpenForLocking(name);
-        if (fd < 0) {
-            if (errno != ENOENT) return -1;
-            lockingFolder = true;
-            fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            if (fd < 0) return -1;
+        int fd = OpenLockTarget(name, folder, &lockingFolder);
+        if (fd < 0) return -1;
+        Try outcome;
+        while ((outcome = TryLock(fd, name, lockingFolder)) == Try::kBusy) {
+            if (PortLockWaitMore(&waiter) == 0) {
+                close(fd);
+                return PORT_LOCK_TIMED_OUT;
+            }
         }
-        if (LockExclusive(fd) != 0) {
-            close(fd);
-            return -1;
+        if (outcome == Try::kLocked) {
+            *locked = fd;
+            return 0;
         }
-        struct stat locked;
-        struct stat current;
-        bool found = stat(name, &current) == 0;
-        if (lockingFolder && !found && errno == ENOENT) return fd;
-        if (!lockingFolder && found && fstat(fd, &locked) == 0 && SameFile(locked, current)) {
-            return fd;
-        }
-        close(fd);  // releases the lock too
+        close(fd);  // releases a worthless lock too
+        if (outcome == Try::kFailed) return -1;
     }
-    return -1;
+}
+
+// The id of a process that runs, or may run: one this process cannot signal
+// is still there.
+bool ProcessRuns(long pid) {
+    return kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
 }
 
 // A name beside `target` that no file has yet, created exclusively for
@@ -175,7 +218,7 @@ int AcquireUpdateLock(const char* name) {
 int CreateTemporary(const char* target, char* tempName, int32_t tempNameSize) {
     for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
         int written = snprintf(tempName, static_cast<size_t>(tempNameSize), "%s.%ld-%u.tmp", target,
-                               static_cast<long>(getpid()), replacementCounter++);
+                               static_cast<long>(getpid()), replacementCounter.fetch_add(1));
         if (written < 0 || written >= tempNameSize) return -1;
         int fd = open(tempName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) return fd;
@@ -254,19 +297,20 @@ extern "C" int16_t PortIsDirectory(const char* fileName) {
 
 extern "C" int16_t PortLockFile(const char* fileName) {
     if (fileName == nullptr) return -1;
-    int slot = FreeLockSlot();
+    int slot = ReserveLockSlot();
     if (slot < 0) return -1;
-    int fd = AcquireUpdateLock(fileName);
-    if (fd < 0) return -1;
-    heldLocks[slot] = fd;
-    return static_cast<int16_t>(slot);
+    int fd = -1;
+    int16_t result = AcquireUpdateLock(fileName, &fd);
+    FillLockSlot(slot, result == 0 ? fd : -1);
+    return result == 0 ? static_cast<int16_t>(slot) : result;
 }
 
 extern "C" void PortUnlockFile(int16_t token) {
+    std::lock_guard<std::mutex> guard(heldLocksMutex);
     if (!heldLocksReady || token < 0 || token >= kMaxHeldLocks || heldLocks[token] < 0) return;
     flock(heldLocks[token], LOCK_UN);
     close(heldLocks[token]);
-    heldLocks[token] = -1;
+    heldLocks[token] = kFreeSlot;
 }
 
 extern "C" int16_t PortIsPathSeparator(char character) {
@@ -326,6 +370,36 @@ extern "C" int16_t PortFinishReplacement(PortFile* fid, const char* tempName, co
     unlink(tempName);
     if (written != nullptr) ClearStamp(written);
     return commit != 0 ? -1 : 0;
+}
+
+extern "C" int32_t PortRemoveDeadReplacements(const char* target) {
+    char resolved[PATH_MAX];
+    char folder[PATH_MAX];
+    if (target == nullptr || !ResolveLinks(target, resolved, sizeof resolved) ||
+        !FolderOf(resolved, folder, sizeof folder)) {
+        return 0;
+    }
+    const char* slash = strrchr(resolved, '/');
+    const char* base = slash == nullptr ? resolved : slash + 1;
+    DIR* dir = opendir(folder);
+    if (dir == nullptr) return 0;
+    int32_t removed = 0;
+    while (const struct dirent* entry = readdir(dir)) {
+        long owner = PortReplacementOwner(entry->d_name, base);
+        if (owner <= 0 || owner == static_cast<long>(getpid()) || ProcessRuns(owner)) continue;
+        char path[PATH_MAX];
+        int written = snprintf(path, sizeof path, "%s/%s", folder, entry->d_name);
+        if (written < 0 || static_cast<size_t>(written) >= sizeof path) continue;
+        if (unlink(path) == 0) ++removed;
+    }
+    closedir(dir);
+    return removed;
+}
+
+extern "C" int16_t PortIsReadOnly(const char* fileName) {
+    struct stat info;
+    if (fileName == nullptr || stat(fileName, &info) != 0) return 0;
+    return (info.st_mode & S_IWUSR) == 0 ? 1 : 0;
 }
 
 extern "C" PortFile* PortCreateExclusive(const char* fileName, int16_t* existed) {

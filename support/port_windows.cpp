@@ -23,6 +23,9 @@
 #include <wchar.h>
 #include <windows.h>
 
+#include <atomic>
+#include <mutex>
+
 #include "engine/koda.h"
 #include "support/alloc.h"
 #include "support/port.h"
@@ -53,13 +56,18 @@ struct WideName {
 
 // The update locks held: the companion file's handle and its name (heap), so
 // that the companion can be removed when the lock goes. A token is an index.
+// The table is shared by every thread, so it is read and written only under
+// heldLocksMutex; a slot whose name is set but whose handle is not is taken
+// by a lock that is being waited for.
 struct HeldLock {
     HANDLE handle;
     wchar_t* name;
 };
+std::mutex heldLocksMutex;
 HeldLock heldLocks[kMaxHeldLocks];
 bool heldLocksReady = false;
-unsigned replacementCounter = 0;
+// Numbers the temporary files of this process's replacements.
+std::atomic<unsigned> replacementCounter{0};
 
 bool AppendWide(WideName* name, size_t* length, const wchar_t* text) {
     size_t extra = wcslen(text);
@@ -179,18 +187,32 @@ DWORD AttributesOf(const char* fileName) {
     return GetFileAttributesW(name.text);
 }
 
-void PrepareLockTable() {
-    if (heldLocksReady) return;
-    for (HeldLock& lock : heldLocks) lock = HeldLock{INVALID_HANDLE_VALUE, nullptr};
-    heldLocksReady = true;
-}
-
-int FreeLockSlot() {
-    PrepareLockTable();
+// Reserves a free slot of the lock table for a lock on the companion `name`
+// (heap, owned by the slot from now on); -1 when every slot is taken.
+int ReserveLockSlot(wchar_t* name) {
+    std::lock_guard<std::mutex> guard(heldLocksMutex);
+    if (!heldLocksReady) {
+        for (HeldLock& lock : heldLocks) lock = HeldLock{INVALID_HANDLE_VALUE, nullptr};
+        heldLocksReady = true;
+    }
     for (int i = 0; i < kMaxHeldLocks; ++i) {
-        if (heldLocks[i].handle == INVALID_HANDLE_VALUE) return i;
+        if (heldLocks[i].handle == INVALID_HANDLE_VALUE && heldLocks[i].name == nullptr) {
+            heldLocks[i].name = name;
+            return i;
+        }
     }
     return -1;
+}
+
+// Fills a reserved slot with the locked handle, or frees it again.
+void FillLockSlot(int slot, HANDLE handle) {
+    std::lock_guard<std::mutex> guard(heldLocksMutex);
+    if (handle == INVALID_HANDLE_VALUE) {
+        KodaFree(heldLocks[slot].name);
+        heldLocks[slot].name = nullptr;
+        return;
+    }
+    heldLocks[slot].handle = handle;
 }
 
 wchar_t* CopyWide(const wchar_t* text) {
@@ -201,20 +223,42 @@ wchar_t* CopyWide(const wchar_t* text) {
 }
 
 // Opens (creating it when needed) the companion file of `fileName` and waits
-// for its exclusive lock. The companion is shared for reading and writing
+// for its exclusive lock, trying again and again within the bounded wait;
+// the companion stays open meanwhile. It is shared for reading and writing
 // but not for deletion, so that its holder's removal of it fails while
-// anyone else has it open.
-HANDLE AcquireUpdateLock(const WideName& companion) {
+// anyone else has it open. 0 with the locked handle in *locked,
+// PORT_LOCK_TIMED_OUT, or -1.
+int16_t AcquireUpdateLock(const WideName& companion, HANDLE* locked) {
     HANDLE handle = CreateFileW(companion.text, GENERIC_READ | GENERIC_WRITE,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return handle;
-    OVERLAPPED whole = {};
-    if (!LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &whole)) {
-        CloseHandle(handle);
-        return INVALID_HANDLE_VALUE;
+    if (handle == INVALID_HANDLE_VALUE) return -1;
+    PortLockWaiter waiter;
+    PortLockWaitBegin(&waiter);
+    for (;;) {
+        OVERLAPPED whole = {};
+        if (LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                       &whole)) {
+            *locked = handle;
+            return 0;
+        }
+        bool busy = GetLastError() == ERROR_LOCK_VIOLATION;
+        if (!busy || PortLockWaitMore(&waiter) == 0) {
+            CloseHandle(handle);
+            return busy ? PORT_LOCK_TIMED_OUT : -1;
+        }
     }
-    return handle;
+}
+
+// Whether the process with this id runs, or may run: one that cannot be
+// asked about is taken to be there.
+bool ProcessRuns(DWORD id) {
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+    if (process == nullptr) return GetLastError() != ERROR_INVALID_PARAMETER;
+    DWORD code = 0;
+    bool runs = !GetExitCodeProcess(process, &code) || code == STILL_ACTIVE;
+    CloseHandle(process);
+    return runs;
 }
 
 bool CompanionName(const char* fileName, WideName* companion) {
@@ -227,9 +271,9 @@ bool CompanionName(const char* fileName, WideName* companion) {
 // writing; the handle, or INVALID_HANDLE_VALUE.
 HANDLE CreateTemporary(const char* target, char* tempName, int32_t tempNameSize) {
     for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
-        int written =
-            snprintf(tempName, static_cast<size_t>(tempNameSize), "%s.%lu-%u.tmp", target,
-                     static_cast<unsigned long>(GetCurrentProcessId()), replacementCounter++);
+        int written = snprintf(tempName, static_cast<size_t>(tempNameSize), "%s.%lu-%u.tmp", target,
+                               static_cast<unsigned long>(GetCurrentProcessId()),
+                               replacementCounter.fetch_add(1));
         if (written < 0 || written >= tempNameSize) return INVALID_HANDLE_VALUE;
         WideName name;
         if (!ToWideName(tempName, &name)) return INVALID_HANDLE_VALUE;
@@ -336,22 +380,23 @@ extern "C" int16_t PortIsDirectory(const char* fileName) {
 
 extern "C" int16_t PortLockFile(const char* fileName) {
     if (fileName == nullptr) return -1;
-    int slot = FreeLockSlot();
-    if (slot < 0) return -1;
     WideName companion;
     if (!CompanionName(fileName, &companion)) return -1;
     wchar_t* name = CopyWide(companion.text);
     if (name == nullptr) return -1;
-    HANDLE handle = AcquireUpdateLock(companion);
-    if (handle == INVALID_HANDLE_VALUE) {
+    int slot = ReserveLockSlot(name);
+    if (slot < 0) {
         KodaFree(name);
         return -1;
     }
-    heldLocks[slot] = HeldLock{handle, name};
-    return static_cast<int16_t>(slot);
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    int16_t result = AcquireUpdateLock(companion, &handle);
+    FillLockSlot(slot, result == 0 ? handle : INVALID_HANDLE_VALUE);
+    return result == 0 ? static_cast<int16_t>(slot) : result;
 }
 
 extern "C" void PortUnlockFile(int16_t token) {
+    std::lock_guard<std::mutex> guard(heldLocksMutex);
     if (!heldLocksReady || token < 0 || token >= kMaxHeldLocks) return;
     HeldLock& lock = heldLocks[token];
     if (lock.handle == INVALID_HANDLE_VALUE) return;
@@ -410,6 +455,52 @@ extern "C" int16_t PortFinishReplacement(PortFile* fid, const char* tempName, co
     RemoveByName(tempName);
     if (written != nullptr) ClearStamp(written);
     return commit != 0 ? -1 : 0;
+}
+
+extern "C" int32_t PortRemoveDeadReplacements(const char* target) {
+    if (target == nullptr) return 0;
+    // The temporary files are named after the target as it was given; its
+    // folder part, separator included, leads to them.
+    size_t baseStart = 0;
+    for (size_t i = 0; target[i] != '\0'; ++i) {
+        if (PortIsPathSeparator(target[i]) == 1) baseStart = i + 1;
+    }
+    const char* base = target + baseStart;
+    char pattern[PORT_TEMP_NAME_BUFFER];
+    int written = snprintf(pattern, sizeof pattern, "%s.*.tmp", target);
+    WideName widePattern;
+    if (written < 0 || static_cast<size_t>(written) >= sizeof pattern ||
+        !ToWideName(pattern, &widePattern)) {
+        return 0;
+    }
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(widePattern.text, &found);
+    if (search == INVALID_HANDLE_VALUE) return 0;
+    int32_t removed = 0;
+    do {
+        char name[MAX_PATH * 2];
+        if (WideCharToMultiByte(CP_ACP, 0, found.cFileName, -1, name, sizeof name, nullptr,
+                                nullptr) <= 0) {
+            continue;
+        }
+        long owner = PortReplacementOwner(name, base);
+        if (owner <= 0 || static_cast<DWORD>(owner) == GetCurrentProcessId() ||
+            ProcessRuns(static_cast<DWORD>(owner))) {
+            continue;
+        }
+        char path[PORT_TEMP_NAME_BUFFER];
+        written = snprintf(path, sizeof path, "%.*s%s", static_cast<int>(baseStart), target, name);
+        if (written < 0 || static_cast<size_t>(written) >= sizeof path) continue;
+        if (PortRemove(path) == 0) ++removed;
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return removed;
+}
+
+extern "C" int16_t PortIsReadOnly(const char* fileName) {
+    DWORD attributes = AttributesOf(fileName);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0 ? 1
+                                                                                                : 0;
 }
 
 extern "C" PortFile* PortCreateExclusive(const char* fileName, int16_t* existed) {

@@ -172,9 +172,9 @@ TEST_F(SessionTest, OpenOutOfMemoryLeavesTheSlotFree) {
         int expectedFailures;
     };
     const Case cases[] = {
-        {"first open builds the table", 0, -1, 0, 3},  // table, lexicons, blocks
-        {"reused slot", 2, 0, 0, 2},                   // lexicons, blocks
-        {"full table grows", 6, -1, 6, 2},             // new slot, lexicons
+        {"first open builds the table", 0, -1, 0, 4},  // table, lexicons, blocks, guard
+        {"reused slot", 2, 0, 0, 3},                   // lexicons, blocks, guard
+        {"full table grows", 6, -1, 6, 3},             // new slot, lexicons, guard
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -161,13 +161,14 @@ TEST_F(DftlexSharingTest, AnAddGivesUpOnlyAfterTheWaitAndSaysItWasTheLock) {
     std::string before = ReadFile(lexicon_);
     auto started = std::chrono::steady_clock::now();
     {
-        LockHolder holder(lexicon_, 2.0);
+        LockHolder holder(lexicon_, 1.0);
         EXPECT_EQ(AddHere("refused"), KODA_ERR_WRITE);
     }
     auto waited = std::chrono::steady_clock::now() - started;
     EXPECT_GE(waited, std::chrono::milliseconds(300));
     EXPECT_EQ(ReadFile(lexicon_), before);
-    EXPECT_TRUE(log.Contains("Can't lock " + lexicon_ + ": still locked by another process after 300 ms"));
+    EXPECT_TRUE(
+        log.Contains("Can't lock " + lexicon_ + ": still locked by another process after 300 ms"));
 }
 
 // ---- Temporary files of ended processes ------------------------------------
@@ -186,10 +187,10 @@ TEST_F(DftlexSharingTest, ASaveRemovesOnlyTheTemporaryFilesOfEndedProcesses) {
     };
     std::set<std::string> kept = {
         "shared.tlx",
-        base + std::to_string(alive) + "-3.tmp",       // its process still runs
-        base + std::to_string(getpid()) + "-9999.tmp",  // this process's own
+        base + std::to_string(alive) + "-3.tmp",          // its process still runs
+        base + std::to_string(getpid()) + "-9999.tmp",    // this process's own
         "other.tlx." + std::to_string(ended) + "-0.tmp",  // another lexicon's
-        base + std::to_string(ended) + ".tmp",          // not the engine's pattern
+        base + std::to_string(ended) + ".tmp",            // not the engine's pattern
         base + std::to_string(ended) + "-1.tmp.keep",
         base + "x" + std::to_string(ended) + "-1.tmp",
         base + std::to_string(ended) + "-.tmp",

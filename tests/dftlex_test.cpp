@@ -348,11 +348,11 @@ TEST_F(DftlexTest, AnAddRewritesTheFileSortedWithoutCommentsOrDuplicates) {
     EXPECT_TRUE(Logged("Can't add word to " + path + " (-19)"));
     EXPECT_EQ(ReadFile(path), "#LID 24941\r\nalpha\tcx\r\nmid\ti\r\nzeta\te\r\n");
 
-    // Replacing an entry, and a word starting with '#' that reads back as a
-    // comment.
+    // Replacing an entry; a word starting with '#', which would read back as
+    // a comment, is refused.
     ASSERT_EQ(DftlexAddWord(&lex->rec, "mid", 'A', "middle"), KODA_OK);
-    ASSERT_EQ(DftlexAddWord(&lex->rec, "#tag", 'i', ""), KODA_OK);
-    EXPECT_EQ(ReadFile(path), "#LID 24941\r\n#tag\ti\r\nalpha\tcx\r\nmid\tAmiddle\r\nzeta\te\r\n");
+    EXPECT_EQ(DftlexAddWord(&lex->rec, "#tag", 'i', ""), KODA_ERR_BAD_WORD);
+    EXPECT_EQ(ReadFile(path), "#LID 24941\r\nalpha\tcx\r\nmid\tAmiddle\r\nzeta\te\r\n");
     auto reread = OpenLex(path);
     ASSERT_EQ(reread->result, KODA_OK);
     EXPECT_EQ(List(*reread), (Entries{"alpha\tcx", "mid\tAmiddle", "zeta\te"}));
@@ -372,13 +372,12 @@ TEST_F(DftlexTest, APlainListTakesOnlyWordsAndStaysPlain) {
     ASSERT_EQ(DftlexAddWord(&lex->rec, "gamma", 'i', nullptr), KODA_OK);
     EXPECT_EQ(ReadFile(path), "alpha\r\nbeta\r\ngamma\r\nzulu\r\n");
 
-    // A word starting with '#' first in a plain list reads back as a header.
-    ASSERT_EQ(DftlexAddWord(&lex->rec, "#tag", 'i', nullptr), KODA_OK);
-    EXPECT_EQ(ReadFile(path), "#tag\r\nalpha\r\nbeta\r\ngamma\r\nzulu\r\n");
+    // A word starting with '#' would become the header of a plain list.
+    EXPECT_EQ(DftlexAddWord(&lex->rec, "#tag", 'i', nullptr), KODA_ERR_BAD_WORD);
+    EXPECT_EQ(ReadFile(path), "alpha\r\nbeta\r\ngamma\r\nzulu\r\n");
     auto reread = OpenLex(path);
     ASSERT_EQ(reread->result, KODA_OK);
-    EXPECT_EQ(reread->rec.external, 0);
-    EXPECT_EQ(DftlexGetLanguage(&reread->rec), 0);
+    EXPECT_EQ(reread->rec.external, 1);
     EXPECT_EQ(List(*reread).size(), 4u);
 }
 

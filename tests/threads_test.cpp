@@ -59,7 +59,8 @@ Answer Ask(int16_t session, const std::string& word) {
     char list[5 * 81 + 1];
     int16_t count = 0;
     uint16_t scores[5];
-    answer.suggestResult = ORTH_Suggest(session, word.c_str(), list, sizeof list, 30, &count, scores);
+    answer.suggestResult =
+        ORTH_Suggest(session, word.c_str(), list, sizeof list, 30, &count, scores);
     const char* s = list;
     for (int i = 0; i < count && answer.suggestResult >= 0; ++i, s += std::strlen(s) + 1) {
         answer.suggestions.emplace_back(s);
@@ -164,7 +165,8 @@ TEST_F(ThreadsTest, SessionsOpenedUsedAndClosedAtOnceAnswerAsALoneSessionDoes) {
             // The words added to the thread's lexicons are no other thread's
             // business, so the shared probes must answer as before: close the
             // two first.
-            if (ORTH_CloseLex(session, memory) != 0 || ORTH_CloseLex(session, disk) != 0) ++failures;
+            if (ORTH_CloseLex(session, memory) != 0 || ORTH_CloseLex(session, disk) != 0)
+                ++failures;
             for (size_t i = 0; i < probes_.size(); i += 1 + static_cast<size_t>(t)) {
                 if (!(Ask(session, probes_[i]) == expected[i])) ++failures;
             }
