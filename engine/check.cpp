@@ -22,13 +22,28 @@ constexpr int16_t kNotFound = KODA_ERR_BAD_ARGUMENT;
 // far fewer).
 constexpr int32_t kVariantBudget = 1024;
 
-// The variants that the accent walks of one check may still try.
+// A run-together search remembers the right parts that failed, so a word's
+// cuts cost at most (80 tails) x (78 cuts) checks of parts. The part split
+// at hyphens and apostrophes starts a new search for each rest, and a word
+// made of many short parts would then take exponentially many; so the cuts
+// and splits of one check are bounded too, above anything a single search
+// can need. A check that runs out counts the rest as not acceptable.
+constexpr int32_t kPartBudget = 8192;
+
+// The variants that the accent walks of one check may still try, and the
+// cuts and splits it may still make.
 struct VariantBudget {
     int32_t left = kVariantBudget;
+    int32_t partsLeft = kPartBudget;
 
     bool Spend() {
         if (left <= 0) return false;
         --left;
+        return true;
+    }
+    bool SpendPart() {
+        if (partsLeft <= 0) return false;
+        --partsLeft;
         return true;
     }
 };
@@ -200,6 +215,7 @@ bool IsRunTogether(const char* word, LexiconRecord** lexicons, uint32_t options,
     for (int32_t cut = 2; cut <= length - 2; ++cut) {
         const char* right = word + cut;
         if (memo->KnownToFail(right)) continue;
+        if (!budget->SpendPart()) return false;
         char left[KODA_WORD_BUFFER];
         PortStrNCopy(left, KODA_WORD_BUFFER, word, cut);
         if (CheckWord(left, lexicons, options & ~KODA_OPT_RUN_TOGETHER, nullptr, 0, nullptr,
@@ -222,6 +238,7 @@ int16_t CheckParts(const char* word, LexiconRecord** lexicons, uint32_t options,
     char first[KODA_WORD_BUFFER];
     int32_t restStart = SplitSubWord(word, options, first);
     if (word[restStart] == '\0') return result;  // no separator, or nothing after it
+    if (!budget->SpendPart()) return result;
 
     char partReplacement[KODA_WORD_BUFFER];
     partReplacement[0] = '\0';

@@ -11,4 +11,6 @@ foreach(target textlex_fuzz textwalk_fuzz checksuggest_fuzz clexkinds_fuzz)
   add_test(NAME FuzzReplay.${target}
            COMMAND ${target}_replay ${PROJECT_SOURCE_DIR}/fuzz/corpus/${target}
                    ${CMAKE_CURRENT_SOURCE_DIR}/data/fuzz/${target})
+  # Some inputs once took exponential time: a hang is a failure here.
+  set_tests_properties(FuzzReplay.${target} PROPERTIES TIMEOUT 120)
 endforeach()
