@@ -248,7 +248,9 @@ TEST_F(OrthFailures, VerifyAndWordsNameTheDamagedSegment) {
     Patch(lexicon, std::string("\x00k\x00\x01s\x00", 6), std::string("\x00k\x00\x00" "a\x00", 6));
     Outcome damaged = RunOrth(io_, {"verify", lexicon});
     EXPECT_EQ(damaged.status, 1);
-    EXPECT_NE(damaged.out.find(lexicon + ": segment 1 ('wal') is damaged"), std::string::npos)
+    EXPECT_NE(damaged.out.find(lexicon +
+                               ": damaged segment 1 ('wal'): words out of order (entry 1)\n"),
+              std::string::npos)
         << damaged.out;
     EXPECT_NE(damaged.out.find("1 damaged segments"), std::string::npos) << damaged.out;
 
@@ -256,7 +258,31 @@ TEST_F(OrthFailures, VerifyAndWordsNameTheDamagedSegment) {
     Outcome words = RunOrth(io_, {"words", lexicon});
     EXPECT_EQ(words.status, 2);
     EXPECT_EQ(words.out, "abc\nzebra\n");
-    EXPECT_NE(words.err.find("segment 1 ('wal') is damaged"), std::string::npos) << words.err;
+    EXPECT_NE(words.err.find("damaged segment 1 ('wal'): words out of order"), std::string::npos)
+        << words.err;
+
+    // Checking does not take words from the damaged segment either.
+    std::string text = Write("t.txt", "abc walk zebra\n");
+    Outcome checked = RunOrth(io_, {"check", "--no-default-lexicon", "--lexicon", lexicon, text});
+    EXPECT_EQ(checked.status, 1) << checked.err;
+    EXPECT_EQ(checked.out, text + ":1:5: misspelled: walk\n");
+}
+
+TEST_F(OrthFailures, OpenFailuresSayWhatIsWrongWithTheFile) {
+    std::string lexicon = Compress("lexicon.clx", "walk\nwalks\n");
+    // The character-width section follows the language section: type 2,
+    // length 4, value 1. Make the value 3.
+    Patch(lexicon, std::string("\0\0\0\x02\0\0\0\x04\0\0\0\x01", 12),
+          std::string("\0\0\0\x02\0\0\0\x04\0\0\0\x03", 12));
+    for (const char* command : {"words", "verify"}) {
+        Outcome outcome = RunOrth(io_, {command, lexicon});
+        EXPECT_EQ(outcome.status, 2) << command;
+        EXPECT_EQ(outcome.err, "orth: " + lexicon + ": cannot open lexicon: unknown width 3\n")
+            << command;
+    }
+    Outcome checked = RunOrth(io_, {"check", "--no-default-lexicon", "--lexicon", lexicon});
+    EXPECT_EQ(checked.status, 2);
+    EXPECT_EQ(checked.err, "orth: " + lexicon + ": cannot open lexicon: unknown width 3\n");
 }
 
 }  // namespace

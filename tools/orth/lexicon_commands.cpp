@@ -49,25 +49,16 @@ int16_t PrintDecodedWord(const char*, const char* word, void* context) {
 
 // Every word of a compressed lexicon read into memory: the segments in key
 // order, each decoded in its own ascending order. A short-word entry is its
-// key. A damaged segment is reported and holds nothing, as for a lookup;
-// false when there was one.
-bool PrintCompressedWords(const MclexRecord& lexicon, const std::string& path,
-                          Encoding encoding) {
+// key; a damaged segment, emptied by the open, holds none.
+void PrintCompressedWords(const MclexRecord& lexicon, Encoding encoding) {
     ClexSuffixes suffixes{lexicon.simpleSuffixes, lexicon.numSimpleSuffixes, lexicon.extSuffixes,
                           lexicon.numExtSuffixes};
-    bool sound = true;
     for (int32_t i = 0; i < lexicon.numSegs; ++i) {
-        std::string problem = CheckSegment(lexicon, i).problem;
-        if (!problem.empty()) {
-            ReportError(path + ": " + SegmentName(lexicon, i) + " is damaged: " + problem);
-            sound = false;
-            continue;
-        }
         const SegmentEntry& segment = lexicon.segTbl[i];
         if (ClexIsShortWordKey(segment.key)) {
             char word[4];
             ClexKeyText(segment.key, word);
-            if (!PrintLine(word, encoding)) return sound;
+            if (!PrintLine(word, encoding)) return;
             continue;
         }
         if (segment.data == nullptr) continue;
@@ -75,7 +66,6 @@ bool PrintCompressedWords(const MclexRecord& lexicon, const std::string& path,
         MclexScanSegment(segment.data, segment.size, segment.key, lexicon.charWidth, &suffixes, "",
                          PrintDecodedWord, &context);
     }
-    return sound;
 }
 
 Encoding EncodingOf(const std::string& name) {
@@ -139,11 +129,16 @@ int RunWords(const std::string& lexicon, const std::string& encodingName) {
         EngineSession session;
         // A compressed file opens wholly into memory, where its segments
         // can be walked one after another.
-        int16_t lexId = OpenLexiconFile(session.id(), lexicon, -1);
+        std::vector<std::string> messages;
+        int16_t lexId = OpenLexiconFile(session.id(), lexicon, -1, &messages);
         LexiconRecord* record = SessionLexicon(session.id(), lexId);
-        bool sound = true;
+        // The open checked every segment: the damaged ones are named, and
+        // their words left out.
+        std::vector<std::string> damaged = DamageReports(messages, lexicon);
+        for (const std::string& report : damaged) ReportError(lexicon + ": " + report);
+        bool sound = damaged.empty();
         if (record->kind == LEX_KIND_MFCLEX) {
-            sound = PrintCompressedWords(record->u.mfc.mclex, lexicon, encoding);
+            PrintCompressedWords(record->u.mfc.mclex, encoding);
         } else {
             PrintTextEntries(record, encoding);
         }

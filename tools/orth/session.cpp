@@ -63,10 +63,12 @@ std::string ResultText(int32_t code) {
     return "error " + std::to_string(code);
 }
 
-int16_t OpenLexiconFile(int16_t session, const std::string& path, int32_t memoryLimit) {
+int16_t OpenLexiconFile(int16_t session, const std::string& path, int32_t memoryLimit,
+                        std::vector<std::string>* logged) {
     if (std::filesystem::is_directory(path)) throw ToolError{path + ": is a folder, not a lexicon"};
     EngineMessages messages;
     int16_t lexId = KODA_OpenLex(session, path.c_str(), memoryLimit);
+    if (logged != nullptr) *logged = messages.Lines();
     if (lexId >= 0) return lexId;
     std::string reason = messages.Reason(path);
     throw ToolError{path + ": cannot open lexicon: " + (reason.empty() ? ResultText(lexId) : reason)};

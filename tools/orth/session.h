@@ -30,8 +30,10 @@ std::string ResultText(int32_t code);
 
 // Opens a lexicon file in the session (memoryLimit as KODA_OpenLex takes
 // it): the lexicon id. Throws ToolError naming the file and, in the
-// engine's words, what is wrong with it.
-int16_t OpenLexiconFile(int16_t session, const std::string& path, int32_t memoryLimit);
+// engine's words, what is wrong with it. `messages`, when given, receives
+// what the engine logged during the open.
+int16_t OpenLexiconFile(int16_t session, const std::string& path, int32_t memoryLimit,
+                        std::vector<std::string>* messages = nullptr);
 
 // The folder of the bundled lexicons, found relative to this program:
 // <program folder>/../share/orth, in the build tree and when installed.

@@ -9,79 +9,75 @@
 namespace orthtool {
 namespace {
 
-struct SegmentWalk {
-    const uint8_t* key;
-    std::string previous;
-    int64_t words = 0;
-    std::string problem;
-};
-
-int16_t CheckDecodedWord(const char*, const char* word, void* context) {
-    auto* walk = static_cast<SegmentWalk*>(context);
-    if (std::memcmp(word, walk->key, 3) != 0) {
-        walk->problem = "the word '" + std::string(word) + "' does not begin with the key";
-        return -1;
-    }
-    if (walk->words > 0 && std::strcmp(walk->previous.c_str(), word) > 0) {
-        walk->problem = "the word '" + std::string(word) + "' is out of order";
-        return -1;
-    }
-    walk->previous = word;
-    ++walk->words;
+int16_t CountWord(const char*, const char*, void* context) {
+    ++*static_cast<int64_t*>(context);
     return 1;
+}
+
+// The words of one segment: a short-word entry is its key; a damaged
+// segment, emptied by the open, holds none.
+int64_t WordsOf(const MclexRecord& lexicon, int32_t index) {
+    const SegmentEntry& segment = lexicon.segTbl[index];
+    if (ClexIsShortWordKey(segment.key)) return 1;
+    if (segment.data == nullptr) return 0;
+    ClexSuffixes suffixes{lexicon.simpleSuffixes, lexicon.numSimpleSuffixes, lexicon.extSuffixes,
+                          lexicon.numExtSuffixes};
+    int64_t words = 0;
+    MclexScanSegment(segment.data, segment.size, segment.key, lexicon.charWidth, &suffixes, "",
+                     CountWord, &words);
+    return words;
+}
+
+int64_t TextEntries(LexiconRecord* record) {
+    int32_t size = LexGetWordsSize(record);
+    if (size <= 0) return 0;
+    std::string listing(static_cast<size_t>(size), '\0');
+    if (LexGetWords(record, listing.data(), size) < 0) return 0;
+    int64_t entries = 0;
+    for (size_t pos = 0; pos < listing.size() && listing[pos] != '\0';) {
+        pos += std::strlen(listing.c_str() + pos) + 1;
+        ++entries;
+    }
+    return entries;
 }
 
 }  // namespace
 
-std::string SegmentName(const MclexRecord& lexicon, int32_t index) {
-    char key[4];
-    ClexKeyText(lexicon.segTbl[index].key, key);
-    return "segment " + std::to_string(index) + " ('" + FromEngine(key, Encoding::kUtf8) + "')";
-}
-
-SegmentCheck CheckSegment(const MclexRecord& lexicon, int32_t index) {
-    const SegmentEntry& segment = lexicon.segTbl[index];
-    if (index > 0 && ClexCompareKeys(lexicon.segTbl[index - 1].key, segment.key) >= 0) {
-        return {"its key is out of order in the index", 0};
+std::vector<std::string> DamageReports(const std::vector<std::string>& messages,
+                                       const std::string& path) {
+    const std::string marker = path + ": damaged segment ";
+    std::vector<std::string> reports;
+    for (const std::string& line : messages) {
+        if (line.rfind(marker, 0) == 0) reports.push_back(line.substr(path.size() + 2));
     }
-    if (ClexIsShortWordKey(segment.key)) return {"", 1};
-    if (segment.data == nullptr || segment.size == 0) return {"it holds no data", 0};
-    SegmentWalk walk{segment.key, "", 0, ""};
-    ClexSuffixes suffixes{lexicon.simpleSuffixes, lexicon.numSimpleSuffixes, lexicon.extSuffixes,
-                          lexicon.numExtSuffixes};
-    MclexScanSegment(segment.data, segment.size, segment.key, lexicon.charWidth, &suffixes, "",
-                     CheckDecodedWord, &walk);
-    return {walk.problem, walk.words};
+    return reports;
 }
 
 Verdict VerifyLexicon(const std::string& path) {
     EngineSession session;
-    // A compressed file opens wholly into memory, so every segment is read.
-    int16_t lexId = OpenLexiconFile(session.id(), path, -1);
+    std::vector<std::string> messages;
+    // A compressed file opens wholly into memory, so every segment is read
+    // and checked.
+    int16_t lexId = OpenLexiconFile(session.id(), path, -1, &messages);
     LexiconRecord* record = SessionLexicon(session.id(), lexId);
     Verdict verdict;
     if (record->kind != LEX_KIND_MFCLEX) {
-        std::string listing;
-        int32_t size = LexGetWordsSize(record);
-        if (size > 0) {
-            listing.assign(static_cast<size_t>(size), '\0');
-            LexGetWords(record, listing.data(), size);
-        }
-        for (size_t pos = 0; pos < listing.size() && listing[pos] != '\0';) {
-            pos += std::strlen(listing.c_str() + pos) + 1;
-            ++verdict.words;
-        }
+        verdict.words = TextEntries(record);
         return verdict;
     }
     const MclexRecord& lexicon = record->u.mfc.mclex;
     verdict.compressed = true;
     verdict.segments = lexicon.numSegs;
+    verdict.problems = DamageReports(messages, path);
     for (int32_t i = 0; i < lexicon.numSegs; ++i) {
-        SegmentCheck check = CheckSegment(lexicon, i);
-        if (!check.problem.empty()) {
-            verdict.problems.push_back(SegmentName(lexicon, i) + " is damaged: " + check.problem);
+        // Lookups find a segment by binary search: the keys must ascend.
+        if (i > 0 && ClexCompareKeys(lexicon.segTbl[i - 1].key, lexicon.segTbl[i].key) >= 0) {
+            char key[4];
+            ClexKeyText(lexicon.segTbl[i].key, key);
+            verdict.problems.push_back("segment " + std::to_string(i) + " ('" + key +
+                                       "'): its key is out of order in the index");
         }
-        verdict.words += check.words;
+        verdict.words += WordsOf(lexicon, i);
     }
     return verdict;
 }

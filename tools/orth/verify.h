@@ -1,7 +1,8 @@
 // orth verify, and the read-back of what orth compress wrote: a lexicon
 // file checked as far as the engine can read it. A compressed lexicon is
-// read wholly and every segment decoded: its words must be ascending, all
-// begin with the segment's key, and decode without running off the data.
+// read wholly; the engine checks every segment as it reads it (its words
+// ascending, under its key, every entry whole with its lengths and suffix
+// codes in range) and names each damaged one, which then holds nothing.
 #ifndef ORTH_TOOLS_VERIFY_H
 #define ORTH_TOOLS_VERIFY_H
 
@@ -13,26 +14,23 @@
 
 namespace orthtool {
 
-struct SegmentCheck {
-    std::string problem;  // empty when the segment is sound
-    int64_t words;        // the words decoded before any problem
-};
-// Checks one segment of a compressed lexicon; `index` counts the segments
-// from 0 in index order.
-SegmentCheck CheckSegment(const MclexRecord& lexicon, int32_t index);
-// "segment 12 ('wal')", the way messages name a segment.
-std::string SegmentName(const MclexRecord& lexicon, int32_t index);
-
 struct Verdict {
     bool compressed = false;
     int64_t words = 0;     // entries of a text lexicon, words of a compressed one
     int32_t segments = 0;  // of a compressed lexicon
-    std::vector<std::string> problems;  // one line each, naming the segment
+    // One line each, naming the segment: "damaged segment 12 ('wal'): words
+    // out of order (entry 3)".
+    std::vector<std::string> problems;
 };
 
 // Opens the lexicon in a session of its own and checks all of it. Throws
 // ToolError when the file cannot be opened at all (the message says why).
 Verdict VerifyLexicon(const std::string& path);
+
+// The damaged segments that the engine named while it opened `path`, in
+// its words without the file name.
+std::vector<std::string> DamageReports(const std::vector<std::string>& messages,
+                                       const std::string& path);
 
 }  // namespace orthtool
 
