@@ -1,5 +1,4 @@
 import json
-import os
 import pathlib
 import subprocess
 
@@ -11,7 +10,8 @@ REPOSITORY = pathlib.Path(__file__).resolve().parent.parent.parent
 
 
 def build_folder():
-    return pathlib.Path(os.environ.get("ORTH_BUILD_DIR", REPOSITORY / "build"))
+    """The plain build tree, where the package finds the library by itself."""
+    return REPOSITORY / "build"
 
 
 @pytest.fixture(scope="session")

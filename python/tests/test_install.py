@@ -29,17 +29,21 @@ def prefix(tmp_path_factory):
     return root
 
 
-def test_pip_installs_the_package_offline_and_it_finds_the_installed_library(tmp_path, prefix):
+def make_environment(tmp_path, *pip_arguments):
     environment = tmp_path / "venv"
     # The system's pip (Debian's python3-pip) serves the environment; it
     # downloads nothing, as the package's build backend needs no build tools.
     venv.create(environment, system_site_packages=True, with_pip=False)
     python = environment / "bin" / "python"
     install = subprocess.run([str(python), "-m", "pip", "install", "--no-index", "--quiet",
-                              str(REPOSITORY / "python")],
+                              *pip_arguments, str(REPOSITORY / "python")],
                              capture_output=True, text=True, cwd=tmp_path)
     assert install.returncode == 0, install.stderr
+    return environment, python
 
+
+def test_pip_installs_the_package_offline_and_it_finds_the_installed_library(tmp_path, prefix):
+    environment, python = make_environment(tmp_path)
     library = next(prefix.rglob("libORTH.so.0"))
     clean = {k: v for k, v in os.environ.items()
              if k not in ("PYTHONPATH", "ORTH_LIBRARY", "ORTH_LEXICON_DIR")}
@@ -51,6 +55,20 @@ def test_pip_installs_the_package_offline_and_it_finds_the_installed_library(tmp
     assert pathlib.Path(module).is_relative_to(environment)
     assert pathlib.Path(loaded).resolve().parent == library.parent.resolve()
     assert pathlib.Path(lexicon) == prefix / "share" / "orth" / "en_US.clx"
+    assert check == "MISSPELLED receive"
+
+
+def test_an_editable_install_uses_the_repository_and_its_build_tree(tmp_path):
+    environment, python = make_environment(tmp_path, "--editable")
+    clean = {k: v for k, v in os.environ.items()
+             if k not in ("PYTHONPATH", "ORTH_LIBRARY", "ORTH_LEXICON_DIR")}
+    run = subprocess.run([str(python), "-c", PROBE], capture_output=True, text=True,
+                         cwd=tmp_path, env=clean)
+    assert run.returncode == 0, run.stderr
+    module, loaded, lexicon, check = run.stdout.splitlines()
+    assert pathlib.Path(module) == REPOSITORY / "python" / "orth" / "__init__.py"
+    assert pathlib.Path(loaded).is_relative_to(build_folder().resolve())
+    assert pathlib.Path(lexicon) == build_folder().resolve() / "share" / "orth" / "en_US.clx"
     assert check == "MISSPELLED receive"
 
 
