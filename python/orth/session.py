@@ -9,7 +9,7 @@ import threading
 
 from . import _library
 from ._codec import from_engine, to_engine
-from .constants import (DEFAULT_DEPTH, MOST_SUGGESTIONS, OPTION_LANGUAGE, REPLACEMENT_BITS,
+from .constants import (DEFAULT_DEPTH, MAX_WORD, MOST_SUGGESTIONS, OPTION_LANGUAGE, REPLACEMENT_BITS,
                         SUGGESTION_BUFFER, WORD_BUFFER, Action, Check, Option, language_id)
 from .errors import OrthError
 
@@ -58,6 +58,21 @@ class CheckResult:
         return self.result == Check.OK
 
 
+def _entry_word(word):
+    """The engine bytes of a word for a lexicon entry: one word that reads
+    back as it was written, so no blank, control character (TAB, CR, LF ...)
+    or more than 80 characters."""
+    encoded = to_engine(word)
+    if not encoded:
+        raise ValueError("an empty word cannot be added")
+    if len(encoded) > MAX_WORD:
+        raise ValueError(f"a word holds at most {MAX_WORD} characters: {word!r}")
+    if any(c <= 0x20 or c == 0x7F or c == 0xA0 for c in encoded):
+        raise ValueError(f"a lexicon entry is one word, without blanks or control "
+                         f"characters: {word!r}")
+    return encoded
+
+
 def _path_bytes(path):
     data = os.fsencode(path)
     if b"\0" in data:
@@ -99,8 +114,8 @@ class Lexicon:
             raise ValueError(f"action {action.value!r} needs the replacement word")
         if not needs_other and other is not None:
             raise ValueError(f"action {action.value!r} takes no replacement word")
-        encoded = to_engine(word)
-        encoded_other = to_engine(other) if other is not None else None
+        encoded = _entry_word(word)
+        encoded_other = _entry_word(other) if other is not None else None
         sid = self.session._open_id()
         self.session._suggestions.clear()
         result = _call("ORTH_AddToLex", sid, self._open_id(), encoded, ord(action.value),

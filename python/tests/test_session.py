@@ -83,15 +83,24 @@ def test_a_memory_lexicon_lives_as_long_as_its_session():
             temporary.add("again")
 
 
-@pytest.mark.parametrize("action, other", [
-    ("x", None),                        # unknown action
-    (Action.AUTO_CHANGE, None),         # a change needs its replacement
-    (Action.IGNORE, "other"),           # an accepted word takes none
+@pytest.mark.parametrize("word, action, other", [
+    ("word", "x", None),                     # unknown action
+    ("word", Action.AUTO_CHANGE, None),      # a change needs its replacement
+    ("word", Action.IGNORE, "other"),        # an accepted word takes none
+    ("two words", Action.IGNORE, None),      # an entry is one word
+    ("tab\tin", Action.IGNORE, None),        # would not read back from the file
+    ("line\nbreak", Action.IGNORE, None),
+    ("", Action.IGNORE, None),
+    ("x" * 81, Action.IGNORE, None),
+    ("colour", Action.AUTO_CHANGE, "co lor"),
 ])
-def test_bad_additions_are_refused_before_the_engine(session, action, other):
-    lexicon = session.create_lexicon()
+def test_bad_additions_are_refused_before_the_engine(tmp_path, session, word, action, other):
+    path = tmp_path / "mine.lex"
+    lexicon = session.create_lexicon(path)
+    before = path.read_bytes()
     with pytest.raises(ValueError):
-        lexicon.add("word", action, other)
+        lexicon.add(word, action, other)
+    assert path.read_bytes() == before
 
 
 def test_engine_failures_raise_with_the_result_code_name(tmp_path, session):
