@@ -117,3 +117,21 @@ def test_a_failing_file_is_reported_and_stops_only_itself(tmp_path, client):
     assert all("KODA_ERR_OPEN_FAILED" in message for _, message in failures)
     checked, found, failures = orth.cluster.check_folder(client, folder, io.StringIO())
     assert (checked, failures) == (2, []) and found >= 2
+
+
+def test_a_windows_1252_file_is_read_and_corrected_in_its_own_encoding(tmp_path, clean_home,
+                                                                      orth_command):
+    import orth.cluster
+    page = tmp_path / "page.txt"
+    # 0x81 is undefined in Windows-1252: it holds no word and comes back as it was.
+    page.write_bytes("Düsseldorf’s mornlng café ".encode("cp1252") + b"\x81 na\xefve.\n")
+    settings = orth.cluster.Settings(encoding="cp1252")
+    corrected = tmp_path / "fixed.txt"
+    records = orth.cluster.check_file(str(page), "page.txt", settings, str(corrected))
+    for record in records:
+        del record["correction"]
+    expected = command_findings(orth_command, ["page.txt"], ["--encoding", "cp1252"],
+                                cwd=tmp_path)
+    assert records == expected and [r["word"] for r in records] == ["mornlng", "naïve"]
+    assert corrected.read_bytes() == "Düsseldorf’s morning café ".encode("cp1252") \
+        + b"\x81 naive.\n"
