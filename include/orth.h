@@ -23,6 +23,17 @@
 
 #include <stdint.h>
 
+/* The version of this header and of the library built with it. A program
+ * can test ORTH_VERSION_NUMBER (10000 * major + 100 * minor + patch) at
+ * compile time; the library's file name carries the major version
+ * (libORTH.so.0), which changes only when the interface does. */
+#define ORTH_VERSION_MAJOR 0
+#define ORTH_VERSION_MINOR 1
+#define ORTH_VERSION_PATCH 0
+#define ORTH_VERSION_STRING "0.1.0"
+#define ORTH_VERSION_NUMBER \
+    (ORTH_VERSION_MAJOR * 10000 + ORTH_VERSION_MINOR * 100 + ORTH_VERSION_PATCH)
+
 /*
  * Linking: on Windows a program that uses ORTH.dll includes this header as it
  * is, and the functions are imported from the DLL. A program linked with the
@@ -113,7 +124,9 @@
 /* The language id of every new session: the letters a, m (0x616D). */
 #define KODA_DEFAULT_LANGUAGE 24941
 
-/* Check result bits (ORTH_CheckWord). */
+/* Check result bits (ORTH_CheckWord). KODA_CHECK_NO_ERROR is the engine's
+ * own "nothing to report" and KODA_CHECK_DOUBLED_WORD a finding of text
+ * checking: ORTH_CheckWord returns neither. */
 #define KODA_CHECK_OK 0
 #define KODA_CHECK_MISSPELLED 1
 #define KODA_CHECK_AUTO_CHANGE 2
@@ -137,31 +150,91 @@ extern "C" {
 #endif
 
 /* Adds a word with an action ('i', 'e', 'a', 'A', 'c', 'C') and, for the
- * change actions, its replacement to a text lexicon. */
+ * change actions, its replacement (otherWord; null or empty for the others)
+ * to a text lexicon. 0, or a result code: KODA_ERR_UNSUPPORTED for a
+ * compressed lexicon, which takes no words. */
 ORTH_API int16_t ORTH_CALL ORTH_AddToLex(int16_t sessionId, int16_t lexId, const char* word,
                                          uint16_t action, const char* otherWord);
-/* 0 when the word is acceptable, else KODA_CHECK_ bits; the replacement
- * buffer (may be null) receives the proposed replacement. */
+
+/* Checks one word (at most KODA_MAX_WORD characters are looked at) against
+ * every lexicon of the session, in the order they were opened.
+ *
+ * Returns 0 when the word is acceptable, else KODA_CHECK_ bits, or a
+ * negative result code: KODA_ERR_BAD_SESSION, KODA_ERR_BAD_ARGUMENT (a null
+ * word, or a replacement buffer with a size below 1), KODA_ERR_NO_MEMORY.
+ *
+ * The replacement buffer may be null; otherwise it takes at most
+ * replacementSize - 1 characters and a NUL (KODA_WORD_BUFFER bytes hold
+ * every replacement whole). What it holds depends on the result:
+ *   negative                   untouched
+ *   0, KODA_CHECK_MISSPELLED   no proposal: the word as checked, a part of
+ *                              it or nothing (do not show it as a proposal)
+ *   KODA_CHECK_AUTO_CHANGE     the entry's replacement, to put in the word's
+ *                              place (in the word's case for action 'A')
+ *   KODA_CHECK_CONDITIONAL_CHANGE  the entry's proposed replacement
+ *   KODA_CHECK_MIXED_CASE      the word with its case corrected
+ *   KODA_CHECK_MIXED_DIGITS    the word with its letters and digits apart
+ *   KODA_CHECK_CAPITALIZATION  (with MISSPELLED) the word Capitalised or in
+ *                              capitals, as a lexicon holds it
+ * Later bits of this list win when several are set. With
+ * KODA_OPT_ACCENTED_CAPITALS off, a word misspelled only for an accented
+ * capital (KODA_CHECK_MISSPELLED alone) gets the word with its capitals
+ * unaccented, when the lexicon that knows it leaves the buffer alone (the
+ * compressed ones do): it differs from the word then. For a hyphenated word
+ * checked part by part the bits and the replacement speak of the first part
+ * with a finding. */
 ORTH_API int16_t ORTH_CALL ORTH_CheckWord(int16_t sessionId, const char* word, char* replacement,
                                           int16_t replacementSize);
+
+/* Closes a lexicon of the session; 0 or a result code. */
 ORTH_API int16_t ORTH_CALL ORTH_CloseLex(int16_t sessionId, int16_t lexId);
+/* Closes a session and every lexicon open in it; 0 or a result code. */
 ORTH_API int16_t ORTH_CALL ORTH_CloseSession(int16_t sessionId);
-/* A new text lexicon: in a new file, or in memory when fileName is null or
- * empty. The lexicon id, or a result code. */
+/* A new text lexicon: in a new file (KODA_ERR_FILE_EXISTS when it exists), or
+ * in memory when fileName is null or empty. The lexicon id (0 or more), or a
+ * result code. */
 ORTH_API int16_t ORTH_CALL ORTH_CreateLex(int16_t sessionId, const char* fileName,
                                           uint16_t language);
 /* For a mask: 1 if any of its bits is set, else 0. For KODA_OPT_LANGUAGE: the
- * language id. */
+ * language id, sign-extended from 16 bits. KODA_ERR_BAD_SESSION for a bad
+ * session (which a language id of 0xFFFE would also read as). */
 ORTH_API int32_t ORTH_CALL ORTH_GetOption(int16_t sessionId, uint32_t optionId);
-/* Opens a text or compressed lexicon file; the lexicon id, or a result code. */
+/* Opens a text or compressed lexicon file; the lexicon id (0 or more), or a
+ * result code (KODA_ERR_OPEN_FAILED when it cannot be opened,
+ * KODA_ERR_BAD_FORMAT for a damaged compressed file, KODA_ERR_UNSUPPORTED for
+ * a refused format). */
 ORTH_API int16_t ORTH_CALL ORTH_OpenLex(int16_t sessionId, const char* fileName);
+/* A new session with the option word KODA_DEFAULT_OPTIONS, the language
+ * KODA_DEFAULT_LANGUAGE and no lexicon: its id (0 or more), or a result
+ * code. */
 ORTH_API int16_t ORTH_CALL ORTH_OpenSession(void);
 /* Sets (value non-zero) or clears the option bits; returns the previous state
  * as ORTH_GetOption gives it. */
 ORTH_API int32_t ORTH_CALL ORTH_SetOption(int16_t sessionId, uint32_t optionId, uint32_t value);
-/* Up to five suggestions, best first, as consecutive NUL-terminated words
- * ended by an empty word; *count gets their number and scores[0..count-1]
- * (room for 5) their similarity to the word, 0 to 100. */
+
+/* Up to KODA_MAX_SUGGESTIONS suggestions for a word, searched as far as
+ * depth says (30 is a good default; 0 tries only the nearest edits).
+ *
+ * Outputs, on each result:
+ *   0                          the buffer holds the suggestions as
+ *                              consecutive NUL-terminated words, the engine's
+ *                              best first, ended by an empty word (an empty
+ *                              buffer: none); *count their number; scores[i]
+ *                              the similarity (0 to 100) of the word and
+ *                              suggestion i, for i below *count
+ *   KODA_ERR_BUFFER_TOO_SMALL  the words that fit, ended by an empty word
+ *                              when there was room for it; count and scores
+ *                              as above for them
+ *   KODA_ERR_NO_MEMORY         an empty list; *count 0
+ *   KODA_ERR_BAD_SESSION, KODA_ERR_BAD_ARGUMENT (a null word)
+ *                              the buffer untouched; *count and scores are
+ *                              still taken from what it holds, so start it
+ *                              with an empty word to read 0 there
+ * A buffer of KODA_SUGGESTION_BUFFER bytes holds every list whole; scores
+ * needs room for KODA_MAX_SUGGESTIONS entries (entries from *count on are
+ * not written); count and scores may be null. The scores are the library's
+ * own measure, not the engine's ranking: the list need not be in the order
+ * of its scores. */
 ORTH_API int16_t ORTH_CALL ORTH_Suggest(int16_t sessionId, const char* word, char* suggestions,
                                         int32_t bufferSize, int16_t depth, int16_t* count,
                                         uint16_t* scores);
@@ -169,5 +242,32 @@ ORTH_API int16_t ORTH_CALL ORTH_Suggest(int16_t sessionId, const char* word, cha
 #ifdef __cplusplus
 }
 #endif
+
+/* The name of a result code ("KODA_ERR_BAD_SESSION"), "KODA_OK" for 0, and
+ * "unknown result code" for any other value. Defined here, in the header:
+ * it is no function of the library. */
+static inline const char* ORTH_ResultName(int32_t code) {
+    switch (code) {
+        case KODA_OK: return "KODA_OK";
+        case KODA_ERR_FAILED: return "KODA_ERR_FAILED";
+        case KODA_ERR_BAD_SESSION: return "KODA_ERR_BAD_SESSION";
+        case KODA_ERR_BAD_ARGUMENT: return "KODA_ERR_BAD_ARGUMENT";
+        case KODA_ERR_OPEN_FAILED: return "KODA_ERR_OPEN_FAILED";
+        case KODA_ERR_BAD_ACTION: return "KODA_ERR_BAD_ACTION";
+        case KODA_ERR_BAD_LEXICON: return "KODA_ERR_BAD_LEXICON";
+        case KODA_ERR_BUFFER_TOO_SMALL: return "KODA_ERR_BUFFER_TOO_SMALL";
+        case KODA_ERR_NO_MEMORY: return "KODA_ERR_NO_MEMORY";
+        case KODA_ERR_UNSUPPORTED: return "KODA_ERR_UNSUPPORTED";
+        case KODA_ERR_FILE_EXISTS: return "KODA_ERR_FILE_EXISTS";
+        case KODA_ERR_BAD_BLOCK: return "KODA_ERR_BAD_BLOCK";
+        case KODA_ERR_BAD_WORD: return "KODA_ERR_BAD_WORD";
+        case KODA_ERR_DUPLICATE: return "KODA_ERR_DUPLICATE";
+        case KODA_ERR_READ: return "KODA_ERR_READ";
+        case KODA_ERR_WRITE: return "KODA_ERR_WRITE";
+        case KODA_ERR_CREATE: return "KODA_ERR_CREATE";
+        case KODA_ERR_BAD_FORMAT: return "KODA_ERR_BAD_FORMAT";
+        default: return "unknown result code";
+    }
+}
 
 #endif

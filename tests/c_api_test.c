@@ -36,6 +36,14 @@ int main(void) {
     EXPECT(ORTH_CloseLex(session, lex) == KODA_OK);
     EXPECT(ORTH_CloseSession(session) == KODA_OK);
     EXPECT(ORTH_GetOption(session, KODA_OPT_LANGUAGE) == KODA_ERR_BAD_SESSION);
+    /* Result codes have names in the header; the version is there too. */
+    EXPECT(strcmp(ORTH_ResultName(KODA_ERR_BAD_SESSION), "KODA_ERR_BAD_SESSION") == 0);
+    EXPECT(strcmp(ORTH_ResultName(KODA_ERR_BAD_FORMAT), "KODA_ERR_BAD_FORMAT") == 0);
+    EXPECT(strcmp(ORTH_ResultName(KODA_OK), "KODA_OK") == 0);
+    EXPECT(strcmp(ORTH_ResultName(-5), "unknown result code") == 0);
+    EXPECT(ORTH_VERSION_NUMBER ==
+           ORTH_VERSION_MAJOR * 10000 + ORTH_VERSION_MINOR * 100 + ORTH_VERSION_PATCH);
+    EXPECT(KODA_SUGGESTION_BUFFER == 406);
     if (failures == 0) printf("c api: all checks passed\n");
     return failures == 0 ? 0 : 1;
 }

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix, then builds and runs a small C
-# program against it through find_package and through pkg-config.
+# program against it through find_package and through pkg-config; both name
+# the bundled lexicons' folder. The README's example, built with an rpath,
+# runs without LD_LIBRARY_PATH and says why when its lexicon is missing.
 set -euo pipefail
 build_dir=$1
 source_dir=$2
@@ -19,4 +21,24 @@ LD_LIBRARY_PATH=$libdir "$work/cmake-build/orth_install_check"
 export PKG_CONFIG_PATH=$libdir/pkgconfig
 cc -o "$work/pkgconfig-check" "$source_dir/tests/c_api_test.c" $(pkg-config --cflags --libs orth)
 LD_LIBRARY_PATH=$libdir "$work/pkgconfig-check"
-echo "install: find_package and pkg-config both link"
+
+lexicondir=$(pkg-config --variable=lexicondir orth)
+[ -f "$lexicondir/en_US.clx" ] || { echo "lexicondir $lexicondir holds no en_US.clx" >&2; exit 1; }
+grep -q 'Orth_LEXICON_DIR' "$(find "$prefix" -name OrthConfig.cmake)"
+for man in man3/orth.3 man5/orth-lexicon.5 man1/orth.1; do
+  [ -f "$prefix/share/man/$man" ] || { echo "no manual page $man" >&2; exit 1; }
+done
+
+rpath="-Wl,-rpath,$(pkg-config --variable=libdir orth)"
+cc -o "$work/example" "$source_dir/tests/install/example.c" \
+   -DLEXICON="\"$lexicondir/en_US.clx\"" $(pkg-config --cflags --libs orth) "$rpath"
+out=$(env -u LD_LIBRARY_PATH "$work/example")
+[ "$(echo "$out" | head -n 1)" = "receive 85" ] || { echo "example printed: $out" >&2; exit 1; }
+cc -o "$work/example-missing" "$source_dir/tests/install/example.c" -DLEXICON='"/nonexistent.clx"' \
+   $(pkg-config --cflags --libs orth) "$rpath"
+if err=$(env -u LD_LIBRARY_PATH "$work/example-missing" 2>&1); then
+  echo "the example without its lexicon exited 0" >&2
+  exit 1
+fi
+[ "$err" = "/nonexistent.clx: KODA_ERR_OPEN_FAILED" ] || { echo "example said: $err" >&2; exit 1; }
+echo "install: find_package and pkg-config link and name the lexicon folder; the README example runs"
