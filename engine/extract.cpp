@@ -33,6 +33,12 @@ Text MakeText(const char* text) {
     return Text{Bytes(text), PortStrLen(text)};
 }
 
+// A text whose length the caller knows: the first `length` bytes, which hold
+// no NUL (a negative length is taken as 0).
+Text MakeText(const char* text, int32_t length) {
+    return Text{Bytes(text), length > 0 ? length : 0};
+}
+
 bool IsLetterOrDigitOrApostrophe(unsigned char c) {
     return CharIsLetterOrDigit(c) || IsApostrophe(c);
 }
@@ -278,10 +284,9 @@ void NarrowToPart(char* wordBuffer, int32_t wordBufferSize, uint32_t options, in
     PortStrCopy(wordBuffer, wordBufferSize, part);
 }
 
-int16_t WalkText(const char* text, LexiconRecord** lexicons, uint32_t options, int32_t* cursor,
+int16_t WalkText(const Text& view, LexiconRecord** lexicons, uint32_t options, int32_t* cursor,
                  char* wordBuffer, int32_t wordBufferSize, char* replacement,
                  int32_t replacementSize) {
-    Text view = MakeText(text);
     int32_t wordSize = wordBufferSize < KODA_WORD_BUFFER ? wordBufferSize : KODA_WORD_BUFFER;
     bool reportDoubled = (options & KODA_OPT_REPORT_DOUBLED_WORD) != 0;
     bool splitParts = (options & (KODA_OPT_SPLIT_HYPHENATED | KODA_OPT_SPLIT_CONTRACTIONS)) != 0;
@@ -316,11 +321,11 @@ int16_t WalkText(const char* text, LexiconRecord** lexicons, uint32_t options, i
     }
 }
 
-}  // namespace
-
-extern "C" int16_t CheckText(const char* text, LexiconRecord** lexicons, uint32_t options,
-                             int32_t* cursor, char* wordBuffer, int32_t wordBufferSize,
-                             char* replacement, int32_t replacementSize) {
+// CheckText over a text of known length, or (length below 0) of the length
+// its NUL gives.
+int16_t CheckTextOf(const char* text, int32_t length, LexiconRecord** lexicons, uint32_t options,
+                    int32_t* cursor, char* wordBuffer, int32_t wordBufferSize, char* replacement,
+                    int32_t replacementSize) {
     char localWord[KODA_WORD_BUFFER];
     if (wordBuffer == nullptr || wordBufferSize < 1) {
         wordBuffer = localWord;
@@ -330,14 +335,15 @@ extern "C" int16_t CheckText(const char* text, LexiconRecord** lexicons, uint32_
     if (cursor == nullptr) cursor = &localCursor;
     if (text == nullptr) return KODA_CHECK_NO_ERROR;
     if (!(options & KODA_OPT_SINGLE_WORD)) {
-        return WalkText(text, lexicons, options, cursor, wordBuffer, wordBufferSize, replacement,
+        Text view = length < 0 ? MakeText(text) : MakeText(text, length);
+        return WalkText(view, lexicons, options, cursor, wordBuffer, wordBufferSize, replacement,
                         replacementSize);
     }
 
     int32_t start = *cursor;
     if (start < 0) return KODA_CHECK_NO_ERROR;
-    int32_t length = PortStrLen(text);
-    PortStrNCopy(wordBuffer, wordBufferSize, text + (start < length ? start : length),
+    int32_t textLength = length < 0 ? PortStrLen(text) : length;
+    PortStrNCopy(wordBuffer, wordBufferSize, text + (start < textLength ? start : textLength),
                  KODA_MAX_WORD);
     int32_t offset = 0;
     int16_t result =
@@ -347,6 +353,35 @@ extern "C" int16_t CheckText(const char* text, LexiconRecord** lexicons, uint32_
         NarrowToPart(wordBuffer, wordBufferSize, options, offset, cursor);
     }
     return result == 0 ? static_cast<int16_t>(KODA_CHECK_NO_ERROR) : result;
+}
+
+}  // namespace
+
+extern "C" int16_t CheckText(const char* text, LexiconRecord** lexicons, uint32_t options,
+                             int32_t* cursor, char* wordBuffer, int32_t wordBufferSize,
+                             char* replacement, int32_t replacementSize) {
+    return CheckTextOf(text, -1, lexicons, options, cursor, wordBuffer, wordBufferSize,
+                       replacement, replacementSize);
+}
+
+extern "C" int16_t CheckTextOfLength(const char* text, int32_t length, LexiconRecord** lexicons,
+                                     uint32_t options, int32_t* cursor, char* wordBuffer,
+                                     int32_t wordBufferSize, char* replacement,
+                                     int32_t replacementSize) {
+    return CheckTextOf(text, length > 0 ? length : 0, lexicons, options, cursor, wordBuffer,
+                       wordBufferSize, replacement, replacementSize);
+}
+
+extern "C" int32_t ExtractWordOfLength(const char* text, int32_t length, int32_t cursor,
+                                       uint32_t options, char* word, int32_t size) {
+    if (text == nullptr || word == nullptr) return kNotFound;
+    return ExtractAt(MakeText(text, length), cursor, options, word, size);
+}
+
+extern "C" int32_t NextWordOfLength(const char* text, int32_t length, int32_t cursor,
+                                    uint32_t options) {
+    if (text == nullptr) return kNotFound;
+    return NextAt(MakeText(text, length), cursor, options);
 }
 
 extern "C" int32_t FindWordStart(const char* text, int32_t cursor, uint32_t options) {

@@ -15,6 +15,16 @@ extern "C" {
 int16_t CheckText(const char* text, LexiconRecord** lexicons, uint32_t options, int32_t* cursor,
                   char* wordBuffer, int32_t wordBufferSize, char* replacement,
                   int32_t replacementSize);
+// The same walk and extraction over the first `length` bytes of a text that
+// holds no NUL among them (a negative length is taken as 0): for a caller
+// that walks one long text call after call, which the forms above measure
+// anew on every call. A cursor past the length is taken as at its end.
+int16_t CheckTextOfLength(const char* text, int32_t length, LexiconRecord** lexicons,
+                          uint32_t options, int32_t* cursor, char* wordBuffer,
+                          int32_t wordBufferSize, char* replacement, int32_t replacementSize);
+int32_t ExtractWordOfLength(const char* text, int32_t length, int32_t cursor, uint32_t options,
+                            char* word, int32_t size);
+int32_t NextWordOfLength(const char* text, int32_t length, int32_t cursor, uint32_t options);
 // Offset of the first character at or after the cursor that begins a word,
 // the offset of the NUL when there is none, -3 for a negative cursor.
 int32_t FindWordStart(const char* text, int32_t cursor, uint32_t options);

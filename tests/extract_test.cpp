@@ -40,6 +40,57 @@ std::string Words(const std::string& text, uint32_t options) {
     return words;
 }
 
+// The same walk through the forms that take the text's length, over a copy
+// without its NUL, so that the sanitizer catches any read past the length.
+std::string WordsOfLength(const std::string& text, uint32_t options) {
+    auto length = static_cast<int32_t>(text.size());
+    std::unique_ptr<char[]> copy(new char[text.size() > 0 ? text.size() : 1]);
+    std::memcpy(copy.get(), text.data(), text.size());
+    std::string words;
+    int32_t cursor = 0;
+    char word[KODA_WORD_BUFFER];
+    while (cursor >= 0) {
+        int32_t start = ExtractWordOfLength(copy.get(), length, cursor, options, word,
+                                            KODA_WORD_BUFFER);
+        if (start < 0) break;
+        if (!words.empty()) words += '|';
+        words += word;
+        cursor = NextWordOfLength(copy.get(), length, start, options);
+    }
+    return words;
+}
+
+TEST(ExtractWordOfLength, CutsAsTheNulTerminatedFormsDo) {
+    const std::pair<const char*, uint32_t> cases[] = {
+        {"e.g. U.S.A. Ph.D. etc. Mr. end.", 0},
+        {"well-known -known rock- a--b dogs' it' O'Neil", 0},
+        {"mail me@example.com, see http://x.org/a/b_c?d=1.", kDomains},
+        {"a <b>word</b> &eacute;cole x&foo;y &amp", kHtml},
+        {"end.", 0},
+        {"U.S.", 0},
+        {"x", 0},
+        {"", 0},
+        {"  ", 0},
+    };
+    for (const auto& [text, options] : cases) {
+        EXPECT_EQ(WordsOfLength(text, options), Words(text, options)) << text;
+    }
+}
+
+TEST(ExtractWordOfLength, EndsAtTheLength) {
+    const char text[] = "abc def";
+    char word[KODA_WORD_BUFFER];
+    EXPECT_EQ(ExtractWordOfLength(text, 5, 0, 0, word, KODA_WORD_BUFFER), 0);
+    EXPECT_STREQ(word, "abc");
+    EXPECT_EQ(NextWordOfLength(text, 5, 0, 0), 4);
+    EXPECT_EQ(ExtractWordOfLength(text, 5, 4, 0, word, KODA_WORD_BUFFER), 4);
+    EXPECT_STREQ(word, "d");
+    EXPECT_EQ(NextWordOfLength(text, 5, 4, 0), KODA_ERR_BAD_ARGUMENT);
+    // A cursor past the length, or a negative length, finds nothing.
+    EXPECT_EQ(ExtractWordOfLength(text, 5, 9, 0, word, KODA_WORD_BUFFER), KODA_ERR_BAD_ARGUMENT);
+    EXPECT_EQ(ExtractWordOfLength(text, -1, 0, 0, word, KODA_WORD_BUFFER), KODA_ERR_BAD_ARGUMENT);
+}
+
 TEST(ExtractWord, CutsTextIntoWords) {
     struct Case {
         const char* text;

@@ -186,6 +186,9 @@ void Session::Walk(const std::string& text, int proposals,
                    const std::function<void(const Finding&)>& onFinding,
                    const std::function<void(int32_t, const std::string&)>& onWord) {
     const char* base = text.c_str();
+    // The engine's text ends at its first NUL; measured once, so that every
+    // step of the walk costs only what it reads.
+    const auto length = static_cast<int32_t>(std::strlen(base));
     char word[kWordBuffer];
     char replacement[kWordBuffer];
 
@@ -195,10 +198,10 @@ void Session::Walk(const std::string& text, int proposals,
         char passed[kWordBuffer];
         int32_t pos = from;
         while (true) {
-            int32_t start = ExtractWord(base, pos, options_, passed, kWordBuffer);
+            int32_t start = ExtractWordOfLength(base, length, pos, options_, passed, kWordBuffer);
             if (start < 0 || start + static_cast<int64_t>(std::strlen(passed)) > limit) return;
             onWord(start, passed);
-            int32_t next = NextWord(base, start, options_);
+            int32_t next = NextWordOfLength(base, length, start, options_);
             if (next <= start) return;
             pos = next;
         }
@@ -207,8 +210,8 @@ void Session::Walk(const std::string& text, int proposals,
     int32_t cursor = 0;
     while (true) {
         int32_t from = cursor;
-        int16_t result = CheckText(base, lexiconList_, options_, &cursor, word, kWordBuffer,
-                                   replacement, kWordBuffer);
+        int16_t result = CheckTextOfLength(base, length, lexiconList_, options_, &cursor, word,
+                                           kWordBuffer, replacement, kWordBuffer);
         bool found = result != KODA_CHECK_NO_ERROR;
         if (onWord) reportWords(from, found ? cursor : INT64_MAX);
         if (!found) return;
@@ -219,7 +222,7 @@ void Session::Walk(const std::string& text, int proposals,
             ReportFinding(cursor, word, result, replacement, proposals, onFinding);
         }
 
-        int32_t next = NextWord(base, cursor, options_);
+        int32_t next = NextWordOfLength(base, length, cursor, options_);
         if (next < 0) return;
         cursor = next > cursor ? next : cursor + 1;
     }
