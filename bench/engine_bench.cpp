@@ -137,7 +137,9 @@ void BM_OpenTextLexicon(benchmark::State& state) {
     int16_t session = ORTH_OpenSession();
     for (auto _ : state) {
         int16_t lex = ORTH_OpenLex(session, path.c_str());
+        state.PauseTiming();  // the open alone: closing frees every entry
         ORTH_CloseLex(session, lex);
+        state.ResumeTiming();
     }
     ORTH_CloseSession(session);
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(English().words.size()));

@@ -286,13 +286,32 @@ bool ReadLine(PortFile* file, char* line) {
     return PortReadLine(file, line, kLineBuffer) >= 0 || line[0] != '\0';
 }
 
-// Adds one entry line; lines that are empty or begin with '#' are skipped.
-int16_t LoadEntryLine(DftlexRecord* lex, char* line) {
+// Takes one entry line into the batch; lines that are empty or begin with
+// '#' are skipped.
+int16_t LoadEntryLine(DmtlexBatch* batch, char* line) {
     if (line[0] == '\0' || line[0] == '#') return KODA_OK;
     uint16_t action;
     char otherWord[KODA_WORD_BUFFER];
     SplitEntry(line, &action, otherWord, sizeof otherWord);
-    return DmtlexAddWord(&lex->memLex, line, action, otherWord);
+    return DmtlexBatchAdd(batch, line, action, otherWord);
+}
+
+// Reads the entry lines that follow the first line into the lexicon, all
+// at once: in whatever order the lines come, the load sorts them once.
+int16_t LoadEntryLines(PortFile* file, DftlexRecord* lex, char* line, bool more) {
+    DmtlexBatch batch;
+    int16_t result = DmtlexBatchBegin(&batch);
+    while (more && result == KODA_OK) {
+        result = LoadEntryLine(&batch, line);
+        if (result == KODA_OK) more = ReadLine(file, line);
+    }
+    if (result != KODA_OK) {
+        DmtlexBatchDiscard(&batch);
+        return result;
+    }
+    result = DmtlexBatchCommit(&lex->memLex, &batch);
+    DmtlexBatchDiscard(&batch);
+    return result;
 }
 
 }  // namespace
@@ -338,13 +357,11 @@ extern "C" int16_t DftlexLoad(PortFile* file, DftlexRecord* lex, int16_t merge) 
         lex->memLex.language = KODA_NO_LANGUAGE;
     }
 
-    for (bool more = !header || ReadLine(file, line); more; more = ReadLine(file, line)) {
-        int16_t result = LoadEntryLine(lex, line);
-        if (result != KODA_OK) {
-            LogWrite("Can't load %s", lex->fileName);
-            DmtlexClear(&lex->memLex);
-            return result;
-        }
+    int16_t result = LoadEntryLines(file, lex, line, !header || ReadLine(file, line));
+    if (result != KODA_OK) {
+        LogWrite("Can't load %s", lex->fileName);
+        DmtlexClear(&lex->memLex);
+        return result;
     }
     return KODA_OK;
 }

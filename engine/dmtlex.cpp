@@ -3,6 +3,7 @@
 // completes or leaves the lexicon exactly as it was.
 #include "engine/dmtlex.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstring>
 
@@ -44,10 +45,17 @@ int32_t FirstInvalidByte(const char* word) {
 int32_t InsertPosition(const DmtlexRecord* lex, const char* word) {
     int32_t count = EntryCount(lex);
     if (count > 0 && PortStrCmp(word, EntryAt(lex, count - 1)->word) > 0) return count;
-    for (int32_t i = 0; i < count; ++i) {
-        if (PortStrCmp(word, EntryAt(lex, i)->word) <= 0) return i;
+    int32_t low = 0;
+    int32_t high = count;  // the answer lies in [low, high]
+    while (low < high) {
+        int32_t middle = low + (high - low) / 2;
+        if (PortStrCmp(word, EntryAt(lex, middle)->word) <= 0) {
+            high = middle;
+        } else {
+            low = middle + 1;
+        }
     }
-    return count;
+    return low;
 }
 
 int CompareKeyWithEntry(const void* key, const void* element) {
@@ -97,7 +105,131 @@ bool MakeEntry(const char* word, uint16_t action, const char* otherWord, DmtlexE
     return true;
 }
 
+// The first 8 bytes of a word as a big-endian number, zero after its end:
+// two words' prefixes compare as their first 8 bytes do.
+uint64_t WordPrefix(const char* word) {
+    uint64_t prefix = 0;
+    int i = 0;
+    for (; i < 8 && word[i] != '\0'; ++i) {
+        prefix = (prefix << 8) | static_cast<unsigned char>(word[i]);
+    }
+    return prefix << (8 * (8 - i));
+}
+
+// The order of two batch items' words, as PortStrCmp gives it; the prefixes
+// spare most comparisons a visit to the words themselves.
+int CompareItemWords(const DmtlexBatchItem& a, const DmtlexBatchItem& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix ? -1 : 1;
+    if ((a.prefix & 0xFFu) == 0) return 0;  // both words end within the prefix
+    return PortStrCmp(a.entry.word + 8, b.entry.word + 8);
+}
+
+// Sorts a batch by word and, for each word, by the order of addition, then
+// keeps only the last addition of each word (releasing the others). Returns
+// the number of items kept at the front. A batch that comes in ascending
+// order already (a file as the engine writes it) needs no sort.
+int32_t SortAndKeepLastOfEachWord(DmtlexBatch* batch) {
+    auto* items = static_cast<DmtlexBatchItem*>(batch->items.data);
+    int32_t count = batch->items.count;
+    if (count == 0) return 0;
+    bool ascending = true;
+    for (int32_t i = 1; i < count && ascending; ++i) {
+        ascending = CompareItemWords(items[i - 1], items[i]) < 0;
+    }
+    if (ascending) return count;
+    std::sort(items, items + count, [](const DmtlexBatchItem& a, const DmtlexBatchItem& b) {
+        int order = CompareItemWords(a, b);
+        return order != 0 ? order < 0 : a.sequence < b.sequence;
+    });
+    int32_t kept = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        bool lastOfWord = i + 1 == count || CompareItemWords(items[i], items[i + 1]) != 0;
+        if (lastOfWord) {
+            items[kept++] = items[i];
+        } else {
+            ReleaseStrings(&items[i].entry);
+        }
+    }
+    batch->items.count = kept;
+    return kept;
+}
+
+// The lexicon's entries and the batch's (sorted, unique), merged into `out`,
+// which has room for both; a batch entry replaces an equal word's entry.
+void MergeInto(const DmtlexRecord* lex, const DmtlexBatchItem* items, int32_t count,
+               KodaVector* out) {
+    int32_t i = 0;
+    int32_t j = 0;
+    int32_t present = EntryCount(lex);
+    while (i < present || j < count) {
+        const DmtlexEntry* old = i < present ? EntryAt(lex, i) : nullptr;
+        int order = old == nullptr ? 1 : (j == count ? -1 : PortStrCmp(old->word, items[j].entry.word));
+        if (order < 0) {
+            KodaVectorAppend(out, old);
+            ++i;
+            continue;
+        }
+        if (order == 0) {
+            ReleaseStrings(old);
+            ++i;
+        }
+        KodaVectorAppend(out, &items[j].entry);
+        ++j;
+    }
+}
+
 }  // namespace
+
+extern "C" int16_t DmtlexBatchBegin(DmtlexBatch* batch) {
+    assert(batch != nullptr);
+    if (KodaVectorInit(&batch->items, sizeof(DmtlexBatchItem), 0) != KODA_OK) {
+        return KODA_ERR_NO_MEMORY;
+    }
+    return KODA_OK;
+}
+
+extern "C" int16_t DmtlexBatchAdd(DmtlexBatch* batch, const char* word, uint16_t action,
+                                  const char* otherWord) {
+    assert(batch != nullptr && word != nullptr);
+    int32_t bad = FirstInvalidByte(word);
+    if (bad >= 0) {
+        LogWrite("AddWord: %s contains invalid character (0x%x)", word,
+                 static_cast<unsigned>(static_cast<unsigned char>(word[bad])));
+        return KODA_ERR_BAD_WORD;
+    }
+    DmtlexBatchItem item;
+    item.sequence = batch->items.count;
+    item.prefix = WordPrefix(word);
+    if (!MakeEntry(word, action, otherWord, &item.entry)) return KODA_ERR_NO_MEMORY;
+    if (KodaVectorAppend(&batch->items, &item) < 0) {
+        ReleaseStrings(&item.entry);
+        return KODA_ERR_NO_MEMORY;
+    }
+    return KODA_OK;
+}
+
+extern "C" int16_t DmtlexBatchCommit(DmtlexRecord* lex, DmtlexBatch* batch) {
+    assert(IsOpen(lex) && batch != nullptr);
+    int32_t count = SortAndKeepLastOfEachWord(batch);
+    const auto* items = static_cast<const DmtlexBatchItem*>(batch->items.data);
+    KodaVector merged;
+    if (KodaVectorInit(&merged, sizeof(DmtlexEntry), EntryCount(lex) + count) != KODA_OK) {
+        DmtlexBatchDiscard(batch);
+        return KODA_ERR_NO_MEMORY;
+    }
+    MergeInto(lex, items, count, &merged);  // within the capacity: cannot fail
+    KodaVectorFree(&lex->entries);
+    lex->entries = merged;
+    batch->items.count = 0;
+    return KODA_OK;
+}
+
+extern "C" void DmtlexBatchDiscard(DmtlexBatch* batch) {
+    assert(batch != nullptr);
+    auto* items = static_cast<DmtlexBatchItem*>(batch->items.data);
+    for (int32_t i = 0; i < batch->items.count; ++i) ReleaseStrings(&items[i].entry);
+    KodaVectorFree(&batch->items);
+}
 
 extern "C" int16_t DmtlexCreate(DmtlexRecord* lex, int32_t initialCapacity, uint16_t language) {
     assert(lex != nullptr);

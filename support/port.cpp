@@ -337,8 +337,9 @@ extern "C" char* PortStrRChr(const char* text, int16_t character) {
     return const_cast<char*>(last);
 }
 
+// The C library's strcmp compares as unsigned bytes too, and fast.
 extern "C" int16_t PortStrCmp(const char* a, const char* b) {
-    return CompareBytes(a, b, [](unsigned char c) { return c; });
+    return Sign(strcmp(a, b));
 }
 
 extern "C" int16_t PortStrICmp(const char* a, const char* b) {

@@ -192,3 +192,95 @@ TEST(DmtlexOutOfMemory, EveryFailedAddLeavesTheLexiconAsItWas) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Addition {
+    const char* word;
+    char action;
+    const char* otherWord;
+};
+
+std::vector<std::string> ListingOf(DmtlexRecord* lex) {
+    return lextest::ListEntries(lex, DmtlexGetWordsSize, DmtlexGetWords);
+}
+
+// A batch leaves the lexicon as the same additions one by one would: sorted,
+// one entry a word, the last addition of a word winning; over an empty
+// lexicon and over one that holds some of the words already.
+TEST(DmtlexBatch, EndsAsTheSameAdditionsOneByOne) {
+    const Addition additions[] = {
+        {"pear", 'i', nullptr}, {"apple", 'a', "pomme"}, {"Zebra", 'i', nullptr},
+        {"pear", 'e', nullptr}, {"fig", 'c', ""},        {"apple", 'A', "Pomme"},
+        {"b", 'i', nullptr},    {"\xe9t\xe9", 'i', nullptr}, {"fig", 'i', "x"},
+    };
+    for (bool prefilled : {false, true}) {
+        DmtlexRecord oneByOne;
+        DmtlexRecord batched;
+        ASSERT_EQ(DmtlexCreate(&oneByOne, 0, KODA_NO_LANGUAGE), KODA_OK);
+        ASSERT_EQ(DmtlexCreate(&batched, 0, KODA_NO_LANGUAGE), KODA_OK);
+        if (prefilled) {
+            for (const char* w : {"apple", "kiwi", "b", "zz"}) {
+                ASSERT_EQ(DmtlexAddWord(&oneByOne, w, 'i', nullptr), KODA_OK);
+                ASSERT_EQ(DmtlexAddWord(&batched, w, 'i', nullptr), KODA_OK);
+            }
+        }
+        DmtlexBatch batch;
+        ASSERT_EQ(DmtlexBatchBegin(&batch), KODA_OK);
+        for (const Addition& a : additions) {
+            auto action = static_cast<uint16_t>(a.action);
+            ASSERT_EQ(DmtlexAddWord(&oneByOne, a.word, action, a.otherWord), KODA_OK);
+            ASSERT_EQ(DmtlexBatchAdd(&batch, a.word, action, a.otherWord), KODA_OK);
+        }
+        ASSERT_EQ(DmtlexBatchCommit(&batched, &batch), KODA_OK);
+        DmtlexBatchDiscard(&batch);
+        EXPECT_EQ(ListingOf(&batched), ListingOf(&oneByOne)) << prefilled;
+        char other[KODA_WORD_BUFFER];
+        EXPECT_EQ(DmtlexLookupWord(&batched, "apple", 1, other, sizeof other), 'A');
+        EXPECT_STREQ(other, "Pomme");
+        DmtlexClose(&oneByOne);
+        DmtlexClose(&batched);
+    }
+}
+
+TEST(DmtlexBatch, RefusesABadWordAsAnAddDoes) {
+    DmtlexBatch batch;
+    ASSERT_EQ(DmtlexBatchBegin(&batch), KODA_OK);
+    orthtest::LogCapture log;
+    EXPECT_EQ(DmtlexBatchAdd(&batch, "a\tb", 'i', nullptr), KODA_ERR_BAD_WORD);
+    EXPECT_TRUE(log.Contains("AddWord: a\tb contains invalid character (0x9)"));
+    DmtlexBatchDiscard(&batch);
+}
+
+// Out of memory anywhere in a batch: the lexicon is as it was and nothing
+// is left allocated.
+TEST(DmtlexBatch, RunningOutOfMemoryLeavesTheLexiconAsItWas) {
+    orthtest::AllocFailureGuard guard;
+    for (long n = 0;; ++n) {
+        ASSERT_LT(n, 40);
+        DmtlexRecord lex;
+        ASSERT_EQ(DmtlexCreate(&lex, 0, KODA_NO_LANGUAGE), KODA_OK);
+        ASSERT_EQ(DmtlexAddWord(&lex, "melon", 'a', "fruit"), KODA_OK);
+        long live = KodaAllocLive();
+        KodaAllocFailAfter(n, 0);
+        DmtlexBatch batch;
+        int16_t result = DmtlexBatchBegin(&batch);
+        for (const char* w : {"pear", "melon", "apple"}) {
+            if (result == KODA_OK) result = DmtlexBatchAdd(&batch, w, 'i', nullptr);
+        }
+        if (result == KODA_OK) result = DmtlexBatchCommit(&lex, &batch);
+        DmtlexBatchDiscard(&batch);
+        KodaAllocFailAfter(-1, 0);
+        if (result == KODA_OK) {
+            EXPECT_EQ(ListingOf(&lex), (std::vector<std::string>{"apple\ti", "melon\ti", "pear\ti"}));
+            DmtlexClose(&lex);
+            break;
+        }
+        EXPECT_EQ(result, KODA_ERR_NO_MEMORY) << n;
+        EXPECT_EQ(ListingOf(&lex), std::vector<std::string>{"melon\tafruit"}) << n;
+        EXPECT_EQ(KodaAllocLive(), live) << n;
+        DmtlexClose(&lex);
+    }
+}
+
+}  // namespace
