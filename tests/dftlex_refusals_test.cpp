@@ -4,8 +4,8 @@
 // replacement that would break its line) is refused before anything is
 // written. Memory lexicons have no file to protect and keep taking them.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,11 +20,11 @@ namespace {
 using orthtest::ReadFile;
 using orthtest::TempDir;
 using orthtest::WriteFile;
+namespace fs = std::filesystem;
+using fs::perms;
 
-mode_t ModeOf(const std::string& path) {
-    struct stat info {};
-    stat(path.c_str(), &info);
-    return info.st_mode & 07777;
+perms PermissionsOf(const std::string& path) {
+    return fs::status(path).permissions();
 }
 
 class DftlexRefusalsTest : public orthtest::EngineTest {
@@ -54,26 +54,34 @@ class DftlexRefusalsTest : public orthtest::EngineTest {
 
 TEST_F(DftlexRefusalsTest, AFileItsOwnerMayNotWriteIsNeverReplaced) {
     const std::string bytes = "#LID 24941\r\nalpha\ti\r\n";
-    for (mode_t mode : {0444, 0400, 0466, 0555}) {
+    // As modes: 0444, 0400, 0466, 0555 (Windows keeps only the read-only
+    // attribute of them).
+    const perms all = perms::owner_read | perms::group_read | perms::others_read;
+    for (perms mode : {all, perms::owner_read, all | perms::group_write | perms::others_write,
+                       all | perms::owner_exec | perms::group_exec | perms::others_exec}) {
+        SCOPED_TRACE(static_cast<int>(mode));
         int16_t lex = OpenText("locked.tlx", bytes);
         ASSERT_GE(lex, 0);
-        ASSERT_EQ(chmod(path_.c_str(), mode), 0);
+        fs::permissions(path_, mode);
+        const perms before = PermissionsOf(path_);
+        ASSERT_EQ(before & perms::owner_write, perms::none);
         log_.Clear();
-        EXPECT_EQ(ORTH_AddToLex(session_, lex, "beta", 'i', nullptr), KODA_ERR_WRITE) << mode;
-        EXPECT_TRUE(log_.Contains(path_ + ": file is read-only")) << mode;
-        EXPECT_TRUE(log_.Contains("Can't write " + path_ + " (-23)")) << mode;
-        EXPECT_EQ(Lookup(lex, "beta"), KODA_ERR_BAD_ARGUMENT) << mode;
-        EXPECT_EQ(Lookup(lex, "alpha"), 'i') << mode;
-        EXPECT_EQ(ReadFile(path_), bytes) << mode;
-        EXPECT_EQ(ModeOf(path_), mode);
+        EXPECT_EQ(ORTH_AddToLex(session_, lex, "beta", 'i', nullptr), KODA_ERR_WRITE);
+        EXPECT_TRUE(log_.Contains(path_ + ": file is read-only"));
+        EXPECT_TRUE(log_.Contains("Can't write " + path_ + " (-23)"));
+        EXPECT_EQ(Lookup(lex, "beta"), KODA_ERR_BAD_ARGUMENT);
+        EXPECT_EQ(Lookup(lex, "alpha"), 'i');
+        EXPECT_EQ(ReadFile(path_), bytes);
+        EXPECT_EQ(PermissionsOf(path_), before);
         ORTH_CloseLex(session_, lex);
-        chmod(path_.c_str(), 0644);
+        fs::permissions(path_, perms::owner_write, fs::perm_options::add);
     }
     // The owner's write bit alone decides.
     int16_t lex = OpenText("open.tlx", bytes);
-    ASSERT_EQ(chmod(path_.c_str(), 0600), 0);
+    fs::permissions(path_, perms::owner_read | perms::owner_write);
+    const perms before = PermissionsOf(path_);
     EXPECT_EQ(ORTH_AddToLex(session_, lex, "beta", 'i', nullptr), KODA_OK);
-    EXPECT_EQ(ModeOf(path_), 0600u);
+    EXPECT_EQ(PermissionsOf(path_), before);
 }
 
 struct Unreadable {

@@ -2,7 +2,11 @@
 // for the update lock and none is lost, an add gives up only after the
 // stated wait and says that the lock was the reason, and a save clears away
 // the temporary files that killed processes left beside the lexicon.
+//
+// The processes are forked, so this program tests POSIX hosts; the host
+// parts it relies on are tested on every host in port_sharing_test.cpp.
 #include <gtest/gtest.h>
+#if !defined(_WIN32)
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/wait.h>
@@ -226,3 +230,5 @@ TEST_F(DftlexSharingTest, AfterProcessesKilledWhileAddingTheNextSaveLeavesOnlyTh
 }
 
 }  // namespace
+
+#endif
