@@ -52,12 +52,6 @@ struct Search {
     bool Found() const { return set->count != initialCount; }
 };
 
-int32_t BoundedLength(const char* text, int32_t limit) {
-    int32_t n = 0;
-    while (n < limit && text[n] != '\0') ++n;
-    return n;
-}
-
 // A text of several words is good when the checker walks it to its end
 // without a finding.
 bool AcceptableAsText(const Search& search, const char* text) {
@@ -78,7 +72,7 @@ bool AcceptableCandidate(const Search& search, const char* candidate) {
 // An empty candidate would read as the end of the caller's list, and one
 // longer than a word could be neither checked nor kept whole.
 bool Offerable(const char* candidate) {
-    int32_t length = BoundedLength(candidate, KODA_WORD_BUFFER);
+    int32_t length = PortStrNLen(candidate, KODA_WORD_BUFFER);
     return length > 0 && length <= KODA_MAX_WORD;
 }
 
@@ -255,7 +249,7 @@ void SplitWords(Search& search) {
 
 // "end.The" becomes "end. The".
 void PunctuationSplit(Search& search) {
-    int32_t n = BoundedLength(search.given, KODA_MAX_WORD);
+    int32_t n = PortStrNLen(search.given, KODA_MAX_WORD);
     if (n >= KODA_MAX_WORD) return;
     int32_t position = -1;
     for (int32_t i = 0; i < n; ++i) {

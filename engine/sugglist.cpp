@@ -5,17 +5,7 @@
 
 #include "engine/koda.h"
 #include "support/log.h"
-
-namespace {
-
-// The length of a text held in a buffer of `size` bytes, never reading past it.
-int32_t BoundedLength(const char* text, int32_t size) {
-    int32_t length = 0;
-    while (length < size && text[length] != '\0') ++length;
-    return length;
-}
-
-}  // namespace
+#include "support/port.h"
 
 int16_t SuggestionListWrite(const SuggestionSet& set, int32_t stored, char* suggestions,
                             int32_t bufferSize, uint16_t* scores) {
@@ -24,7 +14,7 @@ int16_t SuggestionListWrite(const SuggestionSet& set, int32_t stored, char* sugg
     int32_t count = set.count < stored ? set.count : stored;
     for (int32_t i = 0; i < count; ++i) {
         const SuggestionEntry& entry = set.entries[i];
-        int32_t length = BoundedLength(entry.word, KODA_MAX_WORD);
+        int32_t length = PortStrNLen(entry.word, KODA_MAX_WORD);
         if (length == 0) continue;
         if (int64_t{written} + length + 1 >= bufferSize) {
             LogWrite("KODA_Suggest: buffer too small");

@@ -7,18 +7,13 @@
 
 #include "engine/api.h"
 #include "exports/suggest_score.h"
+#include "support/port.h"
 
 namespace {
 
 constexpr int kMostSuggestions = 5;
 constexpr int kLcsTextLimit = 99;  // the LCS table holds texts of up to 99 characters
 constexpr int kWorkAreaSize = 81;
-
-int32_t BoundedLength(const char* text, int32_t limit) {
-    int32_t n = 0;
-    while (n < limit && text[n] != '\0') ++n;
-    return n;
-}
 
 // Walks the written list, never past bufferSize: each entry is the bytes up
 // to its NUL; an empty entry, or one without a NUL inside the buffer, ends
@@ -42,8 +37,8 @@ int16_t WalkSuggestions(const char* buffer, int32_t bufferSize, Visit visit) {
 }  // namespace
 
 int32_t LcsLength(const char* a, const char* b) {
-    int32_t m = BoundedLength(a, kLcsTextLimit);
-    int32_t n = BoundedLength(b, kLcsTextLimit);
+    int32_t m = PortStrNLen(a, kLcsTextLimit);
+    int32_t n = PortStrNLen(b, kLcsTextLimit);
     static_assert(kLcsTextLimit < 100);
     int32_t table[100][100];
     for (int32_t i = 0; i <= m; ++i) table[i][0] = 0;
@@ -67,8 +62,8 @@ uint16_t SuggestScore(const char* word, const char* suggestion) {
         return 0;
     }
     // A text of 100 characters or more is scored on its first 99.
-    int32_t m = BoundedLength(word, kLcsTextLimit);
-    int32_t n = BoundedLength(suggestion, kLcsTextLimit);
+    int32_t m = PortStrNLen(word, kLcsTextLimit);
+    int32_t n = PortStrNLen(suggestion, kLcsTextLimit);
     int32_t difference = 0;
     if (m == n) {
         if (std::memcmp(word, suggestion, static_cast<size_t>(m)) == 0) return 100;

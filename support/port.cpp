@@ -4,9 +4,9 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "engine/chartab.h"
-#include "engine/koda.h"
 #include "support/alloc.h"
+#include "support/charclass.h"
+#include "support/result.h"
 
 namespace {
 
@@ -49,12 +49,6 @@ int StreamOrigin(int16_t origin) {
 }
 
 // Length of the text within its first `size` bytes; `size` when no NUL is there.
-int32_t BoundedLength(const char* text, int32_t size) {
-    int32_t length = 0;
-    while (length < size && text[length] != '\0') ++length;
-    return length;
-}
-
 // Copies at most `limit` bytes of `source` and fewer than `size`, then a NUL.
 void CopyBounded(char* destination, int32_t size, const char* source, int32_t limit) {
     if (size < 1) return;
@@ -291,6 +285,12 @@ extern "C" int32_t PortStrLen(const char* text) {
     return length > INT32_MAX ? INT32_MAX : static_cast<int32_t>(length);
 }
 
+extern "C" int32_t PortStrNLen(const char* text, int32_t size) {
+    int32_t length = 0;
+    while (length < size && text[length] != '\0') ++length;
+    return length;
+}
+
 extern "C" void PortStrCopy(char* destination, int32_t size, const char* source) {
     CopyBounded(destination, size, source, INT32_MAX);
 }
@@ -300,12 +300,12 @@ extern "C" void PortStrNCopy(char* destination, int32_t size, const char* source
 }
 
 extern "C" void PortStrCat(char* destination, int32_t size, const char* source) {
-    int32_t length = BoundedLength(destination, size);
+    int32_t length = PortStrNLen(destination, size);
     CopyBounded(destination + length, size - length, source, INT32_MAX);
 }
 
 extern "C" void PortStrAppendChar(char* text, int32_t size, int16_t character) {
-    int32_t length = BoundedLength(text, size);
+    int32_t length = PortStrNLen(text, size);
     if (length + 1 >= size) return;
     text[length] = static_cast<char>(character & 0xFF);
     text[length + 1] = '\0';

@@ -157,6 +157,9 @@ void PortLocalTime(struct tm* local);
 
 // Bounded strings. A size is the destination's capacity including the NUL.
 int32_t PortStrLen(const char* text);
+// The length of a text held in a buffer of `size` bytes: at most `size`,
+// never reading past the buffer.
+int32_t PortStrNLen(const char* text, int32_t size);
 void PortStrCopy(char* destination, int32_t size, const char* source);
 void PortStrNCopy(char* destination, int32_t size, const char* source, int32_t n);
 void PortStrCat(char* destination, int32_t size, const char* source);

@@ -26,9 +26,9 @@
 #include <atomic>
 #include <mutex>
 
-#include "engine/koda.h"
 #include "support/alloc.h"
 #include "support/port.h"
+#include "support/result.h"
 
 namespace {
 
