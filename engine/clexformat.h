@@ -79,6 +79,14 @@ struct ClexSuffixes {
 };
 static_assert(std::is_trivially_copyable_v<ClexSuffixes>);
 
+// One segment held in memory: its data (not owned) and its key.
+struct SegmentEntry {
+    const uint8_t* data;
+    uint32_t size;
+    uint8_t key[3];
+};
+static_assert(std::is_trivially_copyable_v<SegmentEntry>);
+
 // A scan callback: 0 stops the scan with result 1, a negative value stops it
 // with result 0, a positive value lets it go on.
 typedef int16_t (*ClexScanCallback)(const char* keyWord, const char* curWord, void* context);

@@ -13,13 +13,6 @@
 
 #define MCLEX_MAGIC 0x0051FF82u
 
-struct SegmentEntry {
-    const uint8_t* data;  // not owned
-    uint32_t size;
-    uint8_t key[3];
-};
-static_assert(std::is_trivially_copyable_v<SegmentEntry>);
-
 struct MclexRecord {
     uint32_t magic;
     uint16_t language;

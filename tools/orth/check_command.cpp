@@ -12,11 +12,11 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "tools/orth/commands.h"
-#include "tools/orth/output.h"
-#include "tools/orth/session.h"
-#include "tools/orth/terminal.h"
-#include "tools/orth/text_files.h"
+#include "commands.h"
+#include "output.h"
+#include "session.h"
+#include "terminal.h"
+#include "text_files.h"
 
 namespace orthtool {
 namespace {

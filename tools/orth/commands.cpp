@@ -1,4 +1,4 @@
-#include "tools/orth/commands.h"
+#include "commands.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/orth/options.h"
+#include "options.h"
 
 namespace orthtool {
 

@@ -18,14 +18,12 @@
 #include <iterator>
 #include <set>
 
-#include "engine/api.h"
-#include "engine/chartab.h"
-#include "engine/lexsq.h"
-#include "tools/orth/commands.h"
-#include "tools/orth/output.h"
-#include "tools/orth/session.h"
-#include "tools/orth/suffixes.h"
-#include "tools/orth/verify.h"
+#include "commands.h"
+#include "orth_internal.h"
+#include "output.h"
+#include "session.h"
+#include "suffixes.h"
+#include "verify.h"
 
 namespace orthtool {
 namespace {
@@ -176,7 +174,7 @@ std::string Where(const std::string& file, long line) {
 // the compressor takes them.
 bool IsStorableWord(const std::string& word) {
     for (char c : word) {
-        if (!CharIsWordCharacter(static_cast<unsigned char>(c))) return false;
+        if (!OrthIsWordCharacter(static_cast<unsigned char>(c))) return false;
     }
     return true;
 }
@@ -308,16 +306,16 @@ void Compress(const CompressSettings& settings) {
     PendingOutput output(settings.output);
     EngineSession session;
     int32_t errLine = 0;
-    int16_t result = KODA_CompressLexInit(session.id(), output.path().c_str(), suffixFile.c_str(),
+    int16_t result = OrthCompressInit(session.id(), output.path().c_str(), suffixFile.c_str(),
                                           *language, &errLine);
     if (result < 0) {
-        KODA_CompressLexAbort(session.id());
+        OrthCompressAbort(session.id());
         throw ToolError{settings.output + ": cannot write the lexicon: " + ResultText(result)};
     }
-    result = KODA_CompressLexFile(session.id(), mergedFile.c_str(), &errLine);
-    if (result == KODA_OK) result = KODA_CompressLexEnd(session.id());
+    result = OrthCompressFile(session.id(), mergedFile.c_str(), &errLine);
+    if (result == KODA_OK) result = OrthCompressEnd(session.id());
     if (result < 0) {
-        KODA_CompressLexAbort(session.id());
+        OrthCompressAbort(session.id());
         std::string where;
         if (result == KODA_ERR_BAD_WORD && errLine >= 1 &&
             static_cast<size_t>(errLine) <= words.size()) {

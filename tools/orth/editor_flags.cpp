@@ -1,10 +1,10 @@
-#include "tools/orth/editor_flags.h"
+#include "editor_flags.h"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 
-#include "tools/orth/session.h"
+#include "session.h"
 
 namespace orthtool {
 namespace {

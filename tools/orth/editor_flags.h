@@ -8,7 +8,7 @@
 #include <CLI/CLI.hpp>
 #include <string>
 
-#include "tools/orth/options.h"
+#include "options.h"
 
 namespace orthtool {
 

@@ -1,4 +1,4 @@
-#include "tools/orth/encoding.h"
+#include "encoding.h"
 
 #include <cctype>
 

@@ -1,4 +1,4 @@
-#include "tools/orth/engine_messages.h"
+#include "engine_messages.h"
 
 #include <unistd.h>
 
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "support/log.h"
+#include "orth_internal.h"
 
 namespace orthtool {
 namespace {
@@ -23,12 +23,12 @@ EngineMessages::EngineMessages() {
     if (fd < 0) return;  // the failure is then reported without the engine's words
     close(fd);
     file_ = pattern;
-    LogSetFile(file_.c_str());
+    OrthSetLogFile(file_.c_str());
 }
 
 EngineMessages::~EngineMessages() {
     if (file_.empty()) return;
-    LogSetFile("");  // off, without a closing line
+    OrthSetLogFile("");  // off, without a closing line
     std::error_code ignored;
     std::filesystem::remove(file_, ignored);
 }

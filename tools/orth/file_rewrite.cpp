@@ -1,4 +1,4 @@
-#include "tools/orth/file_rewrite.h"
+#include "file_rewrite.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "tools/orth/session.h"
+#include "session.h"
 
 namespace orthtool {
 namespace {

@@ -18,12 +18,12 @@
 #include <memory>
 #include <set>
 
-#include "tools/orth/commands.h"
-#include "tools/orth/file_rewrite.h"
-#include "tools/orth/keys.h"
-#include "tools/orth/output.h"
-#include "tools/orth/session.h"
-#include "tools/orth/terminal.h"
+#include "commands.h"
+#include "file_rewrite.h"
+#include "keys.h"
+#include "output.h"
+#include "session.h"
+#include "terminal.h"
 
 namespace orthtool {
 namespace {

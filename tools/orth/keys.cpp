@@ -1,4 +1,4 @@
-#include "tools/orth/keys.h"
+#include "keys.h"
 
 #include <termios.h>
 #include <unistd.h>

@@ -2,15 +2,12 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/api.h"
-#include "engine/clex.h"
-#include "engine/mclex.h"
-#include "support/alloc.h"
-#include "tools/orth/commands.h"
-#include "tools/orth/output.h"
-#include "tools/orth/session.h"
-#include "tools/orth/user_word.h"
-#include "tools/orth/verify.h"
+#include "commands.h"
+#include "orth_internal.h"
+#include "output.h"
+#include "session.h"
+#include "user_word.h"
+#include "verify.h"
 
 namespace orthtool {
 namespace {
@@ -25,11 +22,11 @@ bool PrintLine(const std::string& engineBytes, Encoding encoding) {
 // The entries of a text lexicon in the form of its file lines: the word
 // alone for an accepted word without replacement, else word, TAB, action and
 // replacement.
-void PrintTextEntries(LexiconRecord* lexicon, Encoding encoding) {
-    int32_t size = LexGetWordsSize(lexicon);
+void PrintTextEntries(int16_t session, int16_t lexId, Encoding encoding) {
+    int32_t size = OrthGetWordsSize(session, lexId);
     if (size <= 0) return;
     std::string entries(static_cast<size_t>(size), '\0');
-    if (LexGetWords(lexicon, entries.data(), size) < 0) {
+    if (OrthGetWords(session, lexId, entries.data(), size) < 0) {
         throw ToolError{"cannot list the entries: " + ResultText(KODA_ERR_BUFFER_TOO_SMALL)};
     }
     for (size_t pos = 0; pos < entries.size() && entries[pos] != '\0';) {
@@ -50,11 +47,9 @@ int16_t PrintDecodedWord(const char*, const char* word, void* context) {
 // Every word of a compressed lexicon read into memory: the segments in key
 // order, each decoded in its own ascending order. A short-word entry is its
 // key; a damaged segment, emptied by the open, holds none.
-void PrintCompressedWords(const MclexRecord& lexicon, Encoding encoding) {
-    ClexSuffixes suffixes{lexicon.simpleSuffixes, lexicon.numSimpleSuffixes, lexicon.extSuffixes,
-                          lexicon.numExtSuffixes};
-    for (int32_t i = 0; i < lexicon.numSegs; ++i) {
-        const SegmentEntry& segment = lexicon.segTbl[i];
+void PrintCompressedWords(const OrthSegmentTable& lexicon, Encoding encoding) {
+    for (int32_t i = 0; i < lexicon.count; ++i) {
+        const SegmentEntry& segment = lexicon.segments[i];
         if (ClexIsShortWordKey(segment.key)) {
             char word[4];
             ClexKeyText(segment.key, word);
@@ -63,7 +58,8 @@ void PrintCompressedWords(const MclexRecord& lexicon, Encoding encoding) {
         }
         if (segment.data == nullptr) continue;
         Encoding context = encoding;
-        MclexScanSegment(segment.data, segment.size, segment.key, lexicon.charWidth, &suffixes, "",
+        MclexScanSegment(segment.data, segment.size, segment.key, lexicon.charWidth,
+                     &lexicon.suffixes, "",
                          PrintDecodedWord, &context);
     }
 }
@@ -102,7 +98,7 @@ int RunAdd(const AddSettings& settings) {
         EngineSession session;
         int16_t lexId = OpenLexiconFile(session.id(), settings.lexicon, 0);
         uint16_t action = static_cast<unsigned char>(settings.action[0]);
-        int16_t result = KODA_AddToLex(session.id(), lexId, word.engine.c_str(), action,
+        int16_t result = ORTH_AddToLex(session.id(), lexId, word.engine.c_str(), action,
                                        other.engine.empty() ? nullptr : other.engine.c_str());
         if (result < 0) {
             throw ToolError{settings.lexicon + ": cannot add '" + settings.word +
@@ -117,7 +113,7 @@ int RunCreate(const std::string& lexicon, const std::string& language) {
         std::optional<uint16_t> id = ParseLanguage(language);
         if (!id) throw ToolError{"bad language id '" + language + "'"};
         EngineSession session;
-        int16_t lexId = KODA_CreateLex(session.id(), lexicon.c_str(), *id);
+        int16_t lexId = ORTH_CreateLex(session.id(), lexicon.c_str(), *id);
         if (lexId < 0) throw ToolError{lexicon + ": cannot create lexicon: " + ResultText(lexId)};
         return kExitClean;
     });
@@ -131,16 +127,16 @@ int RunWords(const std::string& lexicon, const std::string& encodingName) {
         // can be walked one after another.
         std::vector<std::string> messages;
         int16_t lexId = OpenLexiconFile(session.id(), lexicon, -1, &messages);
-        LexiconRecord* record = SessionLexicon(session.id(), lexId);
+        OrthSegmentTable segments;
         // The open checked every segment: the damaged ones are named, and
         // their words left out.
         std::vector<std::string> damaged = DamageReports(messages, lexicon);
         for (const std::string& report : damaged) ReportError(lexicon + ": " + report);
         bool sound = damaged.empty();
-        if (record->kind == LEX_KIND_MFCLEX) {
-            PrintCompressedWords(record->u.mfc.mclex, encoding);
+        if (OrthGetSegmentTable(session.id(), lexId, &segments) == KODA_OK) {
+            PrintCompressedWords(segments, encoding);
         } else {
-            PrintTextEntries(record, encoding);
+            PrintTextEntries(session.id(), lexId, encoding);
         }
         FlushOut();
         return sound ? kExitClean : kExitError;

@@ -7,9 +7,9 @@
 #include <new>
 #include <sstream>
 
-#include "tools/orth/commands.h"
-#include "tools/orth/output.h"
-#include "tools/orth/editor_flags.h"
+#include "commands.h"
+#include "editor_flags.h"
+#include "output.h"
 
 #ifndef ORTH_VERSION
 #define ORTH_VERSION "unknown"

@@ -1,4 +1,4 @@
-#include "tools/orth/options.h"
+#include "options.h"
 
 #include <cctype>
 

@@ -1,4 +1,4 @@
-#include "tools/orth/output.h"
+#include "output.h"
 
 #include <fcntl.h>
 #include <unistd.h>

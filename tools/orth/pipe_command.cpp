@@ -23,11 +23,11 @@
 #include <iostream>
 #include <memory>
 
-#include "engine/chartab.h"
-#include "tools/orth/commands.h"
-#include "tools/orth/output.h"
-#include "tools/orth/session.h"
-#include "tools/orth/user_word.h"
+#include "commands.h"
+#include "orth_internal.h"
+#include "output.h"
+#include "session.h"
+#include "user_word.h"
 
 #ifndef ORTH_VERSION
 #define ORTH_VERSION "unknown"
@@ -92,7 +92,7 @@ class PipeConversation {
         std::optional<std::string> word = EngineWord(given, "add");
         if (!word) return;
         if (lowerCase) {
-            for (char& c : *word) c = static_cast<char>(CharToLower(static_cast<unsigned char>(c)));
+            for (char& c : *word) c = static_cast<char>(OrthToLower(static_cast<unsigned char>(c)));
         }
         try {
             session_.AddToUserLexicon(*word, KODA_ACTION_IGNORE, personalLexicon_);

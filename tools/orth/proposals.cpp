@@ -1,4 +1,4 @@
-#include "tools/orth/proposals.h"
+#include "proposals.h"
 
 #include <algorithm>
 

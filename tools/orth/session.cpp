@@ -1,4 +1,4 @@
-#include "tools/orth/session.h"
+#include "session.h"
 
 #include <algorithm>
 #include <climits>
@@ -6,13 +6,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/api.h"
-#include "engine/check.h"
-#include "engine/extract.h"
-#include "exports/suggest_score.h"
-#include "support/alloc.h"
-#include "tools/orth/commands.h"
-#include "tools/orth/engine_messages.h"
+#include "commands.h"
+#include "engine_messages.h"
+#include "orth_internal.h"
 
 namespace orthtool {
 namespace {
@@ -67,7 +63,7 @@ int16_t OpenLexiconFile(int16_t session, const std::string& path, int32_t memory
                         std::vector<std::string>* logged) {
     if (std::filesystem::is_directory(path)) throw ToolError{path + ": is a folder, not a lexicon"};
     EngineMessages messages;
-    int16_t lexId = KODA_OpenLex(session, path.c_str(), memoryLimit);
+    int16_t lexId = OrthOpenLex(session, path.c_str(), memoryLimit);
     if (logged != nullptr) *logged = messages.Lines();
     if (lexId >= 0) return lexId;
     std::string reason = messages.Reason(path);
@@ -85,12 +81,12 @@ std::string DefaultLexiconPath() {
     return BundledLexiconFolder() + "/en_US.clx";
 }
 
-EngineSession::EngineSession() : id_(KODA_OpenSession()) {
+EngineSession::EngineSession() : id_(ORTH_OpenSession()) {
     if (id_ < 0) throw ToolError{"cannot open an engine session: " + ResultText(id_)};
 }
 
 EngineSession::~EngineSession() {
-    KODA_CloseSession(id_);
+    ORTH_CloseSession(id_);
 }
 
 Session::Session(const SessionSettings& settings)
@@ -99,62 +95,50 @@ Session::Session(const SessionSettings& settings)
     if (!encoding) throw ToolError{"unknown encoding '" + settings.encoding + "'"};
     encoding_ = *encoding;
 
-    id_ = KODA_OpenSession();
-    if (id_ < 0) throw ToolError{"cannot open an engine session: " + ResultText(id_)};
-    try {
-        // Addresses, URLs and paths are words of their own to the command,
-        // never checked in pieces; --unset ignore-domain-names turns that off.
-        KODA_SetOption(id_, KODA_OPT_IGNORE_DOMAIN_NAMES, 1);
-        for (const std::string& name : settings.setOptions) {
-            uint32_t mask = OptionMask(name);
-            if (mask == 0) throw ToolError{"unknown option '" + name + "'"};
-            KODA_SetOption(id_, mask, 1);
-        }
-        for (const std::string& name : settings.unsetOptions) {
-            uint32_t mask = OptionMask(name);
-            if (mask == 0) throw ToolError{"unknown option '" + name + "'"};
-            KODA_SetOption(id_, mask, 0);
-        }
-        options_ = SessionLookup(id_)->options;
+    // Addresses, URLs and paths are words of their own to the command,
+    // never checked in pieces; --unset ignore-domain-names turns that off.
+    ORTH_SetOption(id(), KODA_OPT_IGNORE_DOMAIN_NAMES, 1);
+    for (const std::string& name : settings.setOptions) {
+        uint32_t mask = OptionMask(name);
+        if (mask == 0) throw ToolError{"unknown option '" + name + "'"};
+        ORTH_SetOption(id(), mask, 1);
+    }
+    for (const std::string& name : settings.unsetOptions) {
+        uint32_t mask = OptionMask(name);
+        if (mask == 0) throw ToolError{"unknown option '" + name + "'"};
+        ORTH_SetOption(id(), mask, 0);
+    }
+    OrthGetOptions(id(), &options_);
 
-        if (settings.userLexiconOptional) {
-            try {
-                OpenOrCreateUserLexicon(settings.userLexicon);
-            } catch (const ToolError& error) {
-                ReportWarning(std::string(error.what()) + " (going on without it)");
-            }
-        } else if (!settings.userLexicon.empty()) {
+    if (settings.userLexiconOptional) {
+        try {
             OpenOrCreateUserLexicon(settings.userLexicon);
+        } catch (const ToolError& error) {
+            ReportWarning(std::string(error.what()) + " (going on without it)");
         }
-        for (const std::string& path : settings.lexicons) OpenLexicon(path);
-        if (!settings.noDefaultLexicon) {
-            std::string bundled = DefaultLexiconPath();
-            if (!std::filesystem::exists(bundled)) {
-                throw ToolError{bundled +
-                                ": bundled lexicon not found (use --lexicon FILE, or "
-                                "--no-default-lexicon)"};
-            }
-            OpenLexicon(bundled);
+    } else if (!settings.userLexicon.empty()) {
+        OpenOrCreateUserLexicon(settings.userLexicon);
+    }
+    for (const std::string& path : settings.lexicons) OpenLexicon(path);
+    if (!settings.noDefaultLexicon) {
+        std::string bundled = DefaultLexiconPath();
+        if (!std::filesystem::exists(bundled)) {
+            throw ToolError{bundled +
+                            ": bundled lexicon not found (use --lexicon FILE, or "
+                            "--no-default-lexicon)"};
         }
-        RefreshLexiconList();
-    } catch (...) {
-        KodaFree(lexiconList_);
-        KODA_CloseSession(id_);
-        throw;
+        OpenLexicon(bundled);
     }
 }
 
-Session::~Session() {
-    KodaFree(lexiconList_);
-    KODA_CloseSession(id_);
-}
+Session::~Session() = default;
 
 int Session::ProposalCount(int commandDefault) const {
     return suggestions_ >= 0 ? suggestions_ : commandDefault;
 }
 
 int16_t Session::OpenLexicon(const std::string& path) {
-    return OpenLexiconFile(id_, path, 0);
+    return OpenLexiconFile(id(), path, 0);
 }
 
 int16_t Session::OpenOrCreateUserLexicon(const std::string& path) {
@@ -164,7 +148,7 @@ int16_t Session::OpenOrCreateUserLexicon(const std::string& path) {
     if (exists) {
         userLexicon_ = OpenLexicon(path);
     } else {
-        userLexicon_ = KODA_CreateLex(id_, path.c_str(), KODA_DEFAULT_LANGUAGE);
+        userLexicon_ = ORTH_CreateLex(id(), path.c_str(), KODA_DEFAULT_LANGUAGE);
         if (userLexicon_ < 0) {
             int16_t result = userLexicon_;
             userLexicon_ = -1;
@@ -172,14 +156,6 @@ int16_t Session::OpenOrCreateUserLexicon(const std::string& path) {
         }
     }
     return userLexicon_;
-}
-
-// The list holds pointers into the session's lexicon vector, which moves
-// when a lexicon is added: it is made again after every open or create.
-void Session::RefreshLexiconList() {
-    KodaFree(lexiconList_);
-    lexiconList_ = SessionLexiconList(SessionLookup(id_));
-    if (lexiconList_ == nullptr) throw ToolError{"out of memory"};
 }
 
 void Session::Walk(const std::string& text, int proposals,
@@ -198,10 +174,10 @@ void Session::Walk(const std::string& text, int proposals,
         char passed[kWordBuffer];
         int32_t pos = from;
         while (true) {
-            int32_t start = ExtractWordOfLength(base, length, pos, options_, passed, kWordBuffer);
+            int32_t start = OrthExtractWord(base, length, pos, options_, passed, kWordBuffer);
             if (start < 0 || start + static_cast<int64_t>(std::strlen(passed)) > limit) return;
             onWord(start, passed);
-            int32_t next = NextWordOfLength(base, length, start, options_);
+            int32_t next = OrthNextWord(base, length, start, options_);
             if (next <= start) return;
             pos = next;
         }
@@ -210,8 +186,9 @@ void Session::Walk(const std::string& text, int proposals,
     int32_t cursor = 0;
     while (true) {
         int32_t from = cursor;
-        int16_t result = CheckTextOfLength(base, length, lexiconList_, options_, &cursor, word,
-                                           kWordBuffer, replacement, kWordBuffer);
+        int16_t result = OrthCheckText(id(), base, length, options_, &cursor, word, kWordBuffer,
+                                       replacement, kWordBuffer);
+        if (result < 0) throw ToolError{"cannot check the text: " + ResultText(result)};
         bool found = result != KODA_CHECK_NO_ERROR;
         if (onWord) reportWords(from, found ? cursor : INT64_MAX);
         if (!found) return;
@@ -222,7 +199,7 @@ void Session::Walk(const std::string& text, int proposals,
             ReportFinding(cursor, word, result, replacement, proposals, onFinding);
         }
 
-        int32_t next = NextWordOfLength(base, length, cursor, options_);
+        int32_t next = OrthNextWord(base, length, cursor, options_);
         if (next < 0) return;
         cursor = next > cursor ? next : cursor + 1;
     }
@@ -273,7 +250,7 @@ std::vector<Suggestion> Session::Proposals(const Finding& finding, int most) {
 
 int16_t Session::CheckWord(const std::string& word, std::string* replacement) {
     char buffer[kWordBuffer] = {};
-    int16_t result = KODA_CheckWord(id_, word.c_str(), buffer, kWordBuffer);
+    int16_t result = ORTH_CheckWord(id(), word.c_str(), buffer, kWordBuffer);
     if (replacement != nullptr) *replacement = buffer;
     return result;
 }
@@ -282,7 +259,7 @@ std::vector<Suggestion> Session::Suggest(const std::string& word, int most) {
     char buffer[kSuggestionBuffer] = {};
     int16_t count = 0;
     uint16_t scores[kMostSuggestions] = {};
-    ORTH_Suggest(id_, word.c_str(), buffer, kSuggestionBuffer, static_cast<int16_t>(depth_), &count,
+    ORTH_Suggest(id(), word.c_str(), buffer, kSuggestionBuffer, static_cast<int16_t>(depth_), &count,
                  scores);
     std::vector<Suggestion> list;
     const char* entry = buffer;
@@ -303,20 +280,18 @@ bool Session::AddToUserLexicon(const std::string& word, uint16_t action,
         std::filesystem::create_directories(
             std::filesystem::path(fallbackUserLexicon).parent_path(), ignored);
         OpenOrCreateUserLexicon(fallbackUserLexicon);
-        RefreshLexiconList();
     }
     suggestionCache_.clear();
-    return KODA_AddToLex(id_, userLexicon_, word.c_str(), action, nullptr) >= 0;
+    return ORTH_AddToLex(id(), userLexicon_, word.c_str(), action, nullptr) >= 0;
 }
 
 bool Session::AcceptForRun(const std::string& word) {
     if (runLexicon_ < 0) {
-        runLexicon_ = KODA_CreateLex(id_, nullptr, KODA_DEFAULT_LANGUAGE);
+        runLexicon_ = ORTH_CreateLex(id(), nullptr, KODA_DEFAULT_LANGUAGE);
         if (runLexicon_ < 0) return false;
-        RefreshLexiconList();
     }
     suggestionCache_.clear();
-    return KODA_AddToLex(id_, runLexicon_, word.c_str(), KODA_ACTION_IGNORE, nullptr) >= 0;
+    return ORTH_AddToLex(id(), runLexicon_, word.c_str(), KODA_ACTION_IGNORE, nullptr) >= 0;
 }
 
 }  // namespace orthtool

@@ -12,10 +12,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/lexicon.h"
-#include "tools/orth/encoding.h"
-#include "tools/orth/options.h"
-#include "tools/orth/proposals.h"
+#include "encoding.h"
+#include "options.h"
+#include "orth_internal.h"
+#include "proposals.h"
 
 namespace orthtool {
 
@@ -28,7 +28,7 @@ struct ToolError : std::runtime_error {
 // A short text for an engine result code.
 std::string ResultText(int32_t code);
 
-// Opens a lexicon file in the session (memoryLimit as KODA_OpenLex takes
+// Opens a lexicon file in the session (memoryLimit as OrthOpenLex takes
 // it): the lexicon id. Throws ToolError naming the file and, in the
 // engine's words, what is wrong with it. `messages`, when given, receives
 // what the engine logged during the open.
@@ -80,7 +80,7 @@ class Session {
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    int16_t id() const { return id_; }
+    int16_t id() const { return engine_.id(); }
     uint32_t options() const { return options_; }
     Encoding encoding() const { return encoding_; }
     // How many proposals a finding gets: the --suggestions value, or the
@@ -108,21 +108,19 @@ class Session {
   private:
     int16_t OpenLexicon(const std::string& path);
     int16_t OpenOrCreateUserLexicon(const std::string& path);
-    void RefreshLexiconList();
     std::vector<Suggestion> Proposals(const Finding& finding, int most);
     bool AcceptedWithPlainApostrophes(const std::string& word, int16_t result);
     void ReportFinding(int32_t cursor, const std::string& word, int16_t result,
                        const char* replacement, int proposals,
                        const std::function<void(const Finding&)>& onFinding);
 
-    int16_t id_ = -1;
+    EngineSession engine_;  // opened first, closed last
     uint32_t options_ = 0;
     int depth_ = kDefaultDepth;
     int suggestions_ = -1;
     Encoding encoding_ = Encoding::kUtf8;
     int16_t userLexicon_ = -1;
     int16_t runLexicon_ = -1;
-    LexiconRecord** lexiconList_ = nullptr;  // from the engine's allocator
     // The engine's suggestions for words already asked about: a misspelling
     // tends to come back in a text. Emptied whenever a lexicon changes.
     std::unordered_map<std::string, std::vector<Suggestion>> suggestionCache_;

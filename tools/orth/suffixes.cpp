@@ -1,4 +1,4 @@
-#include "tools/orth/suffixes.h"
+#include "suffixes.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/clexformat.h"
+#include "orth_internal.h"
 
 namespace orthtool {
 

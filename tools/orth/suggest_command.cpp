@@ -1,9 +1,9 @@
 // orth suggest: the ranked suggestions for words, with their scores.
 #include <memory>
 
-#include "tools/orth/commands.h"
-#include "tools/orth/output.h"
-#include "tools/orth/session.h"
+#include "commands.h"
+#include "output.h"
+#include "session.h"
 
 namespace orthtool {
 

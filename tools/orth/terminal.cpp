@@ -1,4 +1,4 @@
-#include "tools/orth/terminal.h"
+#include "terminal.h"
 
 #include <unistd.h>
 

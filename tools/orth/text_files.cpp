@@ -1,4 +1,4 @@
-#include "tools/orth/text_files.h"
+#include "text_files.h"
 
 #include <fnmatch.h>
 

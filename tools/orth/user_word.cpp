@@ -1,4 +1,4 @@
-#include "tools/orth/user_word.h"
+#include "user_word.h"
 
 #include "orth.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "tools/orth/encoding.h"
+#include "encoding.h"
 
 namespace orthtool {
 

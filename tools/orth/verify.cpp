@@ -1,10 +1,9 @@
-#include "tools/orth/verify.h"
+#include "verify.h"
 
 #include <cstring>
 
-#include "engine/api.h"
-#include "engine/clex.h"
-#include "tools/orth/session.h"
+#include "orth_internal.h"
+#include "session.h"
 
 namespace orthtool {
 namespace {
@@ -16,23 +15,21 @@ int16_t CountWord(const char*, const char*, void* context) {
 
 // The words of one segment: a short-word entry is its key; a damaged
 // segment, emptied by the open, holds none.
-int64_t WordsOf(const MclexRecord& lexicon, int32_t index) {
-    const SegmentEntry& segment = lexicon.segTbl[index];
+int64_t WordsOf(const OrthSegmentTable& lexicon, int32_t index) {
+    const SegmentEntry& segment = lexicon.segments[index];
     if (ClexIsShortWordKey(segment.key)) return 1;
     if (segment.data == nullptr) return 0;
-    ClexSuffixes suffixes{lexicon.simpleSuffixes, lexicon.numSimpleSuffixes, lexicon.extSuffixes,
-                          lexicon.numExtSuffixes};
     int64_t words = 0;
-    MclexScanSegment(segment.data, segment.size, segment.key, lexicon.charWidth, &suffixes, "",
-                     CountWord, &words);
+    MclexScanSegment(segment.data, segment.size, segment.key, lexicon.charWidth, &lexicon.suffixes,
+                     "", CountWord, &words);
     return words;
 }
 
-int64_t TextEntries(LexiconRecord* record) {
-    int32_t size = LexGetWordsSize(record);
+int64_t TextEntries(int16_t session, int16_t lexId) {
+    int32_t size = OrthGetWordsSize(session, lexId);
     if (size <= 0) return 0;
     std::string listing(static_cast<size_t>(size), '\0');
-    if (LexGetWords(record, listing.data(), size) < 0) return 0;
+    if (OrthGetWords(session, lexId, listing.data(), size) < 0) return 0;
     int64_t entries = 0;
     for (size_t pos = 0; pos < listing.size() && listing[pos] != '\0';) {
         pos += std::strlen(listing.c_str() + pos) + 1;
@@ -59,21 +56,20 @@ Verdict VerifyLexicon(const std::string& path) {
     // A compressed file opens wholly into memory, so every segment is read
     // and checked.
     int16_t lexId = OpenLexiconFile(session.id(), path, -1, &messages);
-    LexiconRecord* record = SessionLexicon(session.id(), lexId);
+    OrthSegmentTable lexicon;
     Verdict verdict;
-    if (record->kind != LEX_KIND_MFCLEX) {
-        verdict.words = TextEntries(record);
+    if (OrthGetSegmentTable(session.id(), lexId, &lexicon) != KODA_OK) {
+        verdict.words = TextEntries(session.id(), lexId);
         return verdict;
     }
-    const MclexRecord& lexicon = record->u.mfc.mclex;
     verdict.compressed = true;
-    verdict.segments = lexicon.numSegs;
+    verdict.segments = lexicon.count;
     verdict.problems = DamageReports(messages, path);
-    for (int32_t i = 0; i < lexicon.numSegs; ++i) {
+    for (int32_t i = 0; i < lexicon.count; ++i) {
         // Lookups find a segment by binary search: the keys must ascend.
-        if (i > 0 && ClexCompareKeys(lexicon.segTbl[i - 1].key, lexicon.segTbl[i].key) >= 0) {
+        if (i > 0 && ClexCompareKeys(lexicon.segments[i - 1].key, lexicon.segments[i].key) >= 0) {
             char key[4];
-            ClexKeyText(lexicon.segTbl[i].key, key);
+            ClexKeyText(lexicon.segments[i].key, key);
             verdict.problems.push_back("segment " + std::to_string(i) + " ('" + key +
                                        "'): its key is out of order in the index");
         }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/mclex.h"
+#include "orth_internal.h"
 
 namespace orthtool {
 

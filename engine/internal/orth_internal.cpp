@@ -1,0 +1,134 @@
+// The command's internal surface over the engine.
+#include "engine/internal/orth_internal.h"
+
+#include "engine/api.h"
+#include "engine/chartab.h"
+#include "engine/extract.h"
+#include "engine/lexicon.h"
+#include "engine/lexsq.h"
+#include "engine/session.h"
+#include "support/alloc.h"
+#include "support/log.h"
+
+namespace {
+
+// The open lexicon `lexId` of the session, or null with the result code in
+// *result. The caller holds the engine lock through `scope`.
+LexiconRecord* FindLexicon(const SessionScope& scope, int16_t lexId, int16_t* result) {
+    *result = KODA_OK;
+    if (scope.session() == nullptr) {
+        *result = KODA_ERR_BAD_SESSION;
+        return nullptr;
+    }
+    LexiconRecord* lexicon = SessionFindLexicon(scope.session(), lexId);
+    if (lexicon == nullptr) *result = KODA_ERR_BAD_LEXICON;
+    return lexicon;
+}
+
+bool IsCompressed(const LexiconRecord* lexicon) {
+    return lexicon->kind == LEX_KIND_MCLEX || lexicon->kind == LEX_KIND_MFCLEX ||
+           lexicon->kind == LEX_KIND_FCLEX;
+}
+
+}  // namespace
+
+extern "C" int16_t OrthOpenLex(int16_t sessionId, const char* fileName, int32_t memoryLimit) {
+    return KODA_OpenLex(sessionId, fileName, memoryLimit);
+}
+
+extern "C" int16_t OrthGetOptions(int16_t sessionId, uint32_t* options) {
+    SessionScope scope(sessionId, "OrthGetOptions");
+    if (scope.session() == nullptr) return KODA_ERR_BAD_SESSION;
+    *options = scope.session()->options;
+    return KODA_OK;
+}
+
+extern "C" int16_t OrthCheckText(int16_t sessionId, const char* text, int32_t length,
+                                 uint32_t options, int32_t* cursor, char* wordBuffer,
+                                 int32_t wordBufferSize, char* replacement,
+                                 int32_t replacementSize) {
+    SessionScope scope(sessionId, "OrthCheckText");
+    if (scope.session() == nullptr) return KODA_ERR_BAD_SESSION;
+    LexiconRecord** lexicons = SessionLexiconList(scope.session());
+    if (lexicons == nullptr) return KODA_ERR_NO_MEMORY;
+    scope.Leave();
+    int16_t result = CheckTextOfLength(text, length, lexicons, options, cursor, wordBuffer,
+                                       wordBufferSize, replacement, replacementSize);
+    KodaFree(lexicons);
+    return result;
+}
+
+extern "C" int32_t OrthExtractWord(const char* text, int32_t length, int32_t cursor,
+                                   uint32_t options, char* word, int32_t size) {
+    return ExtractWordOfLength(text, length, cursor, options, word, size);
+}
+
+extern "C" int32_t OrthNextWord(const char* text, int32_t length, int32_t cursor,
+                                uint32_t options) {
+    return NextWordOfLength(text, length, cursor, options);
+}
+
+extern "C" int32_t OrthGetWordsSize(int16_t sessionId, int16_t lexId) {
+    SessionScope scope(sessionId, "OrthGetWordsSize");
+    int16_t result;
+    LexiconRecord* lexicon = FindLexicon(scope, lexId, &result);
+    if (lexicon == nullptr) return result;
+    if (IsCompressed(lexicon)) return KODA_ERR_UNSUPPORTED;
+    return LexGetWordsSize(lexicon);
+}
+
+extern "C" int32_t OrthGetWords(int16_t sessionId, int16_t lexId, char* buffer, int32_t size) {
+    SessionScope scope(sessionId, "OrthGetWords");
+    int16_t result;
+    LexiconRecord* lexicon = FindLexicon(scope, lexId, &result);
+    if (lexicon == nullptr) return result;
+    if (IsCompressed(lexicon)) return KODA_ERR_UNSUPPORTED;
+    return LexGetWords(lexicon, buffer, size);
+}
+
+extern "C" int16_t OrthGetSegmentTable(int16_t sessionId, int16_t lexId, OrthSegmentTable* table) {
+    SessionScope scope(sessionId, "OrthGetSegmentTable");
+    int16_t result;
+    LexiconRecord* lexicon = FindLexicon(scope, lexId, &result);
+    if (lexicon == nullptr) return result;
+    const MclexRecord* mclex = nullptr;
+    if (lexicon->kind == LEX_KIND_MFCLEX) mclex = &lexicon->u.mfc.mclex;
+    if (lexicon->kind == LEX_KIND_MCLEX) mclex = &lexicon->u.mc;
+    if (mclex == nullptr) return KODA_ERR_UNSUPPORTED;
+    *table = {mclex->segTbl,
+              mclex->numSegs,
+              {mclex->simpleSuffixes, mclex->numSimpleSuffixes, mclex->extSuffixes,
+               mclex->numExtSuffixes},
+              mclex->charWidth};
+    return KODA_OK;
+}
+
+extern "C" int16_t OrthCompressInit(int16_t sessionId, const char* lexFileName,
+                                    const char* suffixFileName, uint16_t language,
+                                    int32_t* errLine) {
+    return KODA_CompressLexInit(sessionId, lexFileName, suffixFileName, language, errLine);
+}
+
+extern "C" int16_t OrthCompressFile(int16_t sessionId, const char* wordFileName, int32_t* errLine) {
+    return KODA_CompressLexFile(sessionId, wordFileName, errLine);
+}
+
+extern "C" int16_t OrthCompressEnd(int16_t sessionId) {
+    return KODA_CompressLexEnd(sessionId);
+}
+
+extern "C" void OrthCompressAbort(int16_t sessionId) {
+    KODA_CompressLexAbort(sessionId);
+}
+
+extern "C" void OrthSetLogFile(const char* fileName) {
+    LogSetFile(fileName);
+}
+
+extern "C" bool OrthIsWordCharacter(unsigned char c) {
+    return CharIsWordCharacter(c);
+}
+
+extern "C" unsigned char OrthToLower(unsigned char c) {
+    return CharToLower(c);
+}

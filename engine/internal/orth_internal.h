@@ -1,0 +1,97 @@
+// The engine's internal surface for the orth command: what the ten exported
+// functions of include/orth.h cannot give a command-line tool. The command
+// reaches the engine only through include/orth.h and this header: its target
+// is given include/ and this folder, never the repository root, so any other
+// engine header fails to compile there. Nothing here is installed or
+// exported from the shared library.
+//
+// It offers: opening a lexicon with a memory limit, the session's whole
+// option word, the engine's own text walk and word extraction, the listing
+// of a lexicon's words (a text lexicon's entries, a compressed lexicon's
+// segments), a compressor run, the diagnostic log, the engine's character
+// rules, and (through clexformat.h) the compressed format's limits, keys,
+// front-coding step and segment decoder, for the suffix deriver and for
+// orth words and orth verify.
+#ifndef ORTH_ENGINE_INTERNAL_ORTH_INTERNAL_H
+#define ORTH_ENGINE_INTERNAL_ORTH_INTERNAL_H
+
+#include <stdint.h>
+
+// Relative: the command has no repository root on its include path. The
+// format header needs nothing but the standard library.
+#include "../clexformat.h"
+#include "orth.h"
+
+// The segments of a compressed lexicon held wholly in memory, in key order,
+// with what decoding them takes. Valid until the lexicon closes.
+struct OrthSegmentTable {
+    const SegmentEntry* segments;
+    int32_t count;
+    ClexSuffixes suffixes;
+    uint16_t charWidth;
+};
+
+extern "C" {
+// ORTH_OpenLex with a memory limit: a compressed lexicon file opens
+// file-based with that budget (0: none) when it is 0 or more, and wholly
+// into memory when it is negative.
+int16_t OrthOpenLex(int16_t sessionId, const char* fileName, int32_t memoryLimit);
+
+// The session's option word: KODA_OK, or KODA_ERR_BAD_SESSION.
+int16_t OrthGetOptions(int16_t sessionId, uint32_t* options);
+
+// The engine's text walk over every lexicon of the session, in slot order,
+// on the first `length` bytes of a text that holds no NUL among them: with
+// KODA_OPT_SINGLE_WORD it checks the word at *cursor, else it walks the text
+// from *cursor and stops at the first finding (KODA_CHECK_ bits, 64 when
+// there is nothing to report), leaving *cursor at the word and the word in
+// wordBuffer. KODA_ERR_BAD_SESSION, or KODA_ERR_NO_MEMORY when the session's
+// lexicon list cannot be made.
+int16_t OrthCheckText(int16_t sessionId, const char* text, int32_t length, uint32_t options,
+                      int32_t* cursor, char* wordBuffer, int32_t wordBufferSize,
+                      char* replacement, int32_t replacementSize);
+// The engine's word extraction on the same terms: the offset of the word at
+// or after the cursor, copied into `word` (at most size - 1 characters), or
+// -3.
+int32_t OrthExtractWord(const char* text, int32_t length, int32_t cursor, uint32_t options,
+                        char* word, int32_t size);
+// The offset of the word after the one at the cursor, or -3.
+int32_t OrthNextWord(const char* text, int32_t length, int32_t cursor, uint32_t options);
+
+// A text lexicon's word listing: every entry as the word, a TAB, the action
+// character, the other word and a NUL, an empty text at the end. Size: the
+// bytes the listing needs (or a negative result); Words: the entries
+// listed, or KODA_ERR_BUFFER_TOO_SMALL. Both answer KODA_ERR_BAD_SESSION,
+// KODA_ERR_BAD_LEXICON or KODA_ERR_UNSUPPORTED (a compressed lexicon).
+int32_t OrthGetWordsSize(int16_t sessionId, int16_t lexId);
+int32_t OrthGetWords(int16_t sessionId, int16_t lexId, char* buffer, int32_t size);
+// The segment table of a compressed lexicon held in memory: KODA_OK,
+// KODA_ERR_BAD_SESSION, KODA_ERR_BAD_LEXICON, or KODA_ERR_UNSUPPORTED for any
+// other kind (a text lexicon, or a file-based compressed one).
+int16_t OrthGetSegmentTable(int16_t sessionId, int16_t lexId, OrthSegmentTable* table);
+
+// A compressor run in the session: Init creates the file and reads the
+// suffix file, File appends one word list, End writes the index; Abort
+// abandons the run. Results and errLine as the compressor gives them.
+int16_t OrthCompressInit(int16_t sessionId, const char* lexFileName, const char* suffixFileName,
+                         uint16_t language, int32_t* errLine);
+int16_t OrthCompressFile(int16_t sessionId, const char* wordFileName, int32_t* errLine);
+int16_t OrthCompressEnd(int16_t sessionId);
+void OrthCompressAbort(int16_t sessionId);
+
+// Sends the engine's diagnostic log to a file (appended), or turns it off
+// with the empty name.
+void OrthSetLogFile(const char* fileName);
+
+// Whether a lexicon word may hold the character (in the current set), and
+// its lower-case form.
+bool OrthIsWordCharacter(unsigned char c);
+unsigned char OrthToLower(unsigned char c);
+}
+
+// The score that ORTH_Suggest gives a suggestion for a word (0 to 100), for
+// scoring a replacement the same way. It comes with the exported functions
+// (exports/orth.cpp), which the command links.
+uint16_t SuggestScore(const char* word, const char* suggestion);
+
+#endif
