@@ -311,9 +311,11 @@ std::vector<std::string> Lines(const std::string& text) {
 TEST(Golden, EngineAnswersMatchTheRecord) {
     TempDir dir;
     std::string now = Record(dir);
-    // The temporary folder's name appears in log lines: write it as DIR.
-    for (size_t at; (at = now.find(dir.path().string())) != std::string::npos;) {
-        now.replace(at, dir.path().string().size(), "DIR");
+    // The temporary folder's name appears in log lines: write it as DIR/,
+    // whatever separator the host puts after it.
+    const std::string shownDir = Shown((dir.path() / "").string());
+    for (size_t at; (at = now.find(shownDir)) != std::string::npos;) {
+        now.replace(at, shownDir.size(), "DIR/");
     }
     if (const char* target = std::getenv("ORTH_GOLDEN_WRITE")) {
         WriteFile(target, now);

@@ -436,8 +436,7 @@ TEST_F(LexOpsTest, BackupNameMustFitTheFileNameBuffer) {
         EXPECT_EQ(log.Contains("KODA_AddToLex: backup name of " + name + " too long"), !c.backedUp);
         ++lexId;
     }
-    auto entries = std::distance(std::filesystem::directory_iterator(folder),
-                                 std::filesystem::directory_iterator());
+    long entries = orthtest::CountEntries(folder);
     EXPECT_EQ(entries, 3) << "two lexicons and one backup, nothing under a cut-short name";
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/port.h"
 #include "testutil.h"
 
 namespace {
@@ -25,9 +26,8 @@ std::vector<std::string> FileLines(const std::string& path) {
 }
 
 std::string TodayText() {
-    std::time_t now = std::time(nullptr);
     std::tm local{};
-    localtime_r(&now, &local);
+    PortLocalTime(&local);
     char text[16];
     std::strftime(text, sizeof text, "%Y/%m/%d", &local);
     return text;

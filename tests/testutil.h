@@ -5,10 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#if defined(_WIN32)
+#include <io.h>
+#include <wchar.h>
+#endif
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -17,18 +23,46 @@
 
 namespace orthtest {
 
+// The number of entries in a folder, at any length of its name (the
+// standard library's folder walk on Windows stops at 260 characters).
+inline long CountEntries(const std::filesystem::path& folder) {
+#if defined(_WIN32)
+    std::wstring pattern = L"\\\\?\\" + std::filesystem::absolute(folder).wstring() + L"\\*";
+    struct _wfinddata_t entry;
+    intptr_t search = _wfindfirst(pattern.c_str(), &entry);
+    if (search == -1) return -1;
+    long count = 0;
+    do {
+        if (wcscmp(entry.name, L".") != 0 && wcscmp(entry.name, L"..") != 0) ++count;
+    } while (_wfindnext(search, &entry) == 0);
+    _findclose(search);
+    return count;
+#else
+    return static_cast<long>(std::distance(std::filesystem::directory_iterator(folder),
+                                           std::filesystem::directory_iterator()));
+#endif
+}
+
 // A fresh folder under the system's temporary folder, removed with its
 // contents when the object goes.
 class TempDir {
 public:
     TempDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "orth-test-XXXXXX").string();
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        char* made = mkdtemp(buffer.data());
-        if (made == nullptr) std::abort();
-        path_ = made;
+        // A random name that no folder has yet: create_directory makes it
+        // only when it is new.
+        std::random_device random;
+        std::filesystem::path temp = std::filesystem::temp_directory_path();
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::filesystem::path candidate =
+                temp / ("orth-test-" + std::to_string(random()) + std::to_string(random()));
+            if (std::filesystem::create_directory(candidate)) {
+                std::filesystem::permissions(candidate, std::filesystem::perms::owner_all,
+                                             std::filesystem::perm_options::replace);
+                path_ = candidate;
+                return;
+            }
+        }
+        std::abort();
     }
     ~TempDir() {
         std::error_code ignored;

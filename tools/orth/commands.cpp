@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "host.h"
+
 namespace orthtool {
 
 void ReportError(const std::string& message) {
@@ -16,11 +18,7 @@ void ReportWarning(const std::string& message) {
 }
 
 std::string DefaultUserLexiconPath() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config != nullptr && config[0] != '\0') return std::string(config) + "/orth/user.lex";
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] != '\0') return std::string(home) + "/.config/orth/user.lex";
-    return "";
+    return HostPersonalLexiconPath();
 }
 
 void UsePersonalLexicon(SessionSettings& settings) {

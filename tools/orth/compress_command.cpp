@@ -5,9 +5,6 @@
 // and freed of repeated words, then written to a temporary list that the
 // compressor reads. Without a suffix file the suffix tables are derived
 // from the merged words.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -19,6 +16,7 @@
 #include <set>
 
 #include "commands.h"
+#include "host.h"
 #include "orth_internal.h"
 #include "output.h"
 #include "session.h"
@@ -44,13 +42,13 @@ struct Word {
 class ScratchFolder {
   public:
     ScratchFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "orth-compress-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
+        std::string made = HostCreateUniqueFolder("orth-compress-");
+        if (made.empty()) {
+            std::error_code ignored;
             throw ToolError{"cannot make a temporary folder in " +
-                            std::filesystem::temp_directory_path().string()};
+                            std::filesystem::temp_directory_path(ignored).string()};
         }
-        path_ = pattern;
+        path_ = made;
     }
     ~ScratchFolder() {
         std::error_code ignored;
@@ -89,19 +87,13 @@ class PendingOutput {
         }
         replaced_ = file.string();
         fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-        std::string pattern = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
-        int fd = mkstemp(pattern.data());
-        if (fd < 0) {
+        std::string made = HostCreateUniqueFile(folder, "." + file.filename().string() + ".");
+        if (made.empty()) {
             throw ToolError{target + ": cannot write the lexicon: " + std::strerror(errno)};
         }
         // The new lexicon gets the old one's permissions, or those of a new file.
-        mode_t mask = umask(0);
-        umask(mask);
-        mode_t mode = fs::exists(status) ? static_cast<mode_t>(status.permissions()) & 07777
-                                         : static_cast<mode_t>(0666 & ~mask);
-        fchmod(fd, mode);
-        close(fd);
-        temporary_ = pattern;
+        HostAdoptPermissions(made, file);
+        temporary_ = made;
     }
     ~PendingOutput() {
         if (inPlace_ || committed_) return;
@@ -116,8 +108,9 @@ class PendingOutput {
 
     void Commit() {
         if (inPlace_) return;
-        if (std::rename(temporary_.c_str(), replaced_.c_str()) != 0) {
-            throw ToolError{target_ + ": cannot replace: " + std::strerror(errno)};
+        std::string reason;
+        if (!HostReplaceFile(temporary_, replaced_, &reason)) {
+            throw ToolError{target_ + ": cannot replace: " + reason};
         }
         committed_ = true;
     }

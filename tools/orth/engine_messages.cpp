@@ -1,11 +1,10 @@
 #include "engine_messages.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "host.h"
 #include "orth_internal.h"
 
 namespace orthtool {
@@ -17,12 +16,12 @@ constexpr size_t kTimePrefix = 9;
 }  // namespace
 
 EngineMessages::EngineMessages() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "orth-messages-XXXXXX").string();
-    int fd = mkstemp(pattern.data());
-    if (fd < 0) return;  // the failure is then reported without the engine's words
-    close(fd);
-    file_ = pattern;
+    std::error_code error;
+    std::filesystem::path temp = std::filesystem::temp_directory_path(error);
+    if (error) return;
+    std::string made = HostCreateUniqueFile(temp, "orth-messages-");
+    if (made.empty()) return;  // the failure is then reported without the engine's words
+    file_ = made;
     OrthSetLogFile(file_.c_str());
 }
 

@@ -105,6 +105,9 @@ int Main(int argc, char** argv) {
     CLI::App app{"Checks the spelling of texts against Orth lexicons.", "orth"};
     app.set_version_flag("--version", std::string("orth ") + ORTH_VERSION);
     app.require_subcommand(0, 1);
+    // Options start with '-' on every host: a name such as /data/words.txt
+    // stays a name.
+    app.allow_windows_style_options(false);
 
     SessionSettings pipeSettings;
     bool pipeFlag = false;

@@ -1,12 +1,11 @@
 #include "output.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+
+#include "host.h"
 
 namespace orthtool {
 namespace {
@@ -15,17 +14,6 @@ bool inputClosed = false;
 bool outputClosed = false;
 // The reason of the first output failure; empty while output is fine.
 std::string outputFailure;
-
-bool IsClosed(int fd) {
-    return fcntl(fd, F_GETFD) == -1 && errno == EBADF;
-}
-
-// Opens /dev/null on a closed descriptor: the lowest free number, which is
-// `fd` when the lower ones are open.
-void Hold(int fd, int flags) {
-    int held = open("/dev/null", flags);
-    if (held >= 0 && held != fd) close(held);
-}
 
 std::string Reason(int error) {
     return std::strerror(error != 0 ? error : EIO);
@@ -40,11 +28,12 @@ void NoteOutputFailure(int error) {
 
 void GuardStandardStreams() {
     // In ascending order, so that each open takes the number it holds.
-    inputClosed = IsClosed(STDIN_FILENO);
-    if (inputClosed) Hold(STDIN_FILENO, O_WRONLY);
-    outputClosed = IsClosed(STDOUT_FILENO);
-    if (outputClosed) Hold(STDOUT_FILENO, O_RDONLY);
-    if (IsClosed(STDERR_FILENO)) Hold(STDERR_FILENO, O_WRONLY);
+    inputClosed = HostStreamClosed(0);
+    if (inputClosed) HostHoldStream(0, true);
+    outputClosed = HostStreamClosed(1);
+    if (outputClosed) HostHoldStream(1, false);
+    if (HostStreamClosed(2)) HostHoldStream(2, true);
+    HostBinaryStandardStreams();
 }
 
 bool TryWriteOut(std::string_view text) noexcept {

@@ -8,6 +8,7 @@
 
 #include "commands.h"
 #include "engine_messages.h"
+#include "host.h"
 #include "orth_internal.h"
 
 namespace orthtool {
@@ -71,10 +72,7 @@ int16_t OpenLexiconFile(int16_t session, const std::string& path, int32_t memory
 }
 
 std::string BundledLexiconFolder() {
-    std::error_code error;
-    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return "share/orth";
-    return (program.parent_path().parent_path() / "share" / "orth").string();
+    return HostBundledLexiconFolder();
 }
 
 std::string DefaultLexiconPath() {

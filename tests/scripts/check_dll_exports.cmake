@@ -1,0 +1,53 @@
+# Run with -DLIBRARY=<ORTH.dll> -DOBJDUMP=<objdump>: the DLL must be a PE32
+# image for i386 whose export table holds exactly the ten ORTH_ functions,
+# undecorated, at ordinals 1 to 10 in alphabetical order, and which imports
+# from the system's own DLLs only.
+execute_process(COMMAND ${OBJDUMP} -p ${LIBRARY} OUTPUT_VARIABLE dump RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "objdump failed on ${LIBRARY}")
+endif()
+if(NOT dump MATCHES "file format pei-i386")
+  message(FATAL_ERROR "${LIBRARY} is not a PE32 image for i386")
+endif()
+
+set(expected ORTH_AddToLex ORTH_CheckWord ORTH_CloseLex ORTH_CloseSession ORTH_CreateLex
+             ORTH_GetOption ORTH_OpenLex ORTH_OpenSession ORTH_SetOption ORTH_Suggest)
+if(NOT dump MATCHES "Ordinal Base[ \t]+1\n")
+  message(FATAL_ERROR "the ordinals of ${LIBRARY} do not start at 1")
+endif()
+if(NOT dump MATCHES "Export Address Table[ \t]+0000000a\n")
+  message(FATAL_ERROR "${LIBRARY} does not export exactly ten entry points")
+endif()
+# The name table: lines "[   I] NAME", I the ordinal less the base of 1.
+string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table\n(\t\\[[ 0-9]+\\] [^\n]+\n)+" table "${dump}")
+string(REGEX MATCHALL "\\[[ 0-9]+\\] [^\n]+" entries "${table}")
+list(LENGTH entries count)
+if(NOT count EQUAL 10)
+  message(FATAL_ERROR "expected 10 exported names, found ${count}:\n${table}")
+endif()
+foreach(entry ${entries})
+  string(REGEX REPLACE "^\\[ *([0-9]+)\\] (.+)$" "\\1;\\2" pair "${entry}")
+  list(GET pair 0 index)
+  list(GET pair 1 name)
+  math(EXPR ordinal "${index} + 1")
+  if(index GREATER 9)
+    message(FATAL_ERROR "export ${name} has ordinal ${ordinal}, outside 1 to 10")
+  endif()
+  list(GET expected ${index} wanted)
+  if(NOT name STREQUAL wanted)
+    message(FATAL_ERROR "ordinal ${ordinal} is ${name}, expected ${wanted} (undecorated)")
+  endif()
+endforeach()
+
+# Only the system's DLLs may be imported: no runtime DLL of the compiler.
+set(system_dlls KERNEL32.dll msvcrt.dll USER32.dll ADVAPI32.dll)
+string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${dump}")
+foreach(line ${imports})
+  string(REGEX REPLACE "^DLL Name: " "" dll "${line}")
+  list(FIND system_dlls "${dll}" index)
+  if(index EQUAL -1)
+    message(FATAL_ERROR "ORTH.dll imports ${dll}, which is not a system DLL")
+  endif()
+endforeach()
+string(REPLACE "DLL Name: " "" imports "${imports}")
+message(STATUS "exports: exactly the ten ORTH_ functions at ordinals 1 to 10; imports: ${imports}")

@@ -1,0 +1,45 @@
+// What the orth command needs from its host system, one implementation file
+// a platform (host_posix.cpp, host_windows.cpp): where the program and its
+// lexicons are, where the personal lexicon lives, unique temporary files and
+// folders, replacing a file in one step, and the standard streams.
+#ifndef ORTH_TOOLS_HOST_H
+#define ORTH_TOOLS_HOST_H
+
+#include <filesystem>
+#include <string>
+
+namespace orthtool {
+
+// The folder of the bundled lexicons, found relative to this program: POSIX
+// <program folder>/../share/orth (the build tree and an installed prefix
+// alike), Windows the program's own folder.
+std::string HostBundledLexiconFolder();
+// The personal lexicon: POSIX $XDG_CONFIG_HOME/orth/user.lex or
+// ~/.config/orth/user.lex, Windows %APPDATA%\orth\user.lex; empty when the
+// environment names no such place.
+std::string HostPersonalLexiconPath();
+// Creates a new empty file `stem` + a unique ending in `folder`, readable
+// only by its owner where the host has owners; its name, or empty (errno
+// set) when none can be made.
+std::string HostCreateUniqueFile(const std::filesystem::path& folder, const std::string& stem);
+// Creates a new folder `stem` + a unique ending in the temporary folder; its
+// name, or empty when none can be made.
+std::string HostCreateUniqueFolder(const std::string& stem);
+// Gives `file` the permission bits of `model`, or those of a new file when
+// `model` does not exist (no effect where the host has no such bits).
+void HostAdoptPermissions(const std::string& file, const std::filesystem::path& model);
+// Puts `source` in the place of `target` in one step, replacing it; false,
+// with the reason, when that fails (both files are then as they were).
+bool HostReplaceFile(const std::string& source, const std::string& target, std::string* reason);
+// 1 when the standard stream `fd` (0, 1 or 2) was closed at start.
+bool HostStreamClosed(int fd);
+// Opens the null device on the lowest free descriptor (`fd` when the lower
+// ones are open), for writing or for reading.
+void HostHoldStream(int fd, bool forWriting);
+// Makes the standard streams carry bytes as they are (no line-end or
+// end-of-file translation).
+void HostBinaryStandardStreams();
+
+}  // namespace orthtool
+
+#endif
