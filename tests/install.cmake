@@ -4,6 +4,6 @@
 if(NOT ORTH_SANITIZE AND NOT WIN32)
   add_test(NAME install_find_package_and_pkg_config
            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/scripts/install_test.sh ${PROJECT_BINARY_DIR}
-                   ${PROJECT_SOURCE_DIR})
+                   ${PROJECT_SOURCE_DIR} ${CMAKE_C_COMPILER} "${CMAKE_C_FLAGS}")
   set_tests_properties(install_find_package_and_pkg_config PROPERTIES TIMEOUT 300)
 endif()

@@ -3,9 +3,14 @@
 # program against it through find_package and through pkg-config; both name
 # the bundled lexicons' folder. The README's example, built with an rpath,
 # runs without LD_LIBRARY_PATH and says why when its lexicon is missing.
+# Consumers are built with the build's own C compiler and flags, so that a
+# 32-bit build links 32-bit programs.
+#   install_test.sh BUILD_DIR SOURCE_DIR [C_COMPILER [C_FLAGS]]
 set -euo pipefail
 build_dir=$1
 source_dir=$2
+cc=${3:-cc}
+cflags=${4:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
@@ -14,12 +19,15 @@ cmake --install "$build_dir" --prefix "$prefix" >/dev/null
 libdir=$(find "$prefix" -name 'libORTH.so*' -printf '%h\n' | head -n 1)
 
 cmake -S "$source_dir/tests/install" -B "$work/cmake-build" -G Ninja \
-      -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+      -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_C_COMPILER="$cc" -DCMAKE_C_FLAGS="$cflags" \
+      -DCMAKE_EXE_LINKER_FLAGS="$cflags" >/dev/null
 cmake --build "$work/cmake-build" >/dev/null
 LD_LIBRARY_PATH=$libdir "$work/cmake-build/orth_install_check"
 
 export PKG_CONFIG_PATH=$libdir/pkgconfig
-cc -o "$work/pkgconfig-check" "$source_dir/tests/c_api_test.c" $(pkg-config --cflags --libs orth)
+# shellcheck disable=SC2086  # the flags are separate words
+"$cc" $cflags -o "$work/pkgconfig-check" "$source_dir/tests/c_api_test.c" \
+  $(pkg-config --cflags --libs orth)
 LD_LIBRARY_PATH=$libdir "$work/pkgconfig-check"
 
 lexicondir=$(pkg-config --variable=lexicondir orth)
@@ -30,11 +38,11 @@ for man in man3/orth.3 man5/orth-lexicon.5 man1/orth.1; do
 done
 
 rpath="-Wl,-rpath,$(pkg-config --variable=libdir orth)"
-cc -o "$work/example" "$source_dir/tests/install/example.c" \
+"$cc" $cflags -o "$work/example" "$source_dir/tests/install/example.c" \
    -DLEXICON="\"$lexicondir/en_US.clx\"" $(pkg-config --cflags --libs orth) "$rpath"
 out=$(env -u LD_LIBRARY_PATH "$work/example")
 [ "$(echo "$out" | head -n 1)" = "receive 85" ] || { echo "example printed: $out" >&2; exit 1; }
-cc -o "$work/example-missing" "$source_dir/tests/install/example.c" -DLEXICON='"/nonexistent.clx"' \
+"$cc" $cflags -o "$work/example-missing" "$source_dir/tests/install/example.c" -DLEXICON='"/nonexistent.clx"' \
    $(pkg-config --cflags --libs orth) "$rpath"
 if err=$(env -u LD_LIBRARY_PATH "$work/example-missing" 2>&1); then
   echo "the example without its lexicon exited 0" >&2
