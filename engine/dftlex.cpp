@@ -253,6 +253,11 @@ int16_t LockOrLog(const DftlexRecord* lex) {
 // as the header), and a replacement byte that a word may not hold (a TAB,
 // CR or LF among them) would split its line or plant another one.
 bool ReadsBack(const char* word, const char* otherWord) {
+    // An empty word would be written as an empty line, which reads as none.
+    if (word[0] == '\0') {
+        LogWrite("AddWord: an empty word would not read back");
+        return false;
+    }
     if (word[0] == '#') {
         LogWrite("AddWord: %s would read back as a comment", word);
         return false;

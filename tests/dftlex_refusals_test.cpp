@@ -94,6 +94,7 @@ struct Unreadable {
 const std::vector<Unreadable> kUnreadable = {
     {"a word read back as a comment", "#tag", 'i', "-"},
     {"a word that is a lone #", "#", 'e', "-"},
+    {"the empty word, written as an empty line", "", 'i', "-"},
     {"a replacement that plants a line", "colour", 'a', "colour\r\nthe\te"},
     {"a replacement with a TAB", "colour", 'a', "col\tor"},
     {"a replacement with a CR", "colour", 'A', "col\ror"},
