@@ -118,13 +118,23 @@ struct Omission {
 
 constexpr Omission kOmitNothing = {nullptr, false};
 
+// An accepted word without replacement: all that a plain word list's line
+// says.
+bool IsPlainWord(const DmtlexEntry* entry) {
+    return entry->action == KODA_ACTION_IGNORE &&
+           (entry->otherWord == nullptr || entry->otherWord[0] == '\0');
+}
+
 bool WriteEntries(PortFile* fid, const DftlexRecord* lex, const Omission& omit) {
     if (omit.all) return true;
     const KodaVector* entries = &lex->memLex.entries;
     for (int32_t i = 0; i < entries->count; ++i) {
         const DmtlexEntry* entry = static_cast<const DmtlexEntry*>(KodaVectorAt(entries, i));
         if (omit.word != nullptr && PortStrCmp(entry->word, omit.word) == 0) continue;
-        if (lex->external != 0) {
+        // A plain word list holds words alone; an entry that it was given
+        // with an action or a replacement (a line with a TAB) keeps its whole
+        // line, so that a save loses nothing the list held.
+        if (lex->external != 0 && IsPlainWord(entry)) {
             if (PortWriteLine(fid, entry->word) < 0) return false;
             continue;
         }

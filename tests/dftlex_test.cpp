@@ -369,16 +369,18 @@ TEST_F(DftlexTest, APlainListTakesOnlyWordsAndStaysPlain) {
     EXPECT_TRUE(Logged("Can't use action c with external lexicon " + path));
     EXPECT_EQ(ReadFile(path), "zulu\r\nbeta\r\nalpha\tA other\r\n");
 
+    // The list is written sorted, words alone; the entry it was given with an
+    // action keeps its line.
     ASSERT_EQ(DftlexAddWord(&lex->rec, "gamma", 'i', nullptr), KODA_OK);
-    EXPECT_EQ(ReadFile(path), "alpha\r\nbeta\r\ngamma\r\nzulu\r\n");
+    EXPECT_EQ(ReadFile(path), "alpha\tA other\r\nbeta\r\ngamma\r\nzulu\r\n");
 
     // A word starting with '#' would become the header of a plain list.
     EXPECT_EQ(DftlexAddWord(&lex->rec, "#tag", 'i', nullptr), KODA_ERR_BAD_WORD);
-    EXPECT_EQ(ReadFile(path), "alpha\r\nbeta\r\ngamma\r\nzulu\r\n");
+    EXPECT_EQ(ReadFile(path), "alpha\tA other\r\nbeta\r\ngamma\r\nzulu\r\n");
     auto reread = OpenLex(path);
     ASSERT_EQ(reread->result, KODA_OK);
     EXPECT_EQ(reread->rec.external, 1);
-    EXPECT_EQ(List(*reread).size(), 4u);
+    EXPECT_EQ(List(*reread), (Entries{"alpha\tA other", "beta\ti", "gamma\ti", "zulu\ti"}));
 }
 
 TEST_F(DftlexTest, AnEmptyPlainListSavesAsAnEmptyFile) {
