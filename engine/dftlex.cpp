@@ -119,9 +119,10 @@ struct Omission {
 constexpr Omission kOmitNothing = {nullptr, false};
 
 // An accepted word without replacement: all that a plain word list's line
-// says.
+// says. The empty word (read from a line that begins with a TAB) is not one:
+// alone it would be an empty line, which reads as nothing.
 bool IsPlainWord(const DmtlexEntry* entry) {
-    return entry->action == KODA_ACTION_IGNORE &&
+    return entry->word[0] != '\0' && entry->action == KODA_ACTION_IGNORE &&
            (entry->otherWord == nullptr || entry->otherWord[0] == '\0');
 }
 
@@ -506,7 +507,11 @@ extern "C" int16_t DftlexAddWord(DftlexRecord* lex, const char* word, uint16_t a
         return result;
     }
 
-    result = DmtlexAddWord(&lex->memLex, word, action, otherWord);
+    // The file's reader keeps the first 80 characters of a replacement, so
+    // the lexicon keeps no more either.
+    char kept[KODA_WORD_BUFFER];
+    if (otherWord != nullptr) PortStrCopy(kept, KODA_WORD_BUFFER, otherWord);
+    result = DmtlexAddWord(&lex->memLex, word, action, otherWord != nullptr ? kept : nullptr);
     if (result != KODA_OK) {
         LogWrite("Can't add word to %s (%ld)", lex->fileName, static_cast<long>(result));
     } else {

@@ -124,6 +124,16 @@ TEST_F(DftlexRefusalsTest, AnEntryThatWouldNotReadBackIsRefusedAndNothingIsWritt
     char other[81];
     EXPECT_EQ(LexLookupWord(SessionLexicon(session_, lex), "c#", 1, other, sizeof other), 'a');
     EXPECT_STREQ(other, "c sharp \xe9");
+
+    // A replacement is kept to the 80 characters that the file gives back.
+    const std::string longer(83, 'r');
+    EXPECT_EQ(ORTH_AddToLex(session_, lex, "long", 'a', longer.c_str()), KODA_OK);
+    EXPECT_EQ(LexLookupWord(SessionLexicon(session_, lex), "long", 1, other, sizeof other), 'a');
+    EXPECT_EQ(std::string(other), longer.substr(0, 80));
+    ORTH_CloseLex(session_, lex);
+    lex = ORTH_OpenLex(session_, path_.c_str());
+    EXPECT_EQ(LexLookupWord(SessionLexicon(session_, lex), "long", 1, other, sizeof other), 'a');
+    EXPECT_EQ(std::string(other), longer.substr(0, 80));
 }
 
 TEST_F(DftlexRefusalsTest, APlainWordListRefusesAWordThatWouldBecomeItsHeader) {
