@@ -7,8 +7,8 @@
 
 namespace {
 
-using orthtest::Outcome;
 using orthtest::OrthCli;
+using orthtest::Outcome;
 using orthtest::ReadFile;
 using orthtest::RunOrth;
 #ifdef ORTH_CLI_PATH
@@ -43,8 +43,8 @@ TEST_F(OrthCli, PipeTakesTheFlagsEditorsGive) {
     }
     EXPECT_EQ(ReadFile(personal), "#LID 24941\r\nzyx\ti\r\n");
     // The same flags follow 'orth pipe'.
-    Outcome run = RunOrth(OnFixture("pipe", {"-p", personal, "--byte-offsets"}),
-                          "zyx caf\xC3\xA9 brwon\n");
+    Outcome run =
+        RunOrth(OnFixture("pipe", {"-p", personal, "--byte-offsets"}), "zyx caf\xC3\xA9 brwon\n");
     EXPECT_EQ(run.out, kBanner + "*\n*\n& brwon 1 10: brown\n\n");
 }
 
@@ -60,7 +60,8 @@ TEST_F(OrthCli, DictionaryNamesMapToLexicons) {
         {"english", "& zyx 2 0: Nyx, pyx\n& colour 1 4: color\n\n"},
         {"klingon", "& zyx 2 0: Nyx, pyx\n& colour 1 4: color\n\n"},
 #ifdef ORTH_CLI_PATH
-        {kFixture, "& zyx 3 0: fox, text, zebra\n& colour 5 4: hello, over, world, caf\xC3\xA9, dog\n\n"},
+        {kFixture,
+         "& zyx 3 0: fox, text, zebra\n& colour 5 4: hello, over, world, caf\xC3\xA9, dog\n\n"},
 #endif
     };
     for (const Case& c : cases) {
@@ -90,18 +91,21 @@ TEST_F(OrthCli, PipeRefusesWordsThatAreNoSingleWord) {
                           "&two words\n"
                           "@tab\tbed\n"
                           "*bell\x07\n"
-                          "*" + std::string(81, 'x') + "\n"
-                          "*snow\xE2\x98\x83\n"
-                          "*\n"
-                          "*zyx\n"
-                          "zyx Permission\n");
+                          "*" +
+                              std::string(81, 'x') +
+                              "\n"
+                              "*snow\xE2\x98\x83\n"
+                              "*\n"
+                              "*zyx\n"
+                              "zyx Permission\n");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, kBanner +
                            "Error: cannot add ' Permission is hereby granted': holds a blank\n"
                            "Error: cannot add 'two words': holds a blank\n"
                            "Error: cannot accept 'tab\tbed': holds a blank\n"
                            "Error: cannot add 'bell\x07': holds a control character\n"
-                           "Error: cannot add '" + std::string(81, 'x') +
+                           "Error: cannot add '" +
+                           std::string(81, 'x') +
                            "': longer than 80 characters\n"
                            "Error: cannot add 'snow\xE2\x98\x83': holds a character that "
                            "Windows-1252 cannot hold\n"
@@ -122,11 +126,17 @@ TEST_F(OrthCli, AddRefusesWordsThatAreNoSingleWord) {
         {{"two words"}, "two words", "holds a blank"},
         {{"line\r\nnext"}, "line\r\nnext", "holds a control character"},
         {{"tab\tbed"}, "tab\tbed", "holds a blank"},
-        {{"no\xC2\xA0" "break"}, "no\xC2\xA0" "break", "holds a blank"},
+        {{"no\xC2\xA0"
+          "break"},
+         "no\xC2\xA0"
+         "break",
+         "holds a blank"},
         {{""}, "", "the word is empty"},
         {{std::string(81, 'x')}, std::string(81, 'x'), "longer than 80 characters"},
         {{"colour", "--action", "a", "--other", "col or"}, "col or", "holds a blank"},
-        {{"snow\xE2\x98\x83"}, "snow\xE2\x98\x83", "holds a character that Windows-1252 cannot hold"},
+        {{"snow\xE2\x98\x83"},
+         "snow\xE2\x98\x83",
+         "holds a character that Windows-1252 cannot hold"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.given);
@@ -134,7 +144,8 @@ TEST_F(OrthCli, AddRefusesWordsThatAreNoSingleWord) {
         args.insert(args.end(), c.args.begin(), c.args.end());
         Outcome run = RunOrth(args);
         EXPECT_EQ(run.status, 2);
-        EXPECT_EQ(run.err, "orth: " + lexicon + ": cannot add '" + c.given + "': " + c.reason + "\n");
+        EXPECT_EQ(run.err,
+                  "orth: " + lexicon + ": cannot add '" + c.given + "': " + c.reason + "\n");
         EXPECT_EQ(ReadFile(lexicon), before);
     }
     // Eighty characters are a word.

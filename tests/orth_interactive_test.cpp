@@ -12,8 +12,8 @@
 namespace {
 
 using orthtest::FileExists;
-using orthtest::Outcome;
 using orthtest::OrthCli;
+using orthtest::Outcome;
 using orthtest::ReadFile;
 using orthtest::RunOrth;
 
@@ -28,25 +28,38 @@ TEST_F(OrthCli, InteractiveShowsEachFindingAndMakesTheChangesChosen) {
     Outcome run = RunOrth(OnFixture("interactive", {file}), "1\nrover\ni\nr\n\nI\n");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out,
-              "\n" + file + ":1:5: misspelled: brwon\n"
-              "    the brwon fox\n"
-              "        ^^^^^\n"
-              "  1) brown\n" + kPrompt + "1 -> brown\n"
-              "\n" + file + ":2:7: misspelled: ovr\n"
-              "    jumps ovr teh lazy dog\n"
-              "          ^^^\n"
-              "  1) over\n" + kPrompt + "r\nReplacement (empty to go back): over\n"
-              "\n" + file + ":2:11: auto-change: teh\n"
-              "    jumps over teh lazy dog\n"
-              "               ^^^\n"
-              "  1) the\n" + kPrompt + "i (ignored)\n"
-              "\n" + file + ":3:6: misspelled: wrod\n"
-              "    caf\xC3\xA9 wrod wrod.\n"
-              "         ^^^^\n"
-              "  1) word\n" + kPrompt + "r\nReplacement (empty to go back): \n" + kPrompt +
-              "I (ignored from here on)\n" +
-              file + ": 2 changes saved; the old text is in " + file + ".bak\n");
+    EXPECT_EQ(run.out, "\n" + file +
+                           ":1:5: misspelled: brwon\n"
+                           "    the brwon fox\n"
+                           "        ^^^^^\n"
+                           "  1) brown\n" +
+                           kPrompt +
+                           "1 -> brown\n"
+                           "\n" +
+                           file +
+                           ":2:7: misspelled: ovr\n"
+                           "    jumps ovr teh lazy dog\n"
+                           "          ^^^\n"
+                           "  1) over\n" +
+                           kPrompt +
+                           "r\nReplacement (empty to go back): over\n"
+                           "\n" +
+                           file +
+                           ":2:11: auto-change: teh\n"
+                           "    jumps over teh lazy dog\n"
+                           "               ^^^\n"
+                           "  1) the\n" +
+                           kPrompt +
+                           "i (ignored)\n"
+                           "\n" +
+                           file +
+                           ":3:6: misspelled: wrod\n"
+                           "    caf\xC3\xA9 wrod wrod.\n"
+                           "         ^^^^\n"
+                           "  1) word\n" +
+                           kPrompt + "r\nReplacement (empty to go back): \n" + kPrompt +
+                           "I (ignored from here on)\n" + file +
+                           ": 2 changes saved; the old text is in " + file + ".bak\n");
     EXPECT_EQ(ReadFile(file), "the brown fox\njumps over teh lazy dog\ncaf\xC3\xA9 wrod wrod.\n");
     EXPECT_EQ(ReadFile(file + ".bak"), original);
 }
@@ -57,11 +70,11 @@ TEST_F(OrthCli, InteractiveRewritesOnlyWhenSomethingChanged) {
         std::string keys;
         std::string expected;  // the file afterwards
     } cases[] = {
-        {"i", original},                  // ignored
-        {" ", original},                  // the space ignores too
-        {"q", original},                  // quit at once
-        {"", original},                   // the end of the keys quits
-        {"x?i", original},                // unknown keys ask again
+        {"i", original},    // ignored
+        {" ", original},    // the space ignores too
+        {"q", original},    // quit at once
+        {"", original},     // the end of the keys quits
+        {"x?i", original},  // unknown keys ask again
         {"1", "a brown dog\n"},
         {"rbrown and a\n", "a brown and a dog\n"},  // a replacement may hold blanks
     };
@@ -74,9 +87,9 @@ TEST_F(OrthCli, InteractiveRewritesOnlyWhenSomethingChanged) {
         EXPECT_EQ(ReadFile(file), c.expected);
         EXPECT_EQ(FileExists(file + ".bak"), c.expected != original);
         EXPECT_EQ(run.out.substr(run.out.rfind('\n', run.out.size() - 2) + 1),
-                  c.expected == original ? file + ": nothing changed\n"
-                                         : file + ": 1 change saved; the old text is in " + file +
-                                               ".bak\n");
+                  c.expected == original
+                      ? file + ": nothing changed\n"
+                      : file + ": 1 change saved; the old text is in " + file + ".bak\n");
     }
 }
 
@@ -113,8 +126,8 @@ TEST_F(OrthCli, InteractiveKeepsTheEncodingAndPermissionsOfTheFile) {
     std::string file = Text("latin.txt", "caf\xE9 brwon\n");
     chmod(file.c_str(), 0640);
     // The typed replacement comes in UTF-8 and is written in Windows-1252.
-    Outcome run = RunOrth(OnFixture("interactive", {"--encoding", "cp1252", file}),
-                          "rna\xC3\xAFve\n");
+    Outcome run =
+        RunOrth(OnFixture("interactive", {"--encoding", "cp1252", file}), "rna\xC3\xAFve\n");
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("    caf\xC3\xA9 brwon\n"), std::string::npos);
     EXPECT_EQ(ReadFile(file), "caf\xE9 na\xEFve\n");
@@ -125,7 +138,8 @@ TEST_F(OrthCli, InteractiveKeepsTheEncodingAndPermissionsOfTheFile) {
     Text("latin.txt", "brwon\n");
     run = RunOrth(OnFixture("interactive", {"--encoding", "cp1252", file}),
                   "rsnow\xE2\x98\x83\nbrown\n");
-    EXPECT_NE(run.out.find("cannot be written in this file's encoding; again\n"), std::string::npos);
+    EXPECT_NE(run.out.find("cannot be written in this file's encoding; again\n"),
+              std::string::npos);
     EXPECT_EQ(ReadFile(file), "brown\n");
 }
 
@@ -136,7 +150,8 @@ TEST_F(OrthCli, InteractiveRefusesWhatIsNoFile) {
         std::string err;
     } cases[] = {
         {OnFixture("interactive", {missing}), "orth: " + missing + ": cannot read\n"},
-        {OnFixture("interactive", {"-"}), "orth: orth interactive corrects files: '-' is refused\n"},
+        {OnFixture("interactive", {"-"}),
+         "orth: orth interactive corrects files: '-' is refused\n"},
         {OnFixture("interactive", {dir_.path().string()}),
          "orth: " + dir_.path().string() + ": is a folder, not a text\n"},
     };

@@ -11,8 +11,8 @@
 
 namespace {
 
-using orthtest::Outcome;
 using orthtest::OrthCli;
+using orthtest::Outcome;
 using orthtest::RunOrth;
 using orthtest::RunOrthOnTerminal;
 
@@ -171,11 +171,13 @@ TEST_F(OrthCli, TerminalsGetColoursAndASummary) {
     std::string text = Text("t.txt", "the brwon fox\nteh dog\n");
     Outcome run = RunOrthOnTerminal(OnFixture("check", {text}));
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, text + ":1:5: \x1b[1;31mmisspelled\x1b[0m: \x1b[1mbrwon\x1b[0m -> "
-                                  "\x1b[32mbrown\x1b[0m\r\n" +
-                           text + ":2:1: \x1b[1;33mauto-change\x1b[0m: \x1b[1mteh\x1b[0m -> "
-                                  "\x1b[32mthe\x1b[0m\r\n"
-                                  "2 findings in 1 file\r\n");
+    EXPECT_EQ(run.out, text +
+                           ":1:5: \x1b[1;31mmisspelled\x1b[0m: \x1b[1mbrwon\x1b[0m -> "
+                           "\x1b[32mbrown\x1b[0m\r\n" +
+                           text +
+                           ":2:1: \x1b[1;33mauto-change\x1b[0m: \x1b[1mteh\x1b[0m -> "
+                           "\x1b[32mthe\x1b[0m\r\n"
+                           "2 findings in 1 file\r\n");
     setenv("NO_COLOR", "1", 1);
     std::string clean = Text("clean.txt", "the lazy dog\n");
     run = RunOrthOnTerminal(OnFixture("check", {text, clean}));

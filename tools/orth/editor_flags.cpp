@@ -51,8 +51,7 @@ void AddEditorFlags(CLI::App* command, SessionSettings& settings, EditorFlags& f
         ->group(group);
     if (withList) {
         command
-            ->add_flag("-l", flags.list,
-                       "print the misspelled words of standard input, one a line")
+            ->add_flag("-l", flags.list, "print the misspelled words of standard input, one a line")
             ->group(group);
     }
 }

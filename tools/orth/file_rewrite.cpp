@@ -36,9 +36,8 @@ bool WriteAll(int fd, const std::string& contents) {
 class TemporaryFile {
   public:
     explicit TemporaryFile(const fs::path& target) {
-        std::string pattern = (target.parent_path() / ("." + target.filename().string() +
-                                                       ".orth-XXXXXX"))
-                                  .string();
+        std::string pattern =
+            (target.parent_path() / ("." + target.filename().string() + ".orth-XXXXXX")).string();
         name_.assign(pattern.begin(), pattern.end());
         name_.push_back('\0');
         fd_ = mkstemp(name_.data());
@@ -91,8 +90,9 @@ void RewriteFile(const std::string& path, const std::string& contents) {
     if (temporary.fd() < 0) {
         throw ToolError{path + ": cannot write a temporary file beside it: " + Reason()};
     }
-    if (!WriteAll(temporary.fd(), contents) || fchmod(temporary.fd(), status.st_mode & 07777) != 0 ||
-        fsync(temporary.fd()) != 0 || !temporary.Close()) {
+    if (!WriteAll(temporary.fd(), contents) ||
+        fchmod(temporary.fd(), status.st_mode & 07777) != 0 || fsync(temporary.fd()) != 0 ||
+        !temporary.Close()) {
         throw ToolError{path + ": cannot write the new contents: " + Reason()};
     }
     fs::path backup = BackupPath(target.string());

@@ -121,10 +121,11 @@ class Corrector {
 
         long line = 1;
         for (size_t i = 0; i < lineStart; ++i) line += raw_[i] == '\n' ? 1 : 0;
-        long column = static_cast<long>(finding.offset) -
-                      static_cast<long>(std::lower_bound(starts_.begin(), starts_.end(), lineStart) -
-                                        starts_.begin()) +
-                      1;
+        long column =
+            static_cast<long>(finding.offset) -
+            static_cast<long>(std::lower_bound(starts_.begin(), starts_.end(), lineStart) -
+                              starts_.begin()) +
+            1;
         std::string word = ForTerminal(raw_.substr(begin, end - begin), encoding_);
         std::string before =
             Cut(ForTerminal(ApplyEdits(raw_, edits_, lineStart, begin), encoding_), kContext, true);
@@ -214,7 +215,8 @@ class Corrector {
                 continue;
             }
             edits_.push_back(
-                {begin, end, encoding_ == Encoding::kUtf8 ? *typed : FromEngine(*engine, encoding_)});
+                {begin, end,
+                 encoding_ == Encoding::kUtf8 ? *typed : FromEngine(*engine, encoding_)});
             return true;
         }
     }

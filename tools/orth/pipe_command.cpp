@@ -46,7 +46,8 @@ void Send(const std::string& text) {
 class PipeConversation {
   public:
     PipeConversation(Session& session, std::string personalLexicon, bool byteOffsets)
-        : session_(session), personalLexicon_(std::move(personalLexicon)),
+        : session_(session),
+          personalLexicon_(std::move(personalLexicon)),
           byteOffsets_(byteOffsets) {}
 
     void Handle(std::string line) {
@@ -119,8 +120,9 @@ class PipeConversation {
         std::string responses;
         auto onFinding = [&](const Finding& finding) {
             std::string word = FromEngine(finding.word, session_.encoding());
-            int64_t at = byteOffsets_ ? static_cast<int64_t>(bytes[static_cast<size_t>(finding.offset)])
-                                      : finding.offset;
+            int64_t at = byteOffsets_
+                             ? static_cast<int64_t>(bytes[static_cast<size_t>(finding.offset)])
+                             : finding.offset;
             std::string offset = std::to_string(base + at);
             if (finding.proposals.empty()) {
                 responses += "# " + word + " " + offset + "\n";

@@ -1,7 +1,7 @@
-// What the command shows of a finding: its kind, and what it proposes. The engine's replacement buffer
-// always holds something (the word itself when there is nothing to propose);
-// it is a proposal only when the result says so. Suggestions are shown in
-// the order of their scores.
+// What the command shows of a finding: its kind, and what it proposes. The
+// engine's replacement buffer always holds something (the word itself when
+// there is nothing to propose); it is a proposal only when the result says
+// so. Suggestions are shown in the order of their scores.
 #ifndef ORTH_TOOLS_PROPOSALS_H
 #define ORTH_TOOLS_PROPOSALS_H
 

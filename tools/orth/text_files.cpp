@@ -40,8 +40,8 @@ class Walker {
             entries.push_back(*it);
         }
         if (error) {
-            result_.errors.push_back(folder.string() + ": cannot read the folder: " +
-                                     error.message());
+            result_.errors.push_back(folder.string() +
+                                     ": cannot read the folder: " + error.message());
             return;
         }
         std::sort(entries.begin(), entries.end(),
