@@ -240,7 +240,8 @@ TEST_F(OrthCli, ExitStatusesAndErrorMessages) {
         }
     }
     // Every command has its help, which exits with 0.
-    for (const char* command : {"check", "suggest", "pipe", "compress", "add", "create", "words"}) {
+    for (const char* command :
+         {"check", "suggest", "pipe", "interactive", "compress", "add", "create", "words"}) {
         SCOPED_TRACE(command);
         Outcome run = RunOrth({command, "--help"});
         EXPECT_EQ(run.status, 0);

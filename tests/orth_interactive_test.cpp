@@ -18,7 +18,7 @@ using orthtest::ReadFile;
 using orthtest::RunOrth;
 
 const std::string kPrompt =
-    "1 replace, r type a replacement, i ignore, I ignore all, a add to the lexicon, q quit: ";
+    "1 choose, r type a word, i ignore, I ignore all, a add to lexicon, q quit: ";
 
 TEST_F(OrthCli, InteractiveShowsEachFindingAndMakesTheChangesChosen) {
     std::string original = "the brwon fox\njumps ovr teh lazy dog\ncaf\xC3\xA9 wrod wrod.\n";
@@ -91,6 +91,16 @@ TEST_F(OrthCli, InteractiveRewritesOnlyWhenSomethingChanged) {
                       ? file + ": nothing changed\n"
                       : file + ": 1 change saved; the old text is in " + file + ".bak\n");
     }
+}
+
+TEST_F(OrthCli, InteractiveKeepsNoBackupWhenAskedNotTo) {
+    std::string file = Text("draft.txt", "a brwon dog\n");
+    Outcome run = RunOrth(OnFixture("interactive", {"--no-backup", file}), "1");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(ReadFile(file), "a brown dog\n");
+    EXPECT_FALSE(FileExists(file + ".bak"));
+    EXPECT_EQ(run.out.substr(run.out.rfind('\n', run.out.size() - 2) + 1),
+              file + ": 1 change saved\n");
 }
 
 // Quitting keeps what was changed before; the rest of the files are left.

@@ -63,9 +63,11 @@ grep -qF "letter.txt: 2 changes saved; the old text is in letter.txt.bak" "$work
 [ "$(cat "$work/letter.txt.bak")" = $'The quick brwon fox\njumps ovr teh lazy dog.' ] ||
   fail "no backup of the old text"
 
-# 2. nano with orth as its speller (F12), then saved and left.
+# 2. nano with orth as its speller (F12), then saved and left. nano hands
+#    the speller a temporary copy (in TMPDIR), which needs no backup.
 printf 'A lazzy dog and a brwon fox.\n' > "$work/note.txt"
-start "nano --speller='$speller' note.txt"
+mkdir -p "$work/tmp"
+start "TMPDIR=$work/tmp nano --speller='$speller --no-backup' note.txt"
 wait_for "note.txt"
 tmux send-keys -t test F12
 wait_for "1) lazy"
@@ -82,4 +84,5 @@ tmux send-keys -t test Enter
 wait_for "exit status 0"
 [ "$(cat "$work/note.txt")" = "A lazy dog and a brown fox." ] ||
   fail "note.txt is: $(cat "$work/note.txt")"
+[ -z "$(ls -A "$work/tmp")" ] || fail "the speller left files behind: $(ls -A "$work/tmp")"
 echo "terminal test: orth interactive on tmux and as nano's speller passed"

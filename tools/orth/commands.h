@@ -47,8 +47,9 @@ std::string PipeBanner();
 // instead of characters.
 int RunPipe(SessionSettings settings, bool byteOffsets = false);
 
-// Corrects the files in place, finding by finding, with the user's keys.
-int RunInteractive(SessionSettings settings, const std::vector<std::string>& files);
+// Corrects the files in place, finding by finding, with the user's keys;
+// a changed file's old text is kept as FILE.bak when `backup` is set.
+int RunInteractive(SessionSettings settings, const std::vector<std::string>& files, bool backup);
 
 struct CompressSettings {
     std::string output;

@@ -79,7 +79,7 @@ std::string BackupPath(const std::string& path) {
     return path + ".bak";
 }
 
-void RewriteFile(const std::string& path, const std::string& contents) {
+void RewriteFile(const std::string& path, const std::string& contents, bool backup) {
     std::error_code error;
     fs::path target = fs::canonical(path, error);
     if (error) throw ToolError{path + ": cannot rewrite: " + error.message()};
@@ -95,9 +95,9 @@ void RewriteFile(const std::string& path, const std::string& contents) {
         !temporary.Close()) {
         throw ToolError{path + ": cannot write the new contents: " + Reason()};
     }
-    fs::path backup = BackupPath(target.string());
-    if (!MakeBackup(target, backup)) {
-        throw ToolError{path + ": cannot make the backup " + backup.string()};
+    fs::path backupPath = BackupPath(target.string());
+    if (backup && !MakeBackup(target, backupPath)) {
+        throw ToolError{path + ": cannot make the backup " + backupPath.string()};
     }
     if (rename(temporary.name(), target.c_str()) != 0) {
         throw ToolError{path + ": cannot replace the file: " + Reason()};

@@ -5,12 +5,13 @@
 // highlighted (marked below it off a terminal) and numbered proposals, and
 // waits for a key:
 //   1-5    replace the word with that proposal
-//   r      type a replacement
+//   r      type a word to put in its place
 //   i, ' ' ignore this one             I  ignore the word from here on
 //   a      add the word to the personal lexicon (and ignore it from here on)
 //   q      quit: the changes made so far are kept
-// A file is rewritten (atomically, the old text kept as FILE.bak) only when
-// something changed. The exit status is 0 unless an error stopped it.
+// A file is rewritten (atomically, the old text kept as FILE.bak unless
+// --no-backup says the caller keeps its own copy) only when something
+// changed. The exit status is 0 unless an error stopped it.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -152,11 +153,10 @@ class Corrector {
         std::string choices;
         if (!finding.proposals.empty()) {
             choices = finding.proposals.size() == 1
-                          ? "1 replace, "
-                          : "1-" + std::to_string(finding.proposals.size()) + " replace, ";
+                          ? "1 choose, "
+                          : "1-" + std::to_string(finding.proposals.size()) + " choose, ";
         }
-        return choices +
-               "r type a replacement, i ignore, I ignore all, a add to the lexicon, q quit: ";
+        return choices + "r type a word, i ignore, I ignore all, a add to lexicon, q quit: ";
     }
 
     Answer Ask(const Finding& finding) {
@@ -195,7 +195,9 @@ class Corrector {
                     Show("q\n");
                     return Answer::kQuit;
                 default:
-                    Show("\n");
+                    Show(static_cast<unsigned char>(k) >= 0x20 && k != '\x7f'
+                             ? std::string(1, k) + "?\n"
+                             : "?\n");
             }
         }
     }
@@ -258,7 +260,7 @@ std::string Changes(size_t count) {
 
 }  // namespace
 
-int RunInteractive(SessionSettings settings, const std::vector<std::string>& files) {
+int RunInteractive(SessionSettings settings, const std::vector<std::string>& files, bool backup) {
     UsePersonalLexicon(settings);
     std::unique_ptr<Session> session;
     try {
@@ -288,13 +290,13 @@ int RunInteractive(SessionSettings settings, const std::vector<std::string>& fil
             Show(name + ": nothing changed\n");
         } else {
             try {
-                RewriteFile(name, corrector.Result());
+                RewriteFile(name, corrector.Result(), backup);
             } catch (const ToolError& error) {
                 ReportError(error.what());
                 return kExitError;
             }
-            Show(name + ": " + Changes(corrector.edits().size()) + " saved; the old text is in " +
-                 BackupPath(name) + "\n");
+            std::string kept = backup ? "; the old text is in " + BackupPath(name) : "";
+            Show(name + ": " + Changes(corrector.edits().size()) + " saved" + kept + "\n");
         }
         if (!goOn) break;
     }

@@ -139,6 +139,9 @@ int Main(int argc, char** argv) {
         "interactive", "correct files in place, finding by finding (an editor's speller)");
     AddSessionOptions(interactiveCommand, interactive);
     interactiveCommand->add_option("files", interactiveFiles, "the files to correct")->required();
+    bool noBackup = false;
+    interactiveCommand->add_flag("--no-backup", noBackup,
+                                 "keep no FILE.bak (for an editor's temporary copy)");
 
     SessionSettings pipe;
     CLI::App* pipeCommand =
@@ -217,7 +220,7 @@ int Main(int argc, char** argv) {
     }
     if (*checkCommand) return RunCheck(check);
     if (*suggestCommand) return RunSuggest(suggest, suggestWords);
-    if (*interactiveCommand) return RunInteractive(interactive, interactiveFiles);
+    if (*interactiveCommand) return RunInteractive(interactive, interactiveFiles, !noBackup);
     if (*pipeCommand) {
         ApplyEditorFlags(pipeCommandFlags, pipe);
         return RunPipe(pipe, pipeCommandFlags.byteOffsets);
