@@ -2,15 +2,18 @@
 """Checks and corrects a folder of text files over a Dask cluster.
 
     check_folder_dask.py FOLDER [--out findings.jsonl] [--corrected DIR]
+                         [--include GLOB] [--exclude GLOB]
                          [--scheduler tcp://HOST:8786 | --workers N]
                          [--set OPTION] [--unset OPTION] [--lexicon PATH]
 
 Without --scheduler it starts a local cluster of N worker processes on this
-machine. The findings are written as JSON Lines (one finding a line, in the
-form of `orth check --json`, plus the chosen "correction"); --corrected DIR
-receives a corrected copy of every file that has corrections. A summary goes
-to standard error. Exit status: 0 nothing found, 1 findings, 2 a file could
-not be checked.
+machine. It takes the text files of the folder as `orth check FOLDER` does and
+writes the findings as JSON Lines: one finding a line, in the form of
+`orth check --json`, plus the chosen "correction". --corrected DIR receives a
+corrected copy of every file that has corrections: the best proposals of the
+findings. A summary goes to
+standard error. Exit status: 0 nothing found, 1 findings, 2 a file could not
+be checked.
 """
 
 import argparse
@@ -25,7 +28,10 @@ def parse_arguments(argv):
     parser.add_argument("folder")
     parser.add_argument("--out", default="-", help="findings file (default: standard output)")
     parser.add_argument("--corrected", help="folder for the corrected copies")
-    parser.add_argument("--pattern", default="**/*.txt", help="files to check (glob)")
+    parser.add_argument("--include", action="append", default=[], metavar="GLOB",
+                        help="check only the files that match (repeatable)")
+    parser.add_argument("--exclude", action="append", default=[], metavar="GLOB",
+                        help="pass over the files and folders that match (repeatable)")
     parser.add_argument("--scheduler", help="address of a running Dask scheduler")
     parser.add_argument("--workers", type=int, default=2, help="local worker processes")
     parser.add_argument("--lexicon", action="append", default=[], help="a further lexicon")
@@ -63,8 +69,8 @@ def main(argv=None):
             stack.enter_context(open(arguments.out, "w", encoding="utf-8"))
         client = stack.enter_context(connect(arguments))
         checked, found, failures = orth.cluster.check_folder(
-            client, arguments.folder, out, settings=settings, pattern=arguments.pattern,
-            corrected=arguments.corrected)
+            client, arguments.folder, out, settings=settings, include=arguments.include,
+            exclude=arguments.exclude, corrected=arguments.corrected)
     for label, message in failures:
         print(f"{label}: {message}", file=sys.stderr)
     print(f"{checked} files checked, {found} findings, {len(failures)} failed", file=sys.stderr)

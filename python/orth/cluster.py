@@ -13,6 +13,7 @@ written there too); every worker needs the orth package and the ORTH library.
 """
 
 import dataclasses
+import fnmatch
 import json
 import os
 import pathlib
@@ -103,20 +104,15 @@ def choose_correction(finding):
 
 
 def corrected_text(text, findings):
-    """The text with each finding's correction in the word's place."""
-    pieces = []
-    end = len(text)
-    for finding, correction in sorted(findings, key=lambda pair: pair[0].offset, reverse=True):
-        if correction is None:
-            continue
-        stop = finding.offset + len(finding.word)
-        if stop > end:
-            continue
-        pieces.append(text[stop:end])
-        pieces.append(correction)
-        end = finding.offset
-    pieces.append(text[:end])
-    return "".join(reversed(pieces))
+    """The text with each finding's correction in the word's place (the
+    findings come in text order and do not overlap)."""
+    pieces, at = [], 0
+    for finding, correction in findings:
+        if correction is not None and finding.offset >= at:
+            pieces += [text[at:finding.offset], correction]
+            at = finding.offset + len(finding.word)
+    pieces.append(text[at:])
+    return "".join(pieces)
 
 
 def check_file(path, label, settings, corrected_path=None):
@@ -127,58 +123,117 @@ def check_file(path, label, settings, corrected_path=None):
     text = read_text(path, settings.encoding)
     findings = [(f, choose_correction(f)) for f in
                 session.check_text(text, suggestions=settings.suggestions, depth=settings.depth)]
+    fixed = corrected_text(text, findings)
+    changed = any(c is not None for _, c in findings)
     records = []
     for finding, correction in findings:
         record = finding.as_json(label)
         record["correction"] = correction
         records.append(record)
-    if corrected_path is not None and any(c is not None for _, c in findings):
+    if corrected_path is not None and changed:
         target = pathlib.Path(corrected_path)
         target.parent.mkdir(parents=True, exist_ok=True)
         encoding = "cp1252" if settings.encoding.lower() in ("cp1252", "windows-1252") else "utf-8"
-        target.write_bytes(corrected_text(text, findings).encode(encoding, "surrogateescape"))
+        target.write_bytes(fixed.encode(encoding, "surrogateescape"))
     return records
 
 
-def text_files(folder, pattern="**/*.txt"):
-    """The files of a folder matching a glob pattern, in path order."""
-    root = pathlib.Path(folder)
-    return sorted(p for p in root.glob(pattern) if p.is_file())
+# How much of a file decides whether it is text.
+_SNIFF_BYTES = 4096
 
 
-def check_folder(client, folder, out, *, settings=Settings(), pattern="**/*.txt",
+def glob_matches(glob, relative):
+    """Whether a glob matches a file: a glob with a '/' the path relative to
+    the folder (a '*' staying inside one part), one without the file's name."""
+    if "/" in glob:
+        globs, parts = glob.split("/"), relative.split("/")
+        return len(globs) == len(parts) and all(
+            fnmatch.fnmatchcase(part, g) for g, part in zip(globs, parts))
+    return fnmatch.fnmatchcase(relative.rsplit("/", 1)[-1], glob)
+
+
+def _looks_like_text(path):
+    try:
+        with open(path, "rb") as file:
+            return b"\0" not in file.read(_SNIFF_BYTES)
+    except OSError:
+        return True  # the check itself reports why it cannot be read
+
+
+def text_files(folder, include=(), exclude=(), errors=None):
+    """The text files of a folder as orth check DIR takes them, as (name
+    relative to the folder, path) pairs: every regular file under it that
+    holds no NUL byte in its first 4 KiB, taken when no `include` glob is
+    given or one matches and no `exclude` glob matches (an excluded folder is
+    not entered). Names beginning with '.' are passed over and links to
+    folders not followed. In name order, folders depth first; a generator, so
+    a folder of any size streams. A folder that cannot be read is named in
+    `errors` (a list) with the reason."""
+
+    def walk(directory, relative):
+        try:
+            with os.scandir(directory) as scan:
+                entries = sorted(scan, key=lambda entry: entry.name)
+        except OSError as error:
+            if errors is not None:
+                errors.append((directory, f"cannot read the folder: {error.strerror}"))
+            return
+        for entry in entries:
+            if entry.name.startswith("."):
+                continue
+            inner = f"{relative}/{entry.name}" if relative else entry.name
+            if any(glob_matches(g, inner) for g in exclude):
+                continue
+            try:
+                if entry.is_dir(follow_symlinks=False):
+                    yield from walk(entry.path, inner)
+                    continue
+                if entry.is_dir() or not entry.is_file():  # a link to a folder, a device
+                    continue
+            except OSError:
+                continue
+            if include and not any(glob_matches(g, inner) for g in include):
+                continue
+            if _looks_like_text(entry.path):
+                yield inner, entry.path
+
+    return walk(os.fspath(folder), "")
+
+
+def check_folder(client, folder, out, *, settings=Settings(), include=(), exclude=(),
                  corrected=None, in_flight=None):
-    """Checks every matching file of `folder` on the cluster of a Dask
-    `client` and writes the findings to the text stream `out` as JSON Lines
-    (a file's findings in text order, files in the order they complete).
-    Files are named relative to the folder. With `corrected` (a folder), the
-    corrected copy of each file with corrections is written there under the
-    same relative name. At most `in_flight` files (default: four a worker
+    """Checks the text files of `folder` (see text_files) on the cluster of a
+    Dask `client` and writes the findings to the text stream `out` as JSON
+    Lines (a file's findings in text order, files in the order they
+    complete). Files are named as orth check DIR names them: the folder as
+    given, then the path inside it. With `corrected` (a folder), the
+    corrected copy of each file with corrections is written there under its
+    name inside the folder. At most `in_flight` files (default: four a worker
     thread) are queued at once, so a folder of any size streams through.
     Returns (files checked, findings, failures as (file, message) pairs)."""
     from distributed import as_completed
 
-    root = pathlib.Path(folder).resolve()
-    files = iter(text_files(root, pattern))
+    failures = []
+    files = text_files(folder, include, exclude, failures)
     if in_flight is None:
         threads = sum(client.nthreads().values()) or 1
         in_flight = 4 * threads
 
-    def submit(path):
-        label = path.relative_to(root).as_posix()
-        target = None if corrected is None else os.path.join(corrected, label)
-        future = client.submit(check_file, str(path), label, settings, target, pure=False)
+    def submit(relative, path):
+        label = path
+        target = None if corrected is None else os.path.join(corrected, relative)
+        future = client.submit(check_file, os.path.abspath(path), label, settings, target,
+                               pure=False)
         labels[future.key] = label
         return future
 
     labels = {}
     pending = as_completed()
-    for path in files:
-        pending.add(submit(path))
+    for relative, path in files:
+        pending.add(submit(relative, path))
         if pending.count() >= in_flight:
             break
     checked = found = 0
-    failures = []
     for future in pending:
         try:
             records = future.result()
@@ -191,7 +246,7 @@ def check_folder(client, folder, out, *, settings=Settings(), pattern="**/*.txt"
             found += len(records)
         labels.pop(future.key, None)
         future.release()
-        next_path = next(files, None)
-        if next_path is not None:
-            pending.add(submit(next_path))
+        following = next(files, None)
+        if following is not None:
+            pending.add(submit(*following))
     return checked, found, failures

@@ -21,8 +21,10 @@ PAGES = {
     "scans/page3.txt": "The café’s terrace in Düsseldorf; naïve recieve the the end.\n",
     "scans/deep/page4.txt": "Visit www.exampel.com or mail john.smith@example.com, paris.\n",
     "scans/page5.txt": ("A longer page of text with speling errors. " * 40 + "\n") * 5,
-    "notes.md": "Not a text file: mornlng is not checked.\n",
+    "notes.md": "Any text file is checked: mornlng.\n",
+    ".hidden/page6.txt": "Passed over, as the command does: mornlng.\n",
 }
+BINARY = b"\x00\x01binary mornlng\n"
 
 
 def make_folder(root):
@@ -30,6 +32,7 @@ def make_folder(root):
         path = root / name
         path.parent.mkdir(parents=True, exist_ok=True)
         path.write_text(text, encoding="utf-8")
+    (root / "scans" / "image.bin").write_bytes(BINARY)
 
 
 def run_example(folder, out, corrected, arguments):
@@ -43,26 +46,27 @@ def run_example(folder, out, corrected, arguments):
         capture_output=True, text=True, env=environment, timeout=240)
 
 
-@pytest.mark.parametrize("arguments", [
-    [],
-    ["--set", "report-doubled-word", "--unset", "ignore-domain-names", "--suggestions", "3"],
+@pytest.mark.parametrize("arguments, files", [
+    ([], 6),
+    (["--set", "report-doubled-word", "--unset", "ignore-domain-names", "--suggestions", "3",
+      "--include", "*.txt", "--exclude", "deep"], 4),
 ])
 def test_a_folder_over_two_workers_matches_the_command(tmp_path, clean_home, orth_command,
-                                                       arguments):
+                                                       arguments, files):
     folder = tmp_path / "pages"
     make_folder(folder)
     out = tmp_path / "findings.jsonl"
     corrected = tmp_path / "corrected"
     run = run_example(folder, out, corrected, arguments)
     assert run.returncode == 1, run.stderr
-    assert "5 files checked" in run.stderr
+    assert f"{files} files checked" in run.stderr
 
     lines = out.read_text(encoding="utf-8").splitlines()
     records = [json.loads(line) for line in lines]
-    corrections = {(r["file"], r["word"]): r.pop("correction") for r in records}
+    corrections = {(os.path.relpath(r["file"], folder), r["word"]): r.pop("correction")
+                   for r in records}
 
-    names = sorted(n for n in PAGES if n.endswith(".txt"))
-    expected = command_findings(orth_command, names, arguments, cwd=folder)
+    expected = command_findings(orth_command, [folder], arguments)
     key = lambda r: (r["file"], r["line"], r["column"])
     assert sorted(records, key=key) == sorted(expected, key=key)
     assert len(records) > 40
@@ -74,7 +78,8 @@ def test_a_folder_over_two_workers_matches_the_command(tmp_path, clean_home, ort
     doubled = [r for r in records if "doubled-word" in r["kinds"]]
     if "report-doubled-word" in arguments:
         # A doubled word is reported but left for the reader to mend.
-        assert doubled and all(corrections[(r["file"], r["word"])] is None for r in doubled)
+        assert doubled and all(corrections[(os.path.relpath(r["file"], folder), r["word"])] is None
+                               for r in doubled)
         assert (corrected / "scans/page3.txt").read_text(encoding="utf-8").count("the the") == 1
     else:
         assert not doubled
@@ -96,7 +101,8 @@ def test_each_worker_keeps_one_session_for_all_its_files(tmp_path, client):
         (folder / f"p{i:02}.txt").parent.mkdir(exist_ok=True)
         (folder / f"p{i:02}.txt").write_text(f"Page {i}: teh mornlng.\n", encoding="utf-8")
     out = io.StringIO()
-    checked, found, failures = orth.cluster.check_folder(client, folder, out, in_flight=3)
+    checked, found, failures = orth.cluster.check_folder(client, folder, out, in_flight=3,
+                                                         include=["p*.txt"])
     assert (checked, found, failures) == (12, 24, [])
     opened = client.run(orth.cluster.sessions_opened)
     assert len(opened) == 2 and all(n <= 1 for n in opened.values()) and sum(opened.values()) >= 1
@@ -113,7 +119,8 @@ def test_a_failing_file_is_reported_and_stops_only_itself(tmp_path, client):
     settings = orth.cluster.Settings(lexicons=(str(tmp_path / "missing.lex"),))
     checked, found, failures = orth.cluster.check_folder(client, folder, io.StringIO(),
                                                          settings=settings)
-    assert checked == 0 and sorted(label for label, _ in failures) == ["a.txt", "b.txt"]
+    assert checked == 0
+    assert sorted(os.path.basename(label) for label, _ in failures) == ["a.txt", "b.txt"]
     assert all("KODA_ERR_OPEN_FAILED" in message for _, message in failures)
     checked, found, failures = orth.cluster.check_folder(client, folder, io.StringIO())
     assert (checked, failures) == (2, []) and found >= 2
