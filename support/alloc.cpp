@@ -23,13 +23,17 @@ thread_local unsigned threadShard = nextShard.fetch_add(1) % kShards;
 alignas(64) std::atomic<long> failCountdown{
     -1};  // allocations left before the injected failure; -1: off
 std::atomic<bool> failSticky{false};
+std::atomic<long> failuresInjected{0};  // since the last KodaAllocFailAfter
 std::atomic<long> countBase{0};  // the allocations counted before the last reset
 
 bool InjectedFailureDue() {
     long left = failCountdown.load(std::memory_order_relaxed);
     while (left >= 0) {
         long next = left > 0 ? left - 1 : (failSticky.load() ? 0 : -1);
-        if (failCountdown.compare_exchange_weak(left, next)) return left == 0;
+        if (!failCountdown.compare_exchange_weak(left, next)) continue;
+        if (left != 0) return false;
+        failuresInjected.fetch_add(1);
+        return true;
     }
     return false;
 }
@@ -75,6 +79,7 @@ extern "C" void KodaFree(void* block) {
 }
 
 extern "C" void KodaAllocFailAfter(long n, int sticky) {
+    failuresInjected.store(0);
     failSticky.store(sticky != 0);
     failCountdown.store(n < 0 ? -1 : n);
 }
@@ -87,4 +92,8 @@ extern "C" void KodaAllocResetCount(void) {
 }
 extern "C" long KodaAllocLive(void) {
     return Allocated() - Freed();
+}
+
+extern "C" long KodaAllocFailures(void) {
+    return failuresInjected.load();
 }

@@ -25,6 +25,8 @@ void KodaFree(void* block);
 // since the last KodaAllocResetCount; KodaAllocLive is the number of blocks
 // allocated and not yet freed.
 void KodaAllocFailAfter(long n, int sticky);
+// The failures injected since the last KodaAllocFailAfter.
+long KodaAllocFailures(void);
 long KodaAllocCount(void);
 void KodaAllocResetCount(void);
 long KodaAllocLive(void);

@@ -4,6 +4,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <atomic>
+
 #include "support/alloc.h"
 #include "support/charclass.h"
 #include "support/result.h"
@@ -84,10 +86,73 @@ unsigned char FoldUpper(unsigned char c) {
 
 }  // namespace
 
+// ---- Bytes ----------------------------------------------------------------
+
+namespace {
+
+int16_t GetByte(PortFile* fid) {
+    FILE* stream = StreamOf(fid);
+    if (stream == nullptr) return KODA_ERR_FAILED;
+    int c = fgetc(stream);
+    return c == EOF ? KODA_ERR_FAILED : static_cast<int16_t>(c);
+}
+
+int16_t PutByte(PortFile* fid, int16_t character) {
+    FILE* stream = StreamOf(fid);
+    if (stream == nullptr) return 0;
+    return fputc(character & 0xFF, stream) == EOF ? 0 : 1;
+}
+
+}  // namespace
+
+// ---- I/O fault injection --------------------------------------------------
+
+namespace {
+
+struct IoFaults {
+    std::atomic<long> failAfter{-1};  // negative: off
+    std::atomic<int> sticky{0};
+    std::atomic<uint32_t> operations{0};
+    std::atomic<long> reached{0};
+    std::atomic<long> failures{0};
+};
+
+IoFaults ioFaults;
+
+}  // namespace
+
+extern "C" void PortIoFailAfter(long n, int sticky, uint32_t operations) {
+    ioFaults.failAfter = -1;
+    ioFaults.sticky = sticky;
+    ioFaults.operations = operations;
+    ioFaults.reached = 0;
+    ioFaults.failures = 0;
+    ioFaults.failAfter = n;
+}
+
+extern "C" long PortIoReached(void) {
+    return ioFaults.reached;
+}
+
+extern "C" long PortIoFailures(void) {
+    return ioFaults.failures;
+}
+
+extern "C" int16_t PortIoFault(uint32_t operation) {
+    long failAfter = ioFaults.failAfter.load(std::memory_order_relaxed);
+    if (failAfter < 0 || (ioFaults.operations & operation) == 0) return 0;
+    long index = ioFaults.reached++;
+    bool fail = ioFaults.sticky != 0 ? index >= failAfter : index == failAfter;
+    if (!fail) return 0;
+    ++ioFaults.failures;
+    return 1;
+}
+
 // ---- Files ----------------------------------------------------------------
 
 extern "C" PortFile* PortOpen(const char* fileName, int16_t mode) {
     if (fileName == nullptr) return nullptr;
+    if (PortIoFault(PORT_IO_OPEN)) return nullptr;
     PortFile* fid = static_cast<PortFile*>(KodaMalloc(sizeof(PortFile)));
     if (fid == nullptr) return nullptr;
     fid->stream = PortOpenStream(fileName, StreamMode(mode));
@@ -102,21 +167,24 @@ extern "C" PortFile* PortOpen(const char* fileName, int16_t mode) {
 // on whether the buffered bytes reached the file.
 extern "C" int16_t PortClose(PortFile* fid) {
     if (fid == nullptr) return KODA_OK;
+    bool fault = PortIoFault(PORT_IO_CLOSE) != 0;
     FILE* stream = StreamOf(fid);
     int closed = stream != nullptr ? fclose(stream) : 0;
     KodaFree(fid);
-    return closed == 0 ? KODA_OK : KODA_ERR_FAILED;
+    return closed == 0 && !fault ? KODA_OK : KODA_ERR_FAILED;
 }
 
 extern "C" int32_t PortRead(PortFile* fid, void* buffer, int32_t count) {
     FILE* stream = StreamOf(fid);
     if (stream == nullptr || buffer == nullptr || count <= 0) return 0;
+    if (PortIoFault(PORT_IO_READ)) return 0;
     return static_cast<int32_t>(fread(buffer, 1, static_cast<size_t>(count), stream));
 }
 
 extern "C" int32_t PortWrite(PortFile* fid, const void* buffer, int32_t count) {
     FILE* stream = StreamOf(fid);
     if (stream == nullptr || buffer == nullptr || count <= 0) return 0;
+    if (PortIoFault(PORT_IO_WRITE)) return 0;
     return static_cast<int32_t>(fwrite(buffer, 1, static_cast<size_t>(count), stream));
 }
 
@@ -124,6 +192,7 @@ extern "C" int16_t PortSeek(PortFile* fid, int32_t offset, int16_t origin) {
     FILE* stream = StreamOf(fid);
     int whence = StreamOrigin(origin);
     if (stream == nullptr || whence < 0) return KODA_ERR_FAILED;
+    if (PortIoFault(PORT_IO_SEEK)) return KODA_ERR_FAILED;
     return fseek(stream, offset, whence) == 0 ? KODA_OK : KODA_ERR_FAILED;
 }
 
@@ -136,16 +205,13 @@ extern "C" int32_t PortTell(PortFile* fid) {
 }
 
 extern "C" int16_t PortGetc(PortFile* fid) {
-    FILE* stream = StreamOf(fid);
-    if (stream == nullptr) return KODA_ERR_FAILED;
-    int c = fgetc(stream);
-    return c == EOF ? KODA_ERR_FAILED : static_cast<int16_t>(c);
+    if (PortIoFault(PORT_IO_READ)) return KODA_ERR_FAILED;
+    return GetByte(fid);
 }
 
 extern "C" int16_t PortPutc(PortFile* fid, int16_t character) {
-    FILE* stream = StreamOf(fid);
-    if (stream == nullptr) return 0;
-    return fputc(character & 0xFF, stream) == EOF ? 0 : 1;
+    if (PortIoFault(PORT_IO_WRITE)) return 0;
+    return PutByte(fid, character);
 }
 
 // A line ends at LF; a CR right before the LF belongs to the line end. A CR
@@ -154,11 +220,16 @@ extern "C" int16_t PortPutc(PortFile* fid, int16_t character) {
 // does.
 extern "C" int16_t PortReadLine(PortFile* fid, char* buffer, int16_t size) {
     if (buffer == nullptr || size < 1) return KODA_ERR_FAILED;
+    // One line is one read for fault injection, however many bytes it takes.
+    if (PortIoFault(PORT_IO_READ)) {
+        buffer[0] = '\0';
+        return KODA_ERR_FAILED;
+    }
     int32_t stored = 0;
     bool endOfInput = false;
     bool endOfLine = false;
     while (stored < size - 1) {
-        int16_t c = PortGetc(fid);
+        int16_t c = GetByte(fid);
         if (c == KODA_ERR_FAILED) {
             endOfInput = true;
             break;
@@ -197,12 +268,14 @@ extern "C" int16_t PortReadLine(PortFile* fid, char* buffer, int16_t size) {
 
 extern "C" int16_t PortWriteLine(PortFile* fid, const char* text) {
     if (text == nullptr) return KODA_ERR_FAILED;
+    // One line is one write for fault injection.
+    if (PortIoFault(PORT_IO_WRITE)) return KODA_ERR_FAILED;
     int32_t written = 0;
     for (const char* p = text; *p != '\0'; ++p) {
-        if (PortPutc(fid, static_cast<unsigned char>(*p)) != 1) return KODA_ERR_FAILED;
+        if (PutByte(fid, static_cast<unsigned char>(*p)) != 1) return KODA_ERR_FAILED;
         ++written;
     }
-    if (PortPutc(fid, kCarriageReturn) != 1 || PortPutc(fid, kLineFeed) != 1) {
+    if (PutByte(fid, kCarriageReturn) != 1 || PutByte(fid, kLineFeed) != 1) {
         return KODA_ERR_FAILED;
     }
     written += 2;
@@ -213,6 +286,7 @@ extern "C" int16_t PortWriteLine(PortFile* fid, const char* text) {
 extern "C" int16_t PortFlush(PortFile* fid) {
     FILE* stream = StreamOf(fid);
     if (stream == nullptr) return KODA_ERR_FAILED;
+    if (PortIoFault(PORT_IO_FLUSH)) return KODA_ERR_FAILED;
     if (fflush(stream) != 0) return KODA_ERR_FAILED;
     return PortSyncStream(stream) == 0 ? KODA_OK : KODA_ERR_FAILED;
 }

@@ -46,6 +46,29 @@ struct PortFileStamp {
 static_assert(std::is_trivially_copyable_v<PortFileStamp>);
 
 extern "C" {
+// Test hook: I/O fault injection, in the manner of the allocation hook
+// (support/alloc.h). PortIoFailAfter(n, sticky, operations) makes the
+// operation of the given kinds (PORT_IO_ bits) after the next n fail (n = 0:
+// the very next one), and every later one too when `sticky` is non-zero; a
+// negative n turns injection off. A failed operation fails as the host's
+// would: an open gives no file, a read or write moves no byte, a seek, flush
+// or rename reports failure, and a close releases the file but reports
+// failure. PortIoReached counts the operations of the armed kinds asked for
+// since the last PortIoFailAfter, PortIoFailures those that were failed.
+// PortIoFault is the question each operation asks: 1 when it is to fail.
+#define PORT_IO_OPEN 0x01u
+#define PORT_IO_READ 0x02u
+#define PORT_IO_WRITE 0x04u
+#define PORT_IO_SEEK 0x08u
+#define PORT_IO_FLUSH 0x10u
+#define PORT_IO_CLOSE 0x20u
+#define PORT_IO_RENAME 0x40u
+#define PORT_IO_ALL 0x7Fu
+void PortIoFailAfter(long n, int sticky, uint32_t operations);
+long PortIoReached(void);
+long PortIoFailures(void);
+int16_t PortIoFault(uint32_t operation);
+
 // Files.
 PortFile* PortOpen(const char* fileName, int16_t mode);
 // [host] Opens a byte stream on a named file; `mode` is one of "rb", "wb",

@@ -322,6 +322,7 @@ extern "C" int16_t PortIsPathSeparator(char character) {
 extern "C" PortFile* PortOpenReplacement(const char* target, char* tempName, int32_t tempNameSize) {
     if (target == nullptr || tempName == nullptr || tempNameSize < 1) return nullptr;
     tempName[0] = '\0';
+    if (PortIoFault(PORT_IO_OPEN)) return nullptr;
     char resolved[PATH_MAX];
     if (!ResolveLinks(target, resolved, sizeof resolved)) return nullptr;
     struct stat info;
@@ -353,17 +354,18 @@ extern "C" int16_t PortFinishReplacement(PortFile* fid, const char* tempName, co
     }
 
     // Every byte must be on disk before the name points at the new file.
-    bool ok = fflush(fid->stream) == 0 && fsync(fileno(fid->stream)) == 0;
+    bool ok = PortIoFault(PORT_IO_FLUSH) == 0 && fflush(fid->stream) == 0 && fsync(fileno(fid->stream)) == 0;
     struct stat info;
     if (ok && written != nullptr && fstat(fileno(fid->stream), &info) == 0) {
         FillStamp(info, written);
     }
+    ok = PortIoFault(PORT_IO_CLOSE) == 0 && ok;
     ok = fclose(fid->stream) == 0 && ok;
     KodaFree(fid);
 
     char resolved[PATH_MAX];
     ok = ok && commit != 0 && ResolveLinks(target, resolved, sizeof resolved);
-    if (ok && rename(tempName, resolved) == 0) {
+    if (ok && PortIoFault(PORT_IO_RENAME) == 0 && rename(tempName, resolved) == 0) {
         SyncFolderOf(resolved);
         return 0;
     }
@@ -405,6 +407,7 @@ extern "C" int16_t PortIsReadOnly(const char* fileName) {
 extern "C" PortFile* PortCreateExclusive(const char* fileName, int16_t* existed) {
     if (existed != nullptr) *existed = 0;
     if (fileName == nullptr) return nullptr;
+    if (PortIoFault(PORT_IO_OPEN)) return nullptr;
     PortFile* cell = NewCell();
     if (cell == nullptr) return nullptr;
     int fd = open(fileName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

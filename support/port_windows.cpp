@@ -416,6 +416,7 @@ extern "C" int16_t PortIsPathSeparator(char character) {
 extern "C" PortFile* PortOpenReplacement(const char* target, char* tempName, int32_t tempNameSize) {
     if (target == nullptr || tempName == nullptr || tempNameSize < 1) return nullptr;
     tempName[0] = '\0';
+    if (PortIoFault(PORT_IO_OPEN)) return nullptr;
     if (PortIsDirectory(target) == 1) return nullptr;
     PortFile* cell = NewCell();
     if (cell == nullptr) return nullptr;
@@ -443,15 +444,16 @@ extern "C" int16_t PortFinishReplacement(PortFile* fid, const char* tempName, co
 
     // Every byte must be on disk before the name leads to the new file.
     HANDLE handle = HandleOf(fid->stream);
-    bool ok = fflush(fid->stream) == 0 && FlushFileBuffers(handle);
+    bool ok = PortIoFault(PORT_IO_FLUSH) == 0 && fflush(fid->stream) == 0 && FlushFileBuffers(handle);
     if (ok && written != nullptr) StampOfHandle(handle, written);
+    ok = PortIoFault(PORT_IO_CLOSE) == 0 && ok;
     ok = fclose(fid->stream) == 0 && ok;
     KodaFree(fid);
 
     WideName from;
     WideName to;
     ok = ok && commit != 0 && ToWideName(tempName, &from) && ToWideName(target, &to);
-    if (ok && MoveOver(from, to)) return 0;
+    if (ok && PortIoFault(PORT_IO_RENAME) == 0 && MoveOver(from, to)) return 0;
     RemoveByName(tempName);
     if (written != nullptr) ClearStamp(written);
     return commit != 0 ? -1 : 0;
@@ -507,6 +509,7 @@ extern "C" PortFile* PortCreateExclusive(const char* fileName, int16_t* existed)
     if (existed != nullptr) *existed = 0;
     WideName name;
     if (fileName == nullptr || !ToWideName(fileName, &name)) return nullptr;
+    if (PortIoFault(PORT_IO_OPEN)) return nullptr;
     PortFile* cell = NewCell();
     if (cell == nullptr) return nullptr;
     HANDLE handle = CreateFileW(name.text, GENERIC_WRITE, kShareAll, nullptr, CREATE_NEW,
