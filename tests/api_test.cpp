@@ -10,6 +10,7 @@
 
 #include "api_fixture.h"
 #include "engine/koda.h"
+#include "faultsim.h"
 #include "support/alloc.h"
 #include "testutil.h"
 
@@ -184,22 +185,25 @@ TEST_F(SessionTest, OpenOutOfMemoryLeavesTheSlotFree) {
         }
 
         int failures = 0;
-        for (long n = 0;; ++n) {
+        faultsim::Sweep sweep(faultsim::kAllocation);
+        while (sweep.Next()) {
             LogCapture log;
             long live = KodaAllocLive();
-            KodaAllocFailAfter(n, 0);
+            sweep.Arm();
             int16_t id = KODA_OpenSession();
-            KodaAllocFailAfter(-1, 0);
+            sweep.Disarm();
             if (id >= 0) {
                 EXPECT_EQ(id, c.expectedId);
+                EXPECT_FALSE(sweep.Faulted()) << "opened after " << sweep.Describe();
                 break;
             }
             ++failures;
             EXPECT_EQ(id, KODA_ERR_NO_MEMORY);
             EXPECT_TRUE(log.Contains("KODA_OpenSession: Out of memory"));
-            EXPECT_EQ(KodaAllocLive(), live) << "after failing allocation " << n;
+            EXPECT_EQ(KodaAllocLive(), live) << "after " << sweep.Describe();
             EXPECT_EQ(EngineLockDepth(), 0);
             EXPECT_EQ(SessionLookup(c.expectedId), nullptr);
+            sweep.Finish();
         }
         EXPECT_EQ(failures, c.expectedFailures);
 

@@ -20,6 +20,7 @@
 #include "engine/api.h"
 #include "engine/koda.h"
 #include "engine/lexicon.h"
+#include "faultsim.h"
 #include "lexicon_fixture.h"
 #include "support/alloc.h"
 #include "testutil.h"
@@ -605,23 +606,24 @@ TEST_F(DftlexTest, RunningOutOfMemoryInAnAddChangesNothing) {
     orthtest::AllocFailureGuard guard;
     std::string bytes = "#LID 24941\r\nalpha\tcold\r\nbeta\r\n";
     std::string path = Make("words.tlx", bytes);
-    for (long n = 0;; ++n) {
-        ASSERT_LT(n, 50);
+    faultsim::Sweep sweep(faultsim::kAllocation, faultsim::kPersistent, PORT_IO_ALL, 50);
+    while (sweep.Next()) {
         long live = KodaAllocLive();
         int16_t result;
         {
             auto lex = OpenLex(path);
             ASSERT_EQ(lex->result, KODA_OK);
-            KodaAllocFailAfter(n, 1);
+            sweep.Arm();
             result = DftlexAddWord(&lex->rec, "alpha", 'a', "new");
-            KodaAllocFailAfter(-1, 0);
+            sweep.Disarm();
             if (result != KODA_OK) {
                 EXPECT_TRUE(result == KODA_ERR_NO_MEMORY || result == KODA_ERR_CREATE) << result;
-                EXPECT_EQ(ReadFile(path), bytes) << n;
-                EXPECT_EQ(List(*lex), (Entries{"alpha\tcold", "beta\ti"})) << n;
+                EXPECT_EQ(ReadFile(path), bytes) << sweep.Describe();
+                EXPECT_EQ(List(*lex), (Entries{"alpha\tcold", "beta\ti"})) << sweep.Describe();
             }
         }
-        EXPECT_EQ(KodaAllocLive(), live) << n;
+        EXPECT_EQ(KodaAllocLive(), live) << sweep.Describe();
+        sweep.Finish();
         if (result == KODA_OK) break;
     }
     EXPECT_EQ(ReadFile(path), "#LID 24941\r\nalpha\tanew\r\nbeta\ti\r\n");
@@ -631,20 +633,21 @@ TEST_F(DftlexTest, RunningOutOfMemoryInAnAddChangesNothing) {
 TEST_F(DftlexTest, RunningOutOfMemoryInOpenOrCreateLeavesNothingBehind) {
     orthtest::AllocFailureGuard guard;
     std::string existing = Make("words.tlx", "#LID 24941\r\nalpha\r\nbeta\tcb\r\n");
-    for (long n = 0;; ++n) {
-        ASSERT_LT(n, 50);
+    faultsim::Sweep sweep(faultsim::kAllocation, faultsim::kPersistent, PORT_IO_ALL, 50);
+    while (sweep.Next()) {
         long live = KodaAllocLive();
-        KodaAllocFailAfter(n, 1);
+        sweep.Arm();
         auto opened = OpenLex(existing);
         auto created = CreateLex(File("new.tlx"));
-        KodaAllocFailAfter(-1, 0);
+        sweep.Disarm();
         bool done = opened->open() && created->open();
         if (!created->open()) {
-            EXPECT_FALSE(FileExists(File("new.tlx"))) << n;
+            EXPECT_FALSE(FileExists(File("new.tlx"))) << sweep.Describe();
         }
         opened.reset();
         created.reset();
-        EXPECT_EQ(KodaAllocLive(), live) << n;
+        EXPECT_EQ(KodaAllocLive(), live) << sweep.Describe();
+        sweep.Finish();
         if (done) break;
         std::remove(File("new.tlx").c_str());
     }

@@ -7,6 +7,7 @@
 
 #include "engine/compare.h"
 #include "engine/koda.h"
+#include "faultsim.h"
 #include "lexicon_fixture.h"
 #include "testutil.h"
 
@@ -161,17 +162,18 @@ TEST(DmtlexOutOfMemory, EveryFailedAddLeavesTheLexiconAsItWas) {
     };
     for (const Case& c : cases) {
         int failures = 0;
-        for (long n = 0;; ++n) {
+        faultsim::Sweep sweep(faultsim::kAllocation, faultsim::kTransient, PORT_IO_ALL, 12);
+        while (sweep.Next()) {
             DmtlexRecord lex;
             ASSERT_EQ(DmtlexCreate(&lex, 1, KODA_NO_LANGUAGE), KODA_OK);
             ASSERT_EQ(DmtlexAddWord(&lex, "melon", 'a', "fruit"), KODA_OK);
             const std::vector<std::string> before{"melon\tafruit"};
             long live = KodaAllocLive();
 
-            KodaAllocFailAfter(n, 0);
+            sweep.Arm();
             int16_t result =
                 DmtlexAddWord(&lex, c.word, static_cast<uint16_t>(c.action), c.otherWord);
-            KodaAllocFailAfter(-1, 0);
+            sweep.Disarm();
 
             std::vector<std::string> listing =
                 lextest::ListEntries(&lex, DmtlexGetWordsSize, DmtlexGetWords);
@@ -180,12 +182,13 @@ TEST(DmtlexOutOfMemory, EveryFailedAddLeavesTheLexiconAsItWas) {
                 EXPECT_EQ(listing, c.after) << c.word;
             } else {
                 ++failures;
-                EXPECT_EQ(result, KODA_ERR_NO_MEMORY) << c.word << " failing allocation " << n;
-                EXPECT_EQ(listing, before) << c.word << " failing allocation " << n;
-                EXPECT_EQ(KodaAllocLive(), live) << c.word << " failing allocation " << n;
+                EXPECT_EQ(result, KODA_ERR_NO_MEMORY) << c.word << " " << sweep.Describe();
+                EXPECT_EQ(listing, before) << c.word << " " << sweep.Describe();
+                EXPECT_EQ(KodaAllocLive(), live) << c.word << " " << sweep.Describe();
             }
             DmtlexClose(&lex);
-            if (done || n > 10) break;
+            sweep.Finish();
+            if (done) break;
         }
         EXPECT_EQ(failures, c.failures) << c.word;
     }
@@ -256,13 +259,13 @@ TEST(DmtlexBatch, RefusesABadWordAsAnAddDoes) {
 // is left allocated.
 TEST(DmtlexBatch, RunningOutOfMemoryLeavesTheLexiconAsItWas) {
     orthtest::AllocFailureGuard guard;
-    for (long n = 0;; ++n) {
-        ASSERT_LT(n, 40);
+    faultsim::Sweep sweep(faultsim::kAllocation, faultsim::kTransient, PORT_IO_ALL, 40);
+    while (sweep.Next()) {
         DmtlexRecord lex;
         ASSERT_EQ(DmtlexCreate(&lex, 0, KODA_NO_LANGUAGE), KODA_OK);
         ASSERT_EQ(DmtlexAddWord(&lex, "melon", 'a', "fruit"), KODA_OK);
         long live = KodaAllocLive();
-        KodaAllocFailAfter(n, 0);
+        sweep.Arm();
         DmtlexBatch batch;
         int16_t result = DmtlexBatchBegin(&batch);
         for (const char* w : {"pear", "melon", "apple"}) {
@@ -270,16 +273,18 @@ TEST(DmtlexBatch, RunningOutOfMemoryLeavesTheLexiconAsItWas) {
         }
         if (result == KODA_OK) result = DmtlexBatchCommit(&lex, &batch);
         DmtlexBatchDiscard(&batch);
-        KodaAllocFailAfter(-1, 0);
+        sweep.Disarm();
         if (result == KODA_OK) {
             EXPECT_EQ(ListingOf(&lex), (std::vector<std::string>{"apple\ti", "melon\ti", "pear\ti"}));
             DmtlexClose(&lex);
-            break;
+            sweep.Finish();
+            continue;
         }
-        EXPECT_EQ(result, KODA_ERR_NO_MEMORY) << n;
-        EXPECT_EQ(ListingOf(&lex), std::vector<std::string>{"melon\tafruit"}) << n;
-        EXPECT_EQ(KodaAllocLive(), live) << n;
+        EXPECT_EQ(result, KODA_ERR_NO_MEMORY) << sweep.Describe();
+        EXPECT_EQ(ListingOf(&lex), std::vector<std::string>{"melon\tafruit"}) << sweep.Describe();
+        EXPECT_EQ(KodaAllocLive(), live) << sweep.Describe();
         DmtlexClose(&lex);
+        sweep.Finish();
     }
 }
 

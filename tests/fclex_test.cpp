@@ -12,6 +12,7 @@
 #include "engine/compare.h"
 #include "engine/koda.h"
 #include "engine/lexsq.h"
+#include "faultsim.h"
 #include "fclex_fixture.h"
 #include "support/alloc.h"
 #include "testutil.h"
@@ -610,20 +611,23 @@ TEST_F(FclexTest, OpenFailsCleanlyWhenMemoryRunsOut) {
     orthtest::WriteFile(path_, WalLexicon());
     orthtest::AllocFailureGuard guard;
     bool sawNoMemory = false;
-    for (long n = 0;; ++n) {
-        ASSERT_LT(n, 100) << "the open never succeeded";
-        KodaAllocFailAfter(n, 1);
+    faultsim::Sweep sweep(faultsim::kAllocation, faultsim::kPersistent, PORT_IO_ALL, 100);
+    while (sweep.Next()) {
+        sweep.Arm();
         int16_t result = FclexOpen(&lex_, path_.c_str(), 0);
-        KodaAllocFailAfter(-1, 0);
+        sweep.Disarm();
         if (result == KODA_OK) {
             open_ = true;
+            EXPECT_FALSE(sweep.Faulted()) << "opened after " << sweep.Describe();
             break;
         }
         // The first allocation is the file handle of the open itself.
-        EXPECT_EQ(result, n == 0 ? KODA_ERR_OPEN_FAILED : KODA_ERR_NO_MEMORY) << n;
+        EXPECT_EQ(result, sweep.n() == 0 ? KODA_ERR_OPEN_FAILED : KODA_ERR_NO_MEMORY)
+            << sweep.Describe();
         sawNoMemory |= result == KODA_ERR_NO_MEMORY;
         EXPECT_EQ(lex_.magic, 0u);
-        EXPECT_EQ(KodaAllocLive(), liveAtStart_) << "allocation " << n;
+        EXPECT_EQ(KodaAllocLive(), liveAtStart_) << sweep.Describe();
+        sweep.Finish();
     }
     EXPECT_TRUE(sawNoMemory);
     EXPECT_EQ(Lookup("walked"), KODA_ACTION_IGNORE);

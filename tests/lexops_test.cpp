@@ -12,6 +12,7 @@
 #include "engine/api.h"
 #include "engine/koda.h"
 #include "engine/lexicon.h"
+#include "faultsim.h"
 #include "support/alloc.h"
 #include "testutil.h"
 
@@ -241,24 +242,26 @@ TEST_F(LexOpsTest, OutOfMemoryFreesTheSlot) {
         for (int16_t id = 0; id < 6; ++id) {
             ASSERT_EQ(KODA_CreateLex(s, nullptr, KODA_DEFAULT_LANGUAGE), id);
         }
-        for (long n = 0;; ++n) {
+        faultsim::Sweep sweep(faultsim::kAllocation);
+        while (sweep.Next()) {
             LogCapture log;
             long live = KodaAllocLive();
-            KodaAllocFailAfter(n, 0);
+            sweep.Arm();
             int16_t id = c.call(s);
-            KodaAllocFailAfter(-1, 0);
+            sweep.Disarm();
             if (id >= 0) {
                 EXPECT_EQ(id, 6);
-                EXPECT_GT(n, 0);
+                EXPECT_GT(sweep.n(), 0);
                 break;
             }
-            if (n == 0) {
+            if (sweep.n() == 0) {
                 EXPECT_EQ(id, KODA_ERR_NO_MEMORY);
                 EXPECT_TRUE(log.Contains(std::string(c.name) + ": Out of memory"));
             }
-            EXPECT_EQ(KodaAllocLive(), live) << "after failing allocation " << n;
+            EXPECT_EQ(KodaAllocLive(), live) << "after " << sweep.Describe();
             EXPECT_EQ(EngineLockDepth(), 0);
             EXPECT_LE(KindOf(s, 6), LEX_KIND_FREE) << "slot 6 must be free or absent";
+            sweep.Finish();
         }
         ASSERT_EQ(KODA_CloseSession(s), KODA_OK);
     }

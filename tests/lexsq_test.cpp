@@ -13,6 +13,7 @@
 #include "engine/fclex.h"
 #include "engine/koda.h"
 #include "engine/lexicon.h"
+#include "faultsim.h"
 #include "testutil.h"
 
 namespace {
@@ -337,16 +338,17 @@ TEST(LexSqFaults, EveryFailedAllocationIsReportedAndLeavesNothingBehind) {
     WriteFile(words, list);
 
     bool completed = false;
-    for (long n = 0; !completed && n < 1000; ++n) {
-        SCOPED_TRACE(n);
+    faultsim::Sweep sweep(faultsim::kAllocation, faultsim::kTransient, PORT_IO_ALL, 1000);
+    while (sweep.Next()) {
+        SCOPED_TRACE(sweep.Describe());
         LexSqContext context{};
         int32_t errLine = 0;
         long live = KodaAllocLive();
-        KodaAllocFailAfter(n, 0);
+        sweep.Arm();
         int16_t result = LexSq_Init(&context, lexicon.c_str(), suffixes.c_str(), 0, &errLine);
         if (result == KODA_OK) result = LexSqFile(&context, words.c_str(), &errLine);
         if (result == KODA_OK) result = LexSq_End(&context);
-        KodaAllocFailAfter(-1, 0);
+        sweep.Disarm();
         if (result == KODA_OK) {
             completed = true;
         } else {
@@ -356,6 +358,7 @@ TEST(LexSqFaults, EveryFailedAllocationIsReportedAndLeavesNothingBehind) {
             LexSq_Abort(&context);
         }
         EXPECT_EQ(KodaAllocLive(), live);
+        sweep.Finish();
     }
     EXPECT_TRUE(completed);
 }

@@ -9,6 +9,7 @@
 
 #include "engine/compare.h"
 #include "engine/koda.h"
+#include "faultsim.h"
 #include "fclex_fixture.h"
 #include "support/alloc.h"
 #include "testutil.h"
@@ -172,23 +173,25 @@ TEST_F(MfclexTest, OpenFailsCleanlyWhenMemoryRunsOut) {
     orthtest::WriteFile(path_, ClexFileOf(kLexicon));
     orthtest::AllocFailureGuard guard;
     bool sawNoMemory = false;
-    for (long n = 0;; ++n) {
-        ASSERT_LT(n, 200) << "the open never succeeded";
-        KodaAllocFailAfter(n, 1);
+    faultsim::Sweep sweep(faultsim::kAllocation, faultsim::kPersistent, PORT_IO_ALL, 200);
+    while (sweep.Next()) {
+        sweep.Arm();
         int16_t result = MfclexOpen(&lex_, path_.c_str());
-        KodaAllocFailAfter(-1, 0);
+        sweep.Disarm();
         if (result == KODA_OK) {
             open_ = true;
+            EXPECT_FALSE(sweep.Faulted()) << "opened after " << sweep.Describe();
             break;
         }
         // Besides memory, a file handle can be missing: that of the index
         // open (-4) or that of the segment reads (-24).
         EXPECT_TRUE(result == KODA_ERR_NO_MEMORY || result == KODA_ERR_OPEN_FAILED ||
                     result == KODA_ERR_CREATE)
-            << "allocation " << n << " gave " << result;
+            << sweep.Describe() << " gave " << result;
         sawNoMemory |= result == KODA_ERR_NO_MEMORY;
         EXPECT_EQ(lex_.magic, 0u);
-        EXPECT_EQ(KodaAllocLive(), liveAtStart_) << "allocation " << n;
+        EXPECT_EQ(KodaAllocLive(), liveAtStart_) << sweep.Describe();
+        sweep.Finish();
     }
     EXPECT_TRUE(sawNoMemory);
     EXPECT_EQ(Lookup("walking"), KODA_ACTION_IGNORE);
