@@ -113,7 +113,8 @@ uint64_t WordPrefix(const char* word) {
     for (; i < 8 && word[i] != '\0'; ++i) {
         prefix = (prefix << 8) | static_cast<unsigned char>(word[i]);
     }
-    return prefix << (8 * (8 - i));
+    // An empty word's prefix is 0: a shift by all 64 bits would be undefined.
+    return i == 0 ? 0 : prefix << (8 * (8 - i));
 }
 
 // The order of two batch items' words, as PortStrCmp gives it; the prefixes
