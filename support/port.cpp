@@ -330,8 +330,8 @@ namespace {
 
 // Reads the decimal number at *text (1 to 10 digits) and moves past it; -1
 // when there are no digits or too many.
-long ReadNumber(const char** text) {
-    long value = 0;
+int64_t ReadNumber(const char** text) {
+    int64_t value = 0;
     int digits = 0;
     while (**text >= '0' && **text <= '9') {
         if (++digits > 10) return -1;
@@ -343,11 +343,11 @@ long ReadNumber(const char** text) {
 
 }  // namespace
 
-extern "C" long PortReplacementOwner(const char* name, const char* base) {
+extern "C" int64_t PortReplacementOwner(const char* name, const char* base) {
     size_t length = strlen(base);
     if (length == 0 || strncmp(name, base, length) != 0 || name[length] != '.') return -1;
     const char* rest = name + length + 1;
-    long owner = ReadNumber(&rest);
+    int64_t owner = ReadNumber(&rest);
     if (owner < 0 || *rest++ != '-' || ReadNumber(&rest) < 0) return -1;
     return strcmp(rest, ".tmp") == 0 ? owner : -1;
 }

@@ -160,7 +160,7 @@ int16_t PortFinishReplacement(PortFile* fid, const char* tempName, const char* t
 // The id of the process whose replacement of the file named `base` (no
 // folder) made the temporary file `name` (no folder): the number in
 // "<base>.<process>-<n>.tmp"; -1 for any other name.
-long PortReplacementOwner(const char* name, const char* base);
+int64_t PortReplacementOwner(const char* name, const char* base);
 // [host] Removes the temporary files that replacements of the file `target`
 // leads to left beside it in processes that have ended (killed while saving):
 // the files named like this host's replacements of that file, with the id of

@@ -209,8 +209,8 @@ int16_t AcquireUpdateLock(const char* name, int* locked) {
 
 // The id of a process that runs, or may run: one this process cannot signal
 // is still there.
-bool ProcessRuns(long pid) {
-    return kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+bool ProcessRuns(pid_t pid) {
+    return kill(pid, 0) == 0 || errno != ESRCH;
 }
 
 // A name beside `target` that no file has yet, created exclusively for
@@ -387,8 +387,11 @@ extern "C" int32_t PortRemoveDeadReplacements(const char* target) {
     if (dir == nullptr) return 0;
     int32_t removed = 0;
     while (const struct dirent* entry = readdir(dir)) {
-        long owner = PortReplacementOwner(entry->d_name, base);
-        if (owner <= 0 || owner == static_cast<long>(getpid()) || ProcessRuns(owner)) continue;
+        int64_t owner = PortReplacementOwner(entry->d_name, base);
+        if (owner <= 0 || owner > INT_MAX || owner == getpid() ||
+            ProcessRuns(static_cast<pid_t>(owner))) {
+            continue;
+        }
         char path[PATH_MAX];
         int written = snprintf(path, sizeof path, "%s/%s", folder, entry->d_name);
         if (written < 0 || static_cast<size_t>(written) >= sizeof path) continue;

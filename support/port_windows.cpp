@@ -485,8 +485,8 @@ extern "C" int32_t PortRemoveDeadReplacements(const char* target) {
                                 nullptr) <= 0) {
             continue;
         }
-        long owner = PortReplacementOwner(name, base);
-        if (owner <= 0 || static_cast<DWORD>(owner) == GetCurrentProcessId() ||
+        int64_t owner = PortReplacementOwner(name, base);
+        if (owner <= 0 || owner > MAXDWORD || static_cast<DWORD>(owner) == GetCurrentProcessId() ||
             ProcessRuns(static_cast<DWORD>(owner))) {
             continue;
         }
