@@ -123,6 +123,9 @@ TEST_F(OrthCli, FoldersAreWalkedForTheirTextFiles) {
         {{"--exclude", "drafts"}, {"chapters/one.md", "chapters/two.txt", "preface.txt"}},
         {{"--include", "chapters/*", "--exclude", "*.md"}, {"chapters/two.txt"}},
         {{"--include", "*.rst"}, {}},
+        {{"--include", "?reface.*", "--include", "[nt][!x]o.*"},
+         {"chapters/two.txt", "preface.txt"}},
+        {{"--include", "*/*.txt"}, {"chapters/two.txt", "drafts/old.txt"}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = OnFixture("check", c.flags);

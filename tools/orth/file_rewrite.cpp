@@ -1,14 +1,11 @@
 #include "file_rewrite.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <vector>
+#include <fstream>
 
+#include "host.h"
 #include "session.h"
 
 namespace orthtool {
@@ -16,61 +13,35 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Reason() {
-    return std::strerror(errno);
-}
-
-bool WriteAll(int fd, const std::string& contents) {
-    size_t done = 0;
-    while (done < contents.size()) {
-        ssize_t n = write(fd, contents.data() + done, contents.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// A temporary file in the folder of `target`, which the rename can then
-// move over it on the same file system; removed again unless kept.
+// A temporary file in the folder of `target`, so that it can take the
+// target's place in one step; removed again unless kept.
 class TemporaryFile {
   public:
-    explicit TemporaryFile(const fs::path& target) {
-        std::string pattern =
-            (target.parent_path() / ("." + target.filename().string() + ".orth-XXXXXX")).string();
-        name_.assign(pattern.begin(), pattern.end());
-        name_.push_back('\0');
-        fd_ = mkstemp(name_.data());
-    }
+    explicit TemporaryFile(const fs::path& target)
+        : name_(HostCreateUniqueFile(target.parent_path(),
+                                     "." + target.filename().string() + ".orth-")) {}
     ~TemporaryFile() {
-        if (fd_ >= 0) close(fd_);
-        if (!kept_ && fd_ != -1) unlink(name_.data());
+        if (!name_.empty() && !kept_) {
+            std::error_code ignored;
+            fs::remove(name_, ignored);
+        }
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-    int fd() const { return fd_; }
-    const char* name() const { return name_.data(); }
-    bool Close() {
-        int fd = fd_;
-        fd_ = -2;  // closed, still to be removed unless kept
-        return close(fd) == 0;
-    }
+    const std::string& name() const { return name_; }
     void Keep() { kept_ = true; }
 
   private:
-    std::vector<char> name_;
-    int fd_ = -1;
+    std::string name_;
     bool kept_ = false;
 };
 
-// Makes `backup` hold the file's present contents: a second name for it
-// where the file system allows, else a copy.
-bool MakeBackup(const fs::path& target, const fs::path& backup) {
-    std::error_code error;
-    fs::remove(backup, error);
-    if (link(target.c_str(), backup.c_str()) == 0) return true;
-    return fs::copy_file(target, backup, fs::copy_options::overwrite_existing, error);
+bool WriteWhole(const std::string& name, const std::string& contents) {
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+    out.close();
+    return !out.fail();
 }
 
 }  // namespace
@@ -83,24 +54,27 @@ void RewriteFile(const std::string& path, const std::string& contents, bool back
     std::error_code error;
     fs::path target = fs::canonical(path, error);
     if (error) throw ToolError{path + ": cannot rewrite: " + error.message()};
-    struct stat status {};
-    if (stat(target.c_str(), &status) != 0) throw ToolError{path + ": cannot rewrite: " + Reason()};
 
     TemporaryFile temporary(target);
-    if (temporary.fd() < 0) {
-        throw ToolError{path + ": cannot write a temporary file beside it: " + Reason()};
+    if (temporary.name().empty()) {
+        throw ToolError{path +
+                        ": cannot write a temporary file beside it: " + std::strerror(errno)};
     }
-    if (!WriteAll(temporary.fd(), contents) ||
-        fchmod(temporary.fd(), status.st_mode & 07777) != 0 || fsync(temporary.fd()) != 0 ||
-        !temporary.Close()) {
-        throw ToolError{path + ": cannot write the new contents: " + Reason()};
+    if (!WriteWhole(temporary.name(), contents)) {
+        throw ToolError{path + ": cannot write the new contents to " + temporary.name()};
     }
-    fs::path backupPath = BackupPath(target.string());
-    if (backup && !MakeBackup(target, backupPath)) {
-        throw ToolError{path + ": cannot make the backup " + backupPath.string()};
+    HostAdoptPermissions(temporary.name(), target);
+    if (backup) {
+        fs::path backupPath = BackupPath(target.string());
+        fs::copy_file(target, backupPath, fs::copy_options::overwrite_existing, error);
+        if (error) {
+            throw ToolError{path + ": cannot make the backup " + backupPath.string() + ": " +
+                            error.message()};
+        }
     }
-    if (rename(temporary.name(), target.c_str()) != 0) {
-        throw ToolError{path + ": cannot replace the file: " + Reason()};
+    std::string reason;
+    if (!HostReplaceFile(temporary.name(), target.string(), &reason)) {
+        throw ToolError{path + ": cannot replace the file: " + reason};
     }
     temporary.Keep();
 }

@@ -1,10 +1,12 @@
 // What the orth command needs from its host system, one implementation file
 // a platform (host_posix.cpp, host_windows.cpp): where the program and its
 // lexicons are, where the personal lexicon lives, unique temporary files and
-// folders, replacing a file in one step, and the standard streams.
+// folders, replacing a file in one step, the standard streams and whether
+// they are terminals.
 #ifndef ORTH_TOOLS_HOST_H
 #define ORTH_TOOLS_HOST_H
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -39,6 +41,8 @@ void HostHoldStream(int fd, bool forWriting);
 // Makes the standard streams carry bytes as they are (no line-end or
 // end-of-file translation).
 void HostBinaryStandardStreams();
+// Whether the stream is a terminal (a console on Windows).
+bool HostIsTerminal(std::FILE* stream);
 
 }  // namespace orthtool
 

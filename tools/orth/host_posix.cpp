@@ -74,4 +74,8 @@ void HostBinaryStandardStreams() {
     // POSIX streams never translate.
 }
 
+bool HostIsTerminal(std::FILE* stream) {
+    return isatty(fileno(stream)) == 1;
+}
+
 }  // namespace orthtool

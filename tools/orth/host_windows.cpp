@@ -4,6 +4,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <system_error>
@@ -128,6 +129,10 @@ void HostBinaryStandardStreams() {
     for (int fd = 0; fd <= 2; ++fd) {
         if (_get_osfhandle(fd) != -1) _setmode(fd, _O_BINARY);
     }
+}
+
+bool HostIsTerminal(std::FILE* stream) {
+    return _isatty(_fileno(stream)) != 0;
 }
 
 }  // namespace orthtool

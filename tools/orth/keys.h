@@ -3,6 +3,8 @@
 // on SIGINT, SIGTERM and SIGHUP), or the characters of standard input when
 // it is no terminal, line ends between keys passed over. A typed
 // replacement is read as a line, with echo and line editing on a terminal.
+// One implementation file a platform: keys_posix.cpp, keys_windows.cpp
+// (where a Windows console keeps its line mode).
 #ifndef ORTH_TOOLS_KEYS_H
 #define ORTH_TOOLS_KEYS_H
 

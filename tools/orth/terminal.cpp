@@ -1,9 +1,9 @@
 #include "terminal.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <cstring>
+
+#include "host.h"
 
 namespace orthtool {
 namespace {
@@ -18,7 +18,7 @@ std::string Plural(long count, const char* noun) {
 }  // namespace
 
 bool IsTerminal(std::FILE* stream) {
-    return isatty(fileno(stream)) == 1;
+    return HostIsTerminal(stream);
 }
 
 bool ColoursWanted(std::FILE* stream) {

@@ -1,10 +1,9 @@
 #include "text_files.h"
 
-#include <fnmatch.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 namespace orthtool {
 namespace {
@@ -13,6 +12,65 @@ namespace fs = std::filesystem;
 
 // How much of a file decides whether it is text.
 constexpr size_t kSniffBytes = 4096;
+
+// Whether the glob element at glob[*g] (?, a [set], an escaped or a plain
+// character) matches c; moves *g past it.
+bool ElementMatches(std::string_view glob, size_t* g, char c, bool pathname) {
+    char first = glob[*g];
+    if (first == '?') {
+        ++*g;
+        return !(pathname && c == '/');
+    }
+    if (first == '[') {
+        size_t i = *g + 1;
+        bool negated = i < glob.size() && (glob[i] == '!' || glob[i] == '^');
+        if (negated) ++i;
+        bool matched = false;
+        size_t start = i;
+        for (; i < glob.size() && (glob[i] != ']' || i == start); ++i) {
+            if (i + 2 < glob.size() && glob[i + 1] == '-' && glob[i + 2] != ']') {
+                matched = matched || (glob[i] <= c && c <= glob[i + 2]);
+                i += 2;
+            } else {
+                matched = matched || glob[i] == c;
+            }
+        }
+        if (i < glob.size()) {  // a closed set; an unclosed '[' is a plain character
+            *g = i + 1;
+            return matched != negated && !(pathname && c == '/');
+        }
+    }
+    if (first == '\\' && *g + 1 < glob.size()) ++*g;
+    return glob[(*g)++] == c;
+}
+
+// Shell-style matching of a whole text: '*' takes any run of characters,
+// '?' one, [a-z] and [!a-z] one of a set; with `pathname` none of them
+// takes a '/'. A '*' that fails is widened one character at a time.
+bool Glob(std::string_view glob, std::string_view text, bool pathname) {
+    size_t g = 0;
+    size_t t = 0;
+    size_t star = std::string_view::npos;
+    size_t starText = 0;
+    while (t < text.size()) {
+        if (g < glob.size() && glob[g] == '*') {
+            star = g++;
+            starText = t;
+            continue;
+        }
+        size_t next = g;
+        if (g < glob.size() && ElementMatches(glob, &next, text[t], pathname)) {
+            g = next;
+            ++t;
+            continue;
+        }
+        if (star == std::string_view::npos || (pathname && text[starText] == '/')) return false;
+        g = star + 1;
+        t = ++starText;
+    }
+    while (g < glob.size() && glob[g] == '*') ++g;
+    return g == glob.size();
+}
 
 bool AnyMatches(const std::vector<std::string>& globs, const std::string& relative) {
     return std::any_of(globs.begin(), globs.end(),
@@ -75,11 +133,8 @@ class Walker {
 }  // namespace
 
 bool GlobMatches(const std::string& glob, const std::string& relativePath) {
-    if (glob.find('/') != std::string::npos) {
-        return fnmatch(glob.c_str(), relativePath.c_str(), FNM_PATHNAME) == 0;
-    }
-    std::string name = fs::path(relativePath).filename().string();
-    return fnmatch(glob.c_str(), name.c_str(), 0) == 0;
+    if (glob.find('/') != std::string::npos) return Glob(glob, relativePath, true);
+    return Glob(glob, fs::path(relativePath).filename().string(), false);
 }
 
 FolderWalk TextFilesIn(const std::string& folder, const std::vector<std::string>& include,
