@@ -9,6 +9,7 @@
 #include "engine/api.h"
 
 #include "engine/check.h"
+#include "engine/checkcache.h"
 #include "engine/extract.h"
 #include "engine/koda.h"
 #include "engine/lexicon.h"
@@ -98,6 +99,7 @@ extern "C" int16_t KODA_OpenSession(void) {
     session->language = KODA_DEFAULT_LANGUAGE;
     session->options = KODA_DEFAULT_OPTIONS;
     session->compressor = nullptr;
+    session->checkCache = nullptr;
     session->inUse = 1;
 
     auto id = static_cast<int16_t>(index);
@@ -113,6 +115,8 @@ extern "C" int16_t KODA_CloseSession(int16_t sessionId) {
     CloseSessionLexicons(session);
     ReleaseSessionBlocks(session);
     AbortSessionCompressor(session);
+    CheckCacheFree(session->checkCache);
+    session->checkCache = nullptr;
     SessionGuardClose(session);
     session->inUse = 0;
     LogWrite("KODA_CloseSession: Session %hd closed", static_cast<short>(sessionId));
@@ -136,14 +140,15 @@ extern "C" int16_t KODA_CheckWord(int16_t sessionId, const char* word, char* rep
         return KODA_ERR_NO_MEMORY;
     }
     uint32_t options = session->options;
+    CheckCache* cache = SessionCheckCache(session);
     scope.Leave();
 
     // Without a buffer there is no replacement, whatever size came with it.
     int32_t size = replacement != nullptr ? replacementSize : 0;
     int32_t cursor = 0;
     char wordBuffer[KODA_WORD_BUFFER];
-    int16_t result = CheckText(word, lexicons, options | KODA_OPT_SINGLE_WORD, &cursor, wordBuffer,
-                               KODA_WORD_BUFFER, replacement, size);
+    int16_t result = CheckTextWithCache(word, -1, cache, lexicons, options | KODA_OPT_SINGLE_WORD,
+                                        &cursor, wordBuffer, KODA_WORD_BUFFER, replacement, size);
     KodaFree(lexicons);
     return result == KODA_CHECK_NO_ERROR ? KODA_CHECK_OK : result;
 }

@@ -6,6 +6,7 @@
 
 #include "engine/chartab.h"
 #include "engine/check.h"
+#include "engine/checkcache.h"
 #include "engine/koda.h"
 #include "engine/normalize.h"
 #include "support/port.h"
@@ -284,8 +285,8 @@ void NarrowToPart(char* wordBuffer, int32_t wordBufferSize, uint32_t options, in
     PortStrCopy(wordBuffer, wordBufferSize, part);
 }
 
-int16_t WalkText(const Text& view, LexiconRecord** lexicons, uint32_t options, int32_t* cursor,
-                 char* wordBuffer, int32_t wordBufferSize, char* replacement,
+int16_t WalkText(const Text& view, CheckCache* cache, LexiconRecord** lexicons, uint32_t options,
+                 int32_t* cursor, char* wordBuffer, int32_t wordBufferSize, char* replacement,
                  int32_t replacementSize) {
     int32_t wordSize = wordBufferSize < KODA_WORD_BUFFER ? wordBufferSize : KODA_WORD_BUFFER;
     bool reportDoubled = (options & KODA_OPT_REPORT_DOUBLED_WORD) != 0;
@@ -304,8 +305,8 @@ int16_t WalkText(const Text& view, LexiconRecord** lexicons, uint32_t options, i
         *cursor = start;
 
         int32_t offset = 0;
-        int16_t result =
-            CheckOneWord(wordBuffer, lexicons, options, replacement, replacementSize, &offset);
+        int16_t result = CheckCacheCheckWord(cache, wordBuffer, lexicons, options, replacement,
+                                             replacementSize, &offset);
         if (reportDoubled && !IgnoreWord(wordBuffer, options) &&
             RepeatsPreviousWord(view, start, wordBuffer, previous, options)) {
             result |= KODA_CHECK_DOUBLED_WORD;
@@ -323,9 +324,9 @@ int16_t WalkText(const Text& view, LexiconRecord** lexicons, uint32_t options, i
 
 // CheckText over a text of known length, or (length below 0) of the length
 // its NUL gives.
-int16_t CheckTextOf(const char* text, int32_t length, LexiconRecord** lexicons, uint32_t options,
-                    int32_t* cursor, char* wordBuffer, int32_t wordBufferSize, char* replacement,
-                    int32_t replacementSize) {
+int16_t CheckTextOf(const char* text, int32_t length, CheckCache* cache, LexiconRecord** lexicons,
+                    uint32_t options, int32_t* cursor, char* wordBuffer, int32_t wordBufferSize,
+                    char* replacement, int32_t replacementSize) {
     char localWord[KODA_WORD_BUFFER];
     if (wordBuffer == nullptr || wordBufferSize < 1) {
         wordBuffer = localWord;
@@ -336,8 +337,8 @@ int16_t CheckTextOf(const char* text, int32_t length, LexiconRecord** lexicons, 
     if (text == nullptr) return KODA_CHECK_NO_ERROR;
     if (!(options & KODA_OPT_SINGLE_WORD)) {
         Text view = length < 0 ? MakeText(text) : MakeText(text, length);
-        return WalkText(view, lexicons, options, cursor, wordBuffer, wordBufferSize, replacement,
-                        replacementSize);
+        return WalkText(view, cache, lexicons, options, cursor, wordBuffer, wordBufferSize,
+                        replacement, replacementSize);
     }
 
     int32_t start = *cursor;
@@ -346,8 +347,8 @@ int16_t CheckTextOf(const char* text, int32_t length, LexiconRecord** lexicons, 
     PortStrNCopy(wordBuffer, wordBufferSize, text + (start < textLength ? start : textLength),
                  KODA_MAX_WORD);
     int32_t offset = 0;
-    int16_t result =
-        CheckOneWord(wordBuffer, lexicons, options, replacement, replacementSize, &offset);
+    int16_t result = CheckCacheCheckWord(cache, wordBuffer, lexicons, options, replacement,
+                                         replacementSize, &offset);
     if ((result & KODA_CHECK_MISSPELLED) &&
         (options & (KODA_OPT_SPLIT_HYPHENATED | KODA_OPT_SPLIT_CONTRACTIONS))) {
         NarrowToPart(wordBuffer, wordBufferSize, options, offset, cursor);
@@ -360,16 +361,24 @@ int16_t CheckTextOf(const char* text, int32_t length, LexiconRecord** lexicons, 
 extern "C" int16_t CheckText(const char* text, LexiconRecord** lexicons, uint32_t options,
                              int32_t* cursor, char* wordBuffer, int32_t wordBufferSize,
                              char* replacement, int32_t replacementSize) {
-    return CheckTextOf(text, -1, lexicons, options, cursor, wordBuffer, wordBufferSize,
+    return CheckTextOf(text, -1, nullptr, lexicons, options, cursor, wordBuffer, wordBufferSize,
                        replacement, replacementSize);
+}
+
+extern "C" int16_t CheckTextWithCache(const char* text, int32_t length, CheckCache* cache,
+                                      LexiconRecord** lexicons, uint32_t options, int32_t* cursor,
+                                      char* wordBuffer, int32_t wordBufferSize, char* replacement,
+                                      int32_t replacementSize) {
+    return CheckTextOf(text, length < 0 ? -1 : length, cache, lexicons, options, cursor,
+                       wordBuffer, wordBufferSize, replacement, replacementSize);
 }
 
 extern "C" int16_t CheckTextOfLength(const char* text, int32_t length, LexiconRecord** lexicons,
                                      uint32_t options, int32_t* cursor, char* wordBuffer,
                                      int32_t wordBufferSize, char* replacement,
                                      int32_t replacementSize) {
-    return CheckTextOf(text, length > 0 ? length : 0, lexicons, options, cursor, wordBuffer,
-                       wordBufferSize, replacement, replacementSize);
+    return CheckTextOf(text, length > 0 ? length : 0, nullptr, lexicons, options, cursor,
+                       wordBuffer, wordBufferSize, replacement, replacementSize);
 }
 
 extern "C" int32_t ExtractWordOfLength(const char* text, int32_t length, int32_t cursor,

@@ -7,6 +7,8 @@
 
 #include "engine/lexicon.h"
 
+struct CheckCache;  // engine/checkcache.h
+
 extern "C" {
 // With KODA_OPT_SINGLE_WORD checks the word at *cursor, else walks the text
 // word by word and stops at the first finding. Never 0: 64 when there is
@@ -22,6 +24,13 @@ int16_t CheckText(const char* text, LexiconRecord** lexicons, uint32_t options, 
 int16_t CheckTextOfLength(const char* text, int32_t length, LexiconRecord** lexicons,
                           uint32_t options, int32_t* cursor, char* wordBuffer,
                           int32_t wordBufferSize, char* replacement, int32_t replacementSize);
+// CheckText (length below 0) or CheckTextOfLength through a session's cache
+// of recent word checks (engine/checkcache.h; may be null): the same
+// answers, sooner for words met before.
+int16_t CheckTextWithCache(const char* text, int32_t length, CheckCache* cache,
+                           LexiconRecord** lexicons, uint32_t options, int32_t* cursor,
+                           char* wordBuffer, int32_t wordBufferSize, char* replacement,
+                           int32_t replacementSize);
 int32_t ExtractWordOfLength(const char* text, int32_t length, int32_t cursor, uint32_t options,
                             char* word, int32_t size);
 int32_t NextWordOfLength(const char* text, int32_t length, int32_t cursor, uint32_t options);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/api.h"
+#include "engine/checkcache.h"
 #include "engine/koda.h"
 #include "engine/lexicon.h"
 #include "engine/normalize.h"
@@ -151,6 +152,7 @@ extern "C" int16_t KODA_OpenLex(int16_t sessionId, const char* fileName, int32_t
     SessionScope scope(sessionId, "KODA_OpenLex");
     SessionRecord* session = scope.session();
     if (session == nullptr) return KODA_ERR_BAD_SESSION;
+    CheckCacheDrop(session->checkCache);  // what checks answer may change
     if (fileName == nullptr) {
         LogWrite("KODA_OpenLex: no file name");
         return KODA_ERR_BAD_ARGUMENT;
@@ -196,6 +198,7 @@ extern "C" int16_t KODA_CreateLex(int16_t sessionId, const char* fileName, uint1
     SessionScope scope(sessionId, "KODA_CreateLex");
     SessionRecord* session = scope.session();
     if (session == nullptr) return KODA_ERR_BAD_SESSION;
+    CheckCacheDrop(session->checkCache);  // what checks answer may change
     bool onDisk = fileName != nullptr && fileName[0] != '\0';
     if (onDisk && FileNameTooLong(fileName)) {
         LogWrite("KODA_CreateLex: file name too long");
@@ -237,6 +240,7 @@ extern "C" int16_t KODA_CloseLex(int16_t sessionId, int16_t lexId) {
     SessionScope scope(sessionId, "KODA_CloseLex");
     SessionRecord* session = scope.session();
     if (session == nullptr) return KODA_ERR_BAD_SESSION;
+    CheckCacheDrop(session->checkCache);  // what checks answer may change
     LexiconRecord* lex = SessionFindLexicon(session, lexId);
     if (lex == nullptr) {
         LogWrite("KODA_CloseLex: bad lex id %hd", static_cast<short>(lexId));
@@ -261,6 +265,7 @@ extern "C" int16_t KODA_AddToLex(int16_t sessionId, int16_t lexId, const char* w
     SessionScope scope(sessionId, "KODA_AddToLex");
     SessionRecord* session = scope.session();
     if (session == nullptr) return KODA_ERR_BAD_SESSION;
+    CheckCacheDrop(session->checkCache);  // what checks answer may change
     LexiconRecord* lex = SessionFindLexicon(session, lexId);
     if (lex == nullptr) {
         LogWrite("KODA_AddToLex: bad lex id %hd", static_cast<short>(lexId));

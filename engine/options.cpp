@@ -1,5 +1,6 @@
 // The option entry points: a session's option bits and language id.
 #include "engine/api.h"
+#include "engine/checkcache.h"
 #include "engine/koda.h"
 #include "engine/session.h"
 
@@ -27,6 +28,7 @@ extern "C" int32_t KODA_SetOption(int16_t sessionId, uint32_t optionId, uint32_t
     SessionScope scope(sessionId, "KODA_SetOption");
     SessionRecord* session = scope.session();
     if (session == nullptr) return KODA_ERR_BAD_SESSION;
+    CheckCacheDrop(session->checkCache);  // what checks answer may change
 
     if (optionId == KODA_OPT_LANGUAGE) {
         int32_t previous = static_cast<int16_t>(session->language);

@@ -2,6 +2,8 @@
 // session's calls in one at a time.
 #include "engine/session.h"
 
+#include "engine/checkcache.h"
+
 #include <atomic>
 #include <mutex>
 #include <new>
@@ -80,6 +82,11 @@ extern "C" LexiconRecord** SessionLexiconList(SessionRecord* session) {
     for (int32_t i = 0; i < count; ++i) list[i] = SessionLexiconAt(session, i);
     list[count] = nullptr;
     return list;
+}
+
+extern "C" CheckCache* SessionCheckCache(SessionRecord* session) {
+    if (session->checkCache == nullptr) session->checkCache = CheckCacheCreate();
+    return session->checkCache;
 }
 
 extern "C" LexiconRecord* SessionLexicon(int16_t sessionId, int16_t lexId) {

@@ -26,6 +26,7 @@
 
 struct LexSqContext;  // a compression run (engine/lexsq.h)
 struct SessionGuard;  // lets a session's calls in one at a time (engine/session.cpp)
+struct CheckCache;    // recent word checks (engine/checkcache.h)
 
 // An open text block of the block-checking interface, which no exported
 // function reaches; sessions keep an (empty) vector of them.
@@ -46,6 +47,7 @@ struct SessionRecord {
     LexSqContext* compressor;  // owned; null unless a compression run was started
     uint32_t options;
     SessionGuard* guard;  // owned; set while the session is open
+    CheckCache* checkCache;  // taken from the pool; null until the first check (engine/checkcache.h)
 };
 static_assert(std::is_trivially_copyable_v<SessionRecord>);
 
@@ -67,6 +69,10 @@ SessionRecord* SessionLookup(int16_t sessionId);
 // A null-terminated array of the session's lexicon records in slot order,
 // from KodaMalloc; null when memory runs out. Free it with KodaFree.
 LexiconRecord** SessionLexiconList(SessionRecord* session);
+
+// The session's cache of recent word checks, taken on first use; null when
+// none is free (checks then go uncached). Call with the engine lock held.
+CheckCache* SessionCheckCache(SessionRecord* session);
 
 // For tests: the session's lexicon record with this id (kind 0 included), or
 // null when the id is out of range.

@@ -5,6 +5,7 @@
 #include <string.h>
 #include <time.h>
 
+#include <atomic>
 #include <mutex>
 
 #include "support/port.h"
@@ -60,7 +61,12 @@ void WriteLocked(const struct tm& now, const char* format, ...) {
 
 }  // namespace
 
+static std::atomic<uint32_t> logWrites{0};  // LogWrite calls so far
+
+extern "C" uint32_t LogWriteCount(void) { return logWrites.load(std::memory_order_relaxed); }
+
 extern "C" void LogWrite(const char* format, ...) {
+    logWrites.fetch_add(1, std::memory_order_relaxed);
     struct tm now = LocalNow();
     std::lock_guard<std::mutex> guard(logMutex);
     va_list args;

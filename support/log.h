@@ -3,6 +3,8 @@
 #ifndef ORTH_SUPPORT_LOG_H
 #define ORTH_SUPPORT_LOG_H
 
+#include <stdint.h>
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -11,6 +13,10 @@ extern "C" {
 // the start and stop lines. A name longer than 515 bytes leaves logging as
 // it was and writes nothing.
 void LogSetFile(const char* fileName);
+
+// How many times LogWrite has been called in this process, logging on or
+// off (it wraps around): a caller can tell whether an operation logged.
+uint32_t LogWriteCount(void);
 
 // Appends "HH:MM:SS " and the formatted message as one line, if logging is on.
 void LogWrite(const char* format, ...)

@@ -51,9 +51,11 @@ extern "C" int16_t OrthCheckText(int16_t sessionId, const char* text, int32_t le
     if (scope.session() == nullptr) return KODA_ERR_BAD_SESSION;
     LexiconRecord** lexicons = SessionLexiconList(scope.session());
     if (lexicons == nullptr) return KODA_ERR_NO_MEMORY;
+    CheckCache* cache = SessionCheckCache(scope.session());
     scope.Leave();
-    int16_t result = CheckTextOfLength(text, length, lexicons, options, cursor, wordBuffer,
-                                       wordBufferSize, replacement, replacementSize);
+    int16_t result =
+        CheckTextWithCache(text, length > 0 ? length : 0, cache, lexicons, options, cursor,
+                           wordBuffer, wordBufferSize, replacement, replacementSize);
     KodaFree(lexicons);
     return result;
 }

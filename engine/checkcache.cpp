@@ -1,0 +1,155 @@
+// The session's memory of recent word checks (see engine/checkcache.h).
+#include "engine/checkcache.h"
+
+#include <string.h>
+
+#include "engine/check.h"
+#include "support/log.h"
+
+namespace {
+
+// The largest replacement buffer a cached check takes (the replacement is
+// checked into a scratch buffer of the caller's size); larger ones go
+// uncached.
+constexpr int32_t kScratchSize = 256;
+// What the scratch buffer holds before a check: a check that leaves it so
+// may not have written a replacement at all.
+constexpr char kUntouched[] = "\x01";
+
+uint32_t HashWord(const char* word, int32_t* length) {
+    uint32_t h = 2166136261u;
+    int32_t n = 0;
+    for (; word[n] != '\0' && n <= KODA_MAX_WORD; ++n) {
+        h = (h ^ static_cast<unsigned char>(word[n])) * 16777619u;
+    }
+    *length = n;
+    return h;
+}
+
+// Whether checks against these lexicons may be kept at all.
+bool CacheableLexicons(LexiconRecord** lexicons) {
+    if (lexicons == nullptr) return false;
+    for (LexiconRecord** lex = lexicons; *lex != nullptr; ++lex) {
+        if ((*lex)->kind == LEX_KIND_FCLEX && (*lex)->u.fc.budget > 0) return false;
+    }
+    return true;
+}
+
+bool Holds(const CheckCacheSlot& slot, uint32_t epoch, uint32_t hash, int16_t size,
+           const char* word, int32_t length) {
+    return slot.epoch == epoch && slot.hash == hash && slot.replacementSize == size &&
+           memcmp(slot.word, word, static_cast<size_t>(length) + 1) == 0;
+}
+
+void Answer(const CheckCacheSlot& slot, char* replacement, int32_t* offset) {
+    if (slot.replacementState == CHECK_CACHE_AS_WORD) {
+        memcpy(replacement, slot.word, strlen(slot.word) + 1);
+    } else if (slot.replacementState == CHECK_CACHE_OWN) {
+        memcpy(replacement, slot.replacement, strlen(slot.replacement) + 1);
+    }
+    *offset = slot.offset;
+}
+
+// Files a check's outcome in the first slot of its set, the others moving
+// back one (the last one is forgotten).
+void Remember(CheckCacheSlot* set, const CheckCacheSlot& filled) {
+    for (int way = CHECK_CACHE_WAYS - 1; way > 0; --way) set[way] = set[way - 1];
+    set[0] = filled;
+}
+
+}  // namespace
+
+// The caches live in static storage, a few for the whole process, so that
+// a check allocates nothing: a session takes one on its first check while
+// one is free, and gives it back when it closes. Taken and given back under
+// the engine lock.
+static CheckCache cachePool[CHECK_CACHE_POOL];
+static bool cacheTaken[CHECK_CACHE_POOL];
+
+extern "C" CheckCache* CheckCacheCreate(void) {
+    for (int i = 0; i < CHECK_CACHE_POOL; ++i) {
+        if (cacheTaken[i]) continue;
+        cacheTaken[i] = true;
+        CheckCacheDrop(&cachePool[i]);  // nothing of its last session answers
+        return &cachePool[i];
+    }
+    return nullptr;
+}
+
+extern "C" void CheckCacheFree(CheckCache* cache) {
+    for (int i = 0; i < CHECK_CACHE_POOL; ++i) {
+        if (cache == &cachePool[i]) cacheTaken[i] = false;
+    }
+}
+
+extern "C" void CheckCacheDrop(CheckCache* cache) {
+    if (cache == nullptr) return;
+    if (++cache->epoch == 0) {  // wrapped: clear the slots for real
+        memset(cache->slots, 0, sizeof cache->slots);
+        cache->epoch = 1;
+    }
+}
+
+extern "C" int16_t CheckCacheCheckWord(CheckCache* cache, const char* word,
+                                       LexiconRecord** lexicons, uint32_t options,
+                                       char* replacement, int32_t replacementSize,
+                                       int32_t* offset) {
+    int32_t length = 0;
+    uint32_t hash = word != nullptr ? HashWord(word, &length) : 0;
+    if (cache == nullptr || word == nullptr || length > CHECK_CACHE_MAX_WORD || *offset != 0 ||
+        replacementSize > kScratchSize || !CacheableLexicons(lexicons)) {
+        return CheckOneWord(word, lexicons, options, replacement, replacementSize, offset);
+    }
+    if (cache->options != options) {
+        CheckCacheDrop(cache);
+        cache->options = options;
+    }
+    bool withBuffer = replacement != nullptr && replacementSize >= 1;
+    auto size = static_cast<int16_t>(withBuffer ? replacementSize : 0);
+    CheckCacheSlot* set = cache->slots[hash & (CHECK_CACHE_SETS - 1)];
+    for (int way = 0; way < CHECK_CACHE_WAYS; ++way) {
+        if (!Holds(set[way], cache->epoch, hash, size, word, length)) continue;
+        CheckCacheSlot found = set[way];
+        if (way > 0) Remember(set, found);  // also drops its old place: ways are shifted over it
+        Answer(found, replacement, offset);
+        return found.result;
+    }
+
+    // Checked into a scratch buffer of the caller's size, so that what the
+    // check wrote, or that it wrote nothing, is known exactly.
+    char scratch[kScratchSize];
+    memcpy(scratch, kUntouched, sizeof kUntouched);
+    uint32_t logged = LogWriteCount();
+    int16_t result = CheckOneWord(word, lexicons, options, withBuffer ? scratch : nullptr, size,
+                                  offset);
+    bool quiet = LogWriteCount() == logged;
+    bool untouched = withBuffer && strcmp(scratch, kUntouched) == 0;
+    if (untouched) {
+        if (!quiet) return result;  // wrote nothing (a word that only ever reads "\x01")
+        // Wrote nothing, or wrote this very text: the check, which logged
+        // nothing, is made again straight into the caller's buffer.
+        *offset = 0;
+        return CheckOneWord(word, lexicons, options, replacement, replacementSize, offset);
+    }
+    auto written = static_cast<int32_t>(withBuffer ? strlen(scratch) : 0);
+    if (withBuffer) memcpy(replacement, scratch, static_cast<size_t>(written) + 1);
+    if (!quiet) return result;
+
+    CheckCacheSlot filled;
+    filled.epoch = cache->epoch;
+    filled.hash = hash;
+    filled.offset = *offset;
+    filled.result = result;
+    filled.replacementSize = size;
+    memcpy(filled.word, word, static_cast<size_t>(length) + 1);
+    filled.replacementState = CHECK_CACHE_NO_REPLACEMENT;
+    if (withBuffer && strcmp(scratch, word) == 0) {
+        filled.replacementState = CHECK_CACHE_AS_WORD;
+    } else if (withBuffer) {
+        if (written > CHECK_CACHE_MAX_REPLACEMENT) return result;
+        filled.replacementState = CHECK_CACHE_OWN;
+        memcpy(filled.replacement, scratch, static_cast<size_t>(written) + 1);
+    }
+    Remember(set, filled);
+    return result;
+}

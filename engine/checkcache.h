@@ -1,0 +1,77 @@
+// A session's memory of recent word checks: the result, the part offset and
+// the replacement text that checking a word gave, so that a word that comes
+// back (most words of a text do) is answered without asking the lexicons
+// again.
+//
+// Bounded: CHECK_CACHE_SETS sets of CHECK_CACHE_WAYS slots (about 760 KB,
+// touched only as it fills), one word a slot; a new word takes the least
+// recently used slot of the set its hash falls on. The caches are static
+// storage, CHECK_CACHE_POOL of them for the process: checking allocates
+// nothing, and sessions beyond the first few open at once go uncached. Exact: a slot answers only the same word
+// checked under the same option word with the same replacement buffer size,
+// and is filled only by a check whose outcome can depend on nothing but the
+// word, the options and the lexicons' contents:
+// - never while a file-based compressed lexicon with a memory budget is in
+//   the list (every lookup moves its choice of loaded segments);
+// - never from a check that wrote to the diagnostic log (a segment that could
+//   not be read, which a later check tries again).
+// The session drops the cache whenever its lexicons, their contents or its
+// options change (CheckCacheDrop), and frees it when it closes.
+#ifndef ORTH_ENGINE_CHECKCACHE_H
+#define ORTH_ENGINE_CHECKCACHE_H
+
+#include <stdint.h>
+
+#include <type_traits>
+
+#include "engine/koda.h"
+#include "engine/lexicon.h"
+
+#define CHECK_CACHE_POOL 4      // caches for the whole process (static storage)
+#define CHECK_CACHE_SETS 4096  // a power of two
+#define CHECK_CACHE_WAYS 2      // slots a set: a word goes into its hash's set
+// The longest word and replacement a slot keeps (longer ones go uncached).
+#define CHECK_CACHE_MAX_WORD 47
+#define CHECK_CACHE_MAX_REPLACEMENT 31
+
+struct CheckCacheSlot {
+    uint32_t epoch;  // the slot is filled when this equals the cache's epoch
+    uint32_t hash;
+    int32_t offset;
+    int16_t result;
+    int16_t replacementSize;
+    uint8_t replacementState;  // CHECK_CACHE_NO_REPLACEMENT, _AS_WORD or _OWN
+    char word[CHECK_CACHE_MAX_WORD + 1];
+    char replacement[CHECK_CACHE_MAX_REPLACEMENT + 1];
+};
+static_assert(std::is_trivially_copyable_v<CheckCacheSlot>);
+
+#define CHECK_CACHE_NO_REPLACEMENT 0  // the check wrote no replacement
+#define CHECK_CACHE_AS_WORD 1         // it wrote the word itself
+#define CHECK_CACHE_OWN 2             // it wrote the slot's replacement
+
+struct CheckCache {
+    uint32_t epoch;    // starts at 1; dropping the cache moves it on
+    uint32_t options;  // the option word the filled slots were checked under
+    // Each set's slots, the most recently filled or used first.
+    CheckCacheSlot slots[CHECK_CACHE_SETS][CHECK_CACHE_WAYS];
+};
+static_assert(std::is_trivially_copyable_v<CheckCache>);
+
+extern "C" {
+// An empty cache for a session, or null when all CHECK_CACHE_POOL are taken
+// (the session's checks then go uncached). Call with the engine lock held.
+CheckCache* CheckCacheCreate(void);
+// Gives a session's cache back (null: nothing to do). Engine lock held.
+void CheckCacheFree(CheckCache* cache);
+// Empties the cache (null: nothing to do).
+void CheckCacheDrop(CheckCache* cache);
+
+// CheckOneWord through the cache: the same result, offset and replacement
+// text. `cache` may be null; *offset must be 0 on entry.
+int16_t CheckCacheCheckWord(CheckCache* cache, const char* word, LexiconRecord** lexicons,
+                            uint32_t options, char* replacement, int32_t replacementSize,
+                            int32_t* offset);
+}
+
+#endif

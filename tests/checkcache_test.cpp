@@ -1,0 +1,150 @@
+// The session's cache of recent word checks: a word checked again gets the
+// same answer as a fresh check, whatever changed in between.
+#include "engine/checkcache.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "api_fixture.h"
+#include "engine/api.h"
+#include "engine/koda.h"
+#include "testutil.h"
+
+namespace {
+
+using orthtest::EngineTest;
+
+struct Answer {
+    int16_t result;
+    std::string replacement;
+    bool operator==(const Answer&) const = default;
+};
+
+Answer Check(int16_t session, const char* word, int16_t size = KODA_WORD_BUFFER) {
+    char buffer[KODA_WORD_BUFFER + 8];
+    std::memset(buffer, 'Z', sizeof buffer);
+    buffer[sizeof buffer - 1] = '\0';
+    int16_t result = KODA_CheckWord(session, word, buffer, size);
+    return {result, buffer};
+}
+
+// The same words checked twice in one session and once each in a session
+// that has checked nothing else give the same answers.
+class CheckCacheTest : public EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        std::string list = "colour\tAcolor\r\nteh\tathe\r\nrecieve\tcreceive\r\nParis\ti\r\n"
+                           "ain't\te\r\nwell\ti\r\nknown\ti\r\n";
+        orthtest::WriteFile(dir_.File("words.lex"), "#LID 24941\r\n" + list);
+        std::string words = "apple\r\nbanana\r\ncherry\r\nwalk\r\nwalks\r\nParis\r\n";
+        orthtest::WriteFile(dir_.File("words.txt"), words);
+        orthtest::WriteFile(dir_.File("suffixes.txt"), "s\r\ned\r\n");
+        int16_t s = KODA_OpenSession();
+        int32_t line = 0;
+        ASSERT_GE(KODA_CompressLexInit(s, clx().c_str(), dir_.File("suffixes.txt").c_str(), 24941,
+                                       &line), 0);
+        ASSERT_GE(KODA_CompressLexFile(s, dir_.File("words.txt").c_str(), &line), 0);
+        ASSERT_GE(KODA_CompressLexEnd(s), 0);
+        KODA_CloseSession(s);
+    }
+    std::string clx() const { return dir_.File("words.clx"); }
+
+    orthtest::TempDir dir_;
+};
+
+// A session with a memory lexicon of change entries and the compressed one.
+int16_t OpenChecking(int16_t session, const std::string& clx, uint32_t extraOptions) {
+    EXPECT_GE(KODA_CreateLex(session, nullptr, 24941), 0);
+    EXPECT_GE(KODA_AddToLex(session, 0, "colour", 'A', "color"), 0);
+    EXPECT_GE(KODA_AddToLex(session, 0, "teh", 'a', "the"), 0);
+    EXPECT_GE(KODA_AddToLex(session, 0, "recieve", 'c', "receive"), 0);
+    EXPECT_GE(KODA_OpenLex(session, clx.c_str(), 0), 0);
+    if (extraOptions != 0) KODA_SetOption(session, extraOptions, 1);
+    return session;
+}
+
+TEST_F(CheckCacheTest, RepeatedChecksAnswerAsFreshOnes) {
+    const char* words[] = {"apple", "Apple", "APPLE", "aple", "colour", "Colour", "COLOUR",
+                           "teh",   "Teh",   "recieve", "paris", "Paris", "ain't", "walks",
+                           "walk's", "well-known", "3apples", "", "x", "apple'"};
+    for (uint32_t extra : {0u, KODA_OPT_CASE_SENSITIVE | KODA_OPT_REPORT_CAPITALIZATION,
+                           KODA_OPT_SPLIT_HYPHENATED | KODA_OPT_REPORT_MIXED_DIGITS}) {
+        int16_t cached = OpenChecking(Open(), clx(), extra);
+        for (int16_t size : {int16_t{KODA_WORD_BUFFER}, int16_t{3}, int16_t{1}}) {
+            for (const char* w : words) {
+                Answer first = Check(cached, w, size);
+                EXPECT_EQ(Check(cached, w, size), first) << w << " size " << size;
+                // A session of its own that never met the word answers alike.
+                int16_t fresh = OpenChecking(Open(), clx(), extra);
+                EXPECT_EQ(Check(fresh, w, size), first) << w << " size " << size;
+                KODA_CloseSession(fresh);
+            }
+        }
+        KODA_CloseSession(cached);
+    }
+}
+
+TEST_F(CheckCacheTest, ChangesToLexiconsAndOptionsAreSeenAtOnce) {
+    int16_t s = Open();
+    int16_t memory = KODA_CreateLex(s, nullptr, 24941);
+    int16_t compressed = KODA_OpenLex(s, clx().c_str(), 0);
+    EXPECT_EQ(Check(s, "zebra").result, KODA_CHECK_MISSPELLED);
+    ASSERT_GE(KODA_AddToLex(s, memory, "zebra", 'i', nullptr), 0);
+    EXPECT_EQ(Check(s, "zebra").result, KODA_CHECK_OK);
+    ASSERT_GE(KODA_AddToLex(s, memory, "zebra", 'a', "horse"), 0);
+    EXPECT_EQ(Check(s, "zebra"), (Answer{KODA_CHECK_AUTO_CHANGE, "horse"}));
+
+    EXPECT_EQ(Check(s, "apple").result, KODA_CHECK_OK);
+    ASSERT_EQ(KODA_CloseLex(s, compressed), KODA_OK);
+    EXPECT_EQ(Check(s, "apple").result, KODA_CHECK_MISSPELLED);
+    ASSERT_GE(KODA_OpenLex(s, clx().c_str(), -1), 0);
+    EXPECT_EQ(Check(s, "apple").result, KODA_CHECK_OK);
+
+    EXPECT_EQ(Check(s, "APPLE").result, KODA_CHECK_OK);  // all capitals are ignored by default
+    KODA_SetOption(s, KODA_OPT_IGNORE_ALL_CAPS, 0);
+    KODA_SetOption(s, KODA_OPT_SPELL_CHECK, 0);
+    EXPECT_EQ(Check(s, "aple").result, KODA_CHECK_OK);
+    KODA_SetOption(s, KODA_OPT_SPELL_CHECK, 1);
+    EXPECT_EQ(Check(s, "aple").result, KODA_CHECK_MISSPELLED);
+}
+
+// A disk-file text lexicon takes in its file's changes by another program
+// at its next addition: the checks that follow see them.
+TEST_F(CheckCacheTest, ADiskFileLexiconsMergedFileIsSeenAtOnce) {
+    int16_t s = Open();
+    std::string path = dir_.File("words.lex");
+    int16_t lex = KODA_OpenLex(s, path.c_str(), 0);
+    ASSERT_GE(lex, 0);
+    EXPECT_EQ(Check(s, "teh"), (Answer{KODA_CHECK_AUTO_CHANGE, "the"}));
+    EXPECT_EQ(Check(s, "zebra").result, KODA_CHECK_MISSPELLED);
+    orthtest::WriteFile(path, "#LID 24941\r\nzebra\ti\r\nteh\tathee\r\n");
+    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) +
+                                               std::chrono::seconds(5));
+    ASSERT_GE(KODA_AddToLex(s, lex, "okapi", 'i', nullptr), 0);
+    EXPECT_EQ(Check(s, "zebra").result, KODA_CHECK_OK);
+    EXPECT_EQ(Check(s, "okapi").result, KODA_CHECK_OK);
+    EXPECT_EQ(Check(s, "teh"), (Answer{KODA_CHECK_AUTO_CHANGE, "thee"}));
+}
+
+// More sessions than the process has caches: every one answers right, and
+// a closed session's cache tells its next owner nothing.
+TEST_F(CheckCacheTest, SessionsBeyondThePoolAndReusedCachesAnswerRight) {
+    int16_t sessions[CHECK_CACHE_POOL + 2];
+    for (int16_t& s : sessions) {
+        s = Open();
+        EXPECT_EQ(Check(s, "apple").result, KODA_CHECK_MISSPELLED);
+        ASSERT_GE(KODA_OpenLex(s, clx().c_str(), 0), 0);
+        EXPECT_EQ(Check(s, "apple").result, KODA_CHECK_OK);
+        EXPECT_EQ(Check(s, "apple").result, KODA_CHECK_OK);
+    }
+    for (int16_t s : sessions) KODA_CloseSession(s);
+    int16_t s = Open();
+    EXPECT_EQ(Check(s, "apple").result, KODA_CHECK_MISSPELLED);
+}
+
+}  // namespace
