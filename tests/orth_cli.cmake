@@ -12,7 +12,7 @@ foreach(cli_test orth_cli_test orth_editor_test orth_output_test orth_interactiv
 endforeach()
 # The installation test installs the whole build, the library included.
 if(TARGET orth_cli_test AND TARGET orth)
-  add_dependencies(orth_cli_test ORTH)
+  add_dependencies(orth_cli_test ORTH orth_correct_models)
 endif()
 
 # The command's failure tests run it the same way.

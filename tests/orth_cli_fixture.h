@@ -139,7 +139,9 @@ class OrthCli : public ::testing::Test {
                                               std::vector<std::string> more = {}) {
         std::vector<std::string> args{command};
 #ifdef ORTH_CLI_PATH
-        args.insert(args.end(), {"--no-default-lexicon", "--lexicon", kFixture});
+        // The output forms are checked in the engine's own suggestion order;
+        // the correction layer's ranking has tests of its own.
+        args.insert(args.end(), {"--no-default-lexicon", "--lexicon", kFixture, "--engine-order"});
 #endif
         args.insert(args.end(), more.begin(), more.end());
         return args;

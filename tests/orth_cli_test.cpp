@@ -509,9 +509,14 @@ TEST_F(OrthCli, BundledEnglishLexiconFindsTheSampleErrors) {
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_EQ(run.out,
               "mornlng\nnewspapcrs\nagaln\nprlnted\nrecieve\nquickIy\nlettcr\nparis\nknwon\n");
-    run = RunOrth({"suggest", "--suggestions", "1", "mornlng", "recieve", "newspapcrs"});
+    run = RunOrth({"suggest", "--suggestions", "1", "--engine-order", "mornlng", "recieve",
+                   "newspapcrs"});
     EXPECT_EQ(run.out,
               "mornlng: morning (85)\nrecieve: receive (85)\nnewspapcrs: newspapers (90)\n");
+    // The correction layer agrees, with its confidence as the score.
+    run = RunOrth({"suggest", "--suggestions", "1", "mornlng", "recieve", "newspapcrs"});
+    EXPECT_EQ(run.out,
+              "mornlng: morning (98)\nrecieve: receive (97)\nnewspapcrs: newspapers (98)\n");
 }
 
 #ifdef ORTH_CMAKE_COMMAND

@@ -66,7 +66,7 @@ TEST_F(OrthCli, DictionaryNamesMapToLexicons) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Outcome run = RunOrth({"-a", "-d", c.name}, "zyx colour\n");
+        Outcome run = RunOrth({"-a", "-d", c.name, "--engine-order"}, "zyx colour\n");
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.out, kBanner + c.expected);
         EXPECT_EQ(run.err, "");

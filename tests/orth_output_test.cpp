@@ -86,7 +86,7 @@ TEST_F(OrthCli, SuggestionsComeInTheOrderOfTheirScores) {
     }
     EXPECT_GT(listed, 10);
     // Equal scores keep the engine's order.
-    EXPECT_EQ(RunOrth({"suggest", "teh"}).out,
+    EXPECT_EQ(RunOrth({"suggest", "--engine-order", "teh"}).out,
               "teh: the (66), Neh (66), meh (66), tea (66), eh (64)\n");
 }
 

@@ -45,23 +45,6 @@ class LineIndex {
     std::vector<int32_t> starts_;
 };
 
-// The whole input, or nothing with the reason in *error.
-std::optional<std::string> ReadInput(const std::string& name, std::string* error) {
-    if (name == "-") return ReadStandardInput(error);
-    if (std::filesystem::is_directory(name)) {
-        *error = name + ": is a folder, not a text";
-        return std::nullopt;
-    }
-    errno = 0;
-    std::ifstream in(name, std::ios::binary);
-    std::string text(std::istreambuf_iterator<char>(in), {});
-    if (!in.is_open() || in.bad()) {
-        *error = name + ": cannot read: " + std::strerror(errno != 0 ? errno : EIO);
-        return std::nullopt;
-    }
-    return text;
-}
-
 std::string Utf8(const std::string& engineBytes) {
     return FromEngine(engineBytes, Encoding::kUtf8);
 }

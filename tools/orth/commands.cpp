@@ -1,10 +1,17 @@
 #include "commands.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
 
 #include "host.h"
+#include "output.h"
 
 namespace orthtool {
 
@@ -34,6 +41,22 @@ void UsePersonalLexicon(SessionSettings& settings) {
     if (!exists) return;
     settings.userLexicon = personal;
     settings.userLexiconOptional = true;
+}
+
+std::optional<std::string> ReadInput(const std::string& name, std::string* error) {
+    if (name == "-") return ReadStandardInput(error);
+    if (std::filesystem::is_directory(name)) {
+        *error = name + ": is a folder, not a text";
+        return std::nullopt;
+    }
+    errno = 0;
+    std::ifstream in(name, std::ios::binary);
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    if (!in.is_open() || in.bad()) {
+        *error = name + ": cannot read: " + std::strerror(errno != 0 ? errno : EIO);
+        return std::nullopt;
+    }
+    return text;
 }
 
 }  // namespace orthtool

@@ -3,6 +3,7 @@
 #ifndef ORTH_TOOLS_COMMANDS_H
 #define ORTH_TOOLS_COMMANDS_H
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,10 @@ std::string DefaultUserLexiconPath();
 // left out with a warning: no command needs it to check.
 void UsePersonalLexicon(SessionSettings& settings);
 
+// The whole of a text file ("-": standard input), or nothing with the reason
+// in *error.
+std::optional<std::string> ReadInput(const std::string& name, std::string* error);
+
 struct CheckSettings {
     SessionSettings session;
     std::vector<std::string> files;  // none, or "-": standard input; folders are walked
@@ -40,6 +45,21 @@ struct CheckSettings {
 int RunCheck(CheckSettings settings);
 
 int RunSuggest(SessionSettings settings, const std::vector<std::string>& words);
+
+// The share of the chance that a reported word is wrong and the candidate
+// right, above which orth correct changes it (the benchmark chose it).
+inline constexpr double kDefaultMinConfidence = 0.8;
+
+struct CorrectSettings {
+    SessionSettings session;
+    std::vector<std::string> files;  // none, or "-": standard input
+    double minConfidence = kDefaultMinConfidence;
+    bool diff = false;
+    bool json = false;
+    bool inPlace = false;
+    std::string backupSuffix = ".orig";
+};
+int RunCorrect(CorrectSettings settings);
 
 // The banner line that the pipe starts with and -v prints.
 std::string PipeBanner();

@@ -137,6 +137,18 @@ std::string ToEngineText(std::string_view input, Encoding encoding) {
     return result;
 }
 
+std::vector<uint32_t> CharacterOffsets(std::string_view text, Encoding encoding) {
+    std::vector<uint32_t> offsets;
+    offsets.reserve(text.size() + 1);
+    uint32_t at = 0;
+    ForEachCharacter(text, encoding, [&](uint32_t, size_t bytes) {
+        offsets.push_back(at);
+        at += static_cast<uint32_t>(bytes);
+    });
+    offsets.push_back(at);
+    return offsets;
+}
+
 std::string FromEngine(std::string_view engineBytes, Encoding encoding) {
     if (encoding == Encoding::kCp1252) return std::string(engineBytes);
     std::string out;

@@ -34,6 +34,11 @@ std::string FromEngine(std::string_view engineBytes, Encoding encoding);
 // that Windows-1252 cannot hold (or a NUL).
 std::optional<std::string> WordToEngine(std::string_view word, Encoding encoding);
 
+// The byte offset of every character of a text of this encoding, as
+// ToEngineText counts them, and the text's size at the end: character k of
+// the engine text comes from bytes [offsets[k], offsets[k + 1]).
+std::vector<uint32_t> CharacterOffsets(std::string_view text, Encoding encoding);
+
 // The number of characters in a text of this encoding.
 int32_t CharacterCount(std::string_view text, Encoding encoding);
 

@@ -69,6 +69,8 @@ void AddSessionOptions(CLI::App* command, SessionSettings& settings) {
                      "how many proposals a finding gets (0 to 5)")
         ->check(CLI::Range(0, kMostSuggestions));
     AddEncodingOption(command, settings.encoding, "the encoding of the text read");
+    command->add_flag("--engine-order", settings.engineOrder,
+                      "list suggestions in the engine's own order, not the correction layer's");
 }
 
 // The first option given before the command, or nothing. Those options
@@ -101,6 +103,26 @@ void AddCheckOutputOptions(CLI::App* command, CheckSettings& check) {
         ->excludes(json);
 }
 
+CLI::App* AddCorrectCommand(CLI::App& app, CorrectSettings& settings) {
+    CLI::App* command = app.add_subcommand(
+        "correct", "write texts with their corrections applied (standard input when no file)");
+    command->add_option("files", settings.files, "the texts to correct ('-': standard input)");
+    command
+        ->add_option("--min-confidence", settings.minConfidence,
+                     "change a reported word only when its best correction is at least this "
+                     "likely (0 to 1; auto-change entries always apply)")
+        ->check(CLI::Range(0.0, 1.0))
+        ->capture_default_str();
+    CLI::Option* diff = command->add_flag("--diff", settings.diff, "print a unified diff");
+    command->add_flag("--json", settings.json, "print one JSON object a change")->excludes(diff);
+    command->add_flag("--in-place", settings.inPlace,
+                      "correct the files themselves, keeping each original as FILE.orig");
+    command->add_option("--backup-suffix", settings.backupSuffix,
+                        "the ending of the backup names of --in-place")
+        ->capture_default_str();
+    return command;
+}
+
 int Main(int argc, char** argv) {
     CLI::App app{"Checks the spelling of texts against Orth lexicons.", "orth"};
     app.set_version_flag("--version", std::string("orth ") + ORTH_VERSION);
@@ -125,6 +147,10 @@ int Main(int argc, char** argv) {
     checkCommand->add_option("files", check.files,
                              "the texts to check, or folders of them ('-': standard input)");
     AddCheckOutputOptions(checkCommand, check);
+
+    CorrectSettings correct;
+    CLI::App* correctCommand = AddCorrectCommand(app, correct);
+    AddSessionOptions(correctCommand, correct.session);
 
     SessionSettings suggest;
     std::vector<std::string> suggestWords;
@@ -219,6 +245,7 @@ int Main(int argc, char** argv) {
         }
     }
     if (*checkCommand) return RunCheck(check);
+    if (*correctCommand) return RunCorrect(correct);
     if (*suggestCommand) return RunSuggest(suggest, suggestWords);
     if (*interactiveCommand) return RunInteractive(interactive, interactiveFiles, !noBackup);
     if (*pipeCommand) {

@@ -71,6 +71,7 @@ struct SessionSettings {
     int depth = kDefaultDepth;
     int suggestions = -1;  // -1: the command's own default
     std::string encoding = "utf-8";
+    bool engineOrder = false;  // suggestions in the engine's order, not the correction layer's
 };
 
 }  // namespace orthtool

@@ -15,7 +15,9 @@ namespace orthtool {
 
 struct Suggestion {
     std::string word;  // engine bytes
-    uint16_t score;    // similarity to the checked word, 0 to 100
+    // The engine's similarity to the checked word, 0 to 100; for the
+    // correction layer's candidates its confidence in per cent, 1 to 100.
+    uint16_t score;
 };
 
 struct KindName {

@@ -9,6 +9,7 @@
 #include "commands.h"
 #include "engine_messages.h"
 #include "host.h"
+#include "layer.h"
 #include "orth_internal.h"
 
 namespace orthtool {
@@ -88,7 +89,7 @@ EngineSession::~EngineSession() {
 }
 
 Session::Session(const SessionSettings& settings)
-    : depth_(settings.depth), suggestions_(settings.suggestions) {
+    : depth_(settings.depth), suggestions_(settings.suggestions), engineOrder_(settings.engineOrder) {
     std::optional<Encoding> encoding = ParseEncoding(settings.encoding);
     if (!encoding) throw ToolError{"unknown encoding '" + settings.encoding + "'"};
     encoding_ = *encoding;
@@ -253,7 +254,33 @@ int16_t Session::CheckWord(const std::string& word, std::string* replacement) {
     return result;
 }
 
+Layer& Session::CorrectionLayer() {
+    if (!layer_) layer_ = std::make_unique<Layer>(id(), BundledLexiconFolder());
+    return *layer_;
+}
+
 std::vector<Suggestion> Session::Suggest(const std::string& word, int most) {
+    // The layer ranks corrections; an acceptable word keeps the engine's list
+    // (which starts with the word itself).
+    if (engineOrder_ || layerMissing_ || CheckWord(word, nullptr) == KODA_CHECK_OK) {
+        return EngineSuggest(word, most);
+    }
+    try {
+        std::vector<Suggestion> list;
+        for (const LayerCandidate& c : CorrectionLayer().Rank(word, most)) {
+            // Rounded up: every candidate offered has some chance.
+            auto percent = static_cast<uint16_t>((c.confidence + 9) / 10);
+            list.push_back({c.word, std::max<uint16_t>(percent, 1)});
+        }
+        return list;
+    } catch (const ToolError& error) {
+        ReportError(std::string(error.what()) + "; suggestions come in the engine's order");
+        layerMissing_ = true;
+        return EngineSuggest(word, most);
+    }
+}
+
+std::vector<Suggestion> Session::EngineSuggest(const std::string& word, int most) {
     char buffer[kSuggestionBuffer] = {};
     int16_t count = 0;
     uint16_t scores[kMostSuggestions] = {};

@@ -19,6 +19,8 @@
 
 namespace orthtool {
 
+class Layer;
+
 // A failure the command reports (with the exit status for usage or file
 // errors): the message names the file or the argument concerned.
 struct ToolError : std::runtime_error {
@@ -95,8 +97,14 @@ class Session {
 
     // The check result of one word (KODA_CHECK_ bits, 0 when acceptable).
     int16_t CheckWord(const std::string& word, std::string* replacement);
-    // The engine's ranked suggestions, at most `most` (up to 5).
+    // The ranked suggestions, at most `most` (up to 5): the correction
+    // layer's for a word with a finding, else (an acceptable word,
+    // --engine-order, no model files) the engine's own.
     std::vector<Suggestion> Suggest(const std::string& word, int most);
+    std::vector<Suggestion> EngineSuggest(const std::string& word, int most);
+    // The correction layer over this session, opened on first use; throws
+    // ToolError when its model files cannot be read.
+    Layer& CorrectionLayer();
 
     // Adds a word with an action to the user lexicon (created when it is not
     // open yet, at `fallbackUserLexicon`); false when the engine refuses it.
@@ -121,6 +129,9 @@ class Session {
     Encoding encoding_ = Encoding::kUtf8;
     int16_t userLexicon_ = -1;
     int16_t runLexicon_ = -1;
+    bool engineOrder_ = false;
+    bool layerMissing_ = false;  // its model files could not be read: engine order
+    std::unique_ptr<Layer> layer_;
     // The engine's suggestions for words already asked about: a misspelling
     // tends to come back in a text. Emptied whenever a lexicon changes.
     std::unordered_map<std::string, std::vector<Suggestion>> suggestionCache_;

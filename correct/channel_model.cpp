@@ -1,0 +1,267 @@
+#include "correct/channel_model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <limits>
+
+#include "correct/model_text.h"
+
+namespace orthcorrect {
+namespace {
+
+constexpr std::string_view kMagic = "#orth-confusions 1";
+constexpr double kInfinite = std::numeric_limits<double>::infinity();
+// Tokens are words: at most 80 characters, and a little room for splits.
+constexpr size_t kMostCharacters = 96;
+
+struct GenericName {
+    const char* name;
+    double GenericCosts::*cost;
+};
+
+constexpr GenericName kGenericNames[] = {
+    {"match", &GenericCosts::match},         {"substitute", &GenericCosts::substitute},
+    {"insert", &GenericCosts::insert},       {"delete", &GenericCosts::remove},
+    {"transpose", &GenericCosts::transpose}, {"accent", &GenericCosts::accent},
+    {"split", &GenericCosts::split},
+};
+
+// Undoes the \xHH escapes of a confusions file.
+std::string Unescape(std::string_view text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] == 'x') {
+            std::string hex(text.substr(i + 2, 2));
+            char* end = nullptr;
+            long value = std::strtol(hex.c_str(), &end, 16);
+            if (end == hex.c_str() + 2) {
+                out.push_back(static_cast<char>(value));
+                i += 3;
+                continue;
+            }
+        }
+        out.push_back(text[i]);
+    }
+    return out;
+}
+
+std::vector<std::string_view> Fields(std::string_view line) {
+    std::vector<std::string_view> fields;
+    size_t start = 0;
+    while (true) {
+        size_t tab = line.find('\t', start);
+        fields.push_back(line.substr(start, tab == std::string_view::npos ? tab : tab - start));
+        if (tab == std::string_view::npos) return fields;
+        start = tab + 1;
+    }
+}
+
+bool ParseCost(std::string_view text, double* cost) {
+    std::string copy(text);
+    char* end = nullptr;
+    double value = std::strtod(copy.c_str(), &end);
+    if (end == copy.c_str() || !std::isfinite(value) || value < 0) return false;
+    *cost = value;
+    return true;
+}
+
+// Keyboard rows of a US layout, for the neighbour test of typing slips.
+constexpr const char* kKeyRows[] = {
+    "1234567890",
+    "qwertyuiop",
+    "asdfghjkl",
+    "zxcvbnm",
+};
+
+bool KeyPosition(char c, int* row, int* column) {
+    for (int r = 0; r < 4; ++r) {
+        for (int k = 0; kKeyRows[r][k] != '\0'; ++k) {
+            if (kKeyRows[r][k] == c) {
+                *row = r;
+                *column = k;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool KeyNeighbours(char a, char b) {
+    int ra = 0, ca = 0, rb = 0, cb = 0;
+    if (!KeyPosition(a, &ra, &ca) || !KeyPosition(b, &rb, &cb)) return false;
+    return std::abs(ra - rb) <= 1 && std::abs(ca - cb) <= 1;
+}
+
+bool Vowel(char c) {
+    return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u' || c == 'y';
+}
+
+// Costs of the typing model, in nats.
+constexpr double kTypeMatch = 0.01;
+constexpr double kTypeTranspose = 4.0;
+constexpr double kTypeVowel = 4.2;
+constexpr double kTypeNeighbour = 4.6;
+constexpr double kTypeSubstitute = 6.0;
+constexpr double kTypeDoubled = 3.8;  // a doubled letter typed once, or a letter doubled
+constexpr double kTypeInsert = 5.8;
+constexpr double kTypeDelete = 5.5;
+
+double TypeSubstituteCost(char read, char meant) {
+    if (BaseLetter(static_cast<unsigned char>(read)) ==
+        BaseLetter(static_cast<unsigned char>(meant))) {
+        return kTypeVowel;
+    }
+    if (Vowel(read) && Vowel(meant)) return kTypeVowel;
+    if (KeyNeighbours(read, meant)) return kTypeNeighbour;
+    return kTypeSubstitute;
+}
+
+}  // namespace
+
+unsigned char BaseLetter(unsigned char c) {
+    // Windows-1252 0xC0..0xFF: the Latin-1 letters, capitals first.
+    static constexpr char kBases[] =
+        "AAAAAAACEEEEIIII"   // C0-CF
+        "DNOOOOO*OUUUUYTs"   // D0-DF
+        "aaaaaaaceeeeiiii"   // E0-EF
+        "dnooooo/ouuuuyty";  // F0-FF
+    if (c >= 0xC0) return static_cast<unsigned char>(kBases[c - 0xC0]);
+    if (c == 0x8A) return 'S';
+    if (c == 0x9A) return 's';
+    if (c == 0x8E) return 'Z';
+    if (c == 0x9E) return 'z';
+    if (c == 0x9F) return 'Y';
+    return c;
+}
+
+bool OcrModel::Parse(std::string_view text) {
+    generic_ = GenericCosts{};
+    confusions_.clear();
+    bool ok = ForEachModelLine(text, kMagic, [&](std::string_view line) {
+        if (line.empty() || line[0] == '#') return;
+        std::vector<std::string_view> fields = Fields(line);
+        double cost = 0;
+        if (line[0] == '@' && fields.size() == 2 && ParseCost(fields[1], &cost)) {
+            for (const GenericName& g : kGenericNames) {
+                if (fields[0].substr(1) == g.name) generic_.*g.cost = cost;
+            }
+            return;
+        }
+        if (fields.size() != 3 || !ParseCost(fields[2], &cost)) return;
+        Confusion c{Unescape(fields[0]), Unescape(fields[1]), cost};
+        if (c.meant.size() > 2 || c.read.size() > 2 || c.meant == c.read) return;
+        confusions_.push_back(std::move(c));
+    });
+    if (!ok) return false;
+    auto keyOf = [](const Confusion& c) {
+        size_t read = c.read.empty() ? 256 : static_cast<unsigned char>(c.read[0]);
+        size_t meant = c.meant.empty() ? 256 : static_cast<unsigned char>(c.meant[0]);
+        return read * 257 + meant;
+    };
+    start_.assign(kKeys + 1, 0);
+    for (const Confusion& c : confusions_) ++start_[keyOf(c) + 1];
+    for (size_t k = 0; k < kKeys; ++k) start_[k + 1] += start_[k];
+    order_.assign(confusions_.size(), 0);
+    std::vector<uint32_t> next(start_.begin(), start_.end() - 1);
+    for (uint32_t i = 0; i < confusions_.size(); ++i) order_[next[keyOf(confusions_[i])]++] = i;
+    return true;
+}
+
+bool OcrModel::Load(const std::string& path) {
+    std::string text;
+    return ReadModelFile(path, &text) && Parse(text);
+}
+
+// A weighted alignment of the word (rows) with the observed token (columns):
+// every cell takes the cheapest of a match, a generic edit and the learned
+// substitutions that start there. Alignments stray at most kBand cells from
+// the diagonal: a candidate is a few edits from the token.
+double OcrModel::Cost(std::string_view observed, std::string_view word) const {
+    const size_t n = observed.size(), m = word.size();
+    if (n > kMostCharacters || m > kMostCharacters || start_.empty()) return kInfinite;
+    constexpr size_t kBand = 6;
+    if (n > m + kBand || m > n + kBand) return kInfinite;
+    std::vector<double> cost((m + 1) * (n + 1), kInfinite);
+    auto at = [&](size_t i, size_t j) -> double& { return cost[i * (n + 1) + j]; };
+    at(0, 0) = 0;
+    auto relax = [&](size_t i, size_t j, double value) {
+        if (value < at(i, j)) at(i, j) = value;
+    };
+    for (size_t i = 0; i <= m; ++i) {
+        size_t low = i > kBand ? i - kBand : 0, high = std::min(n, i + kBand);
+        for (size_t j = low; j <= high; ++j) {
+            double here = at(i, j);
+            if (here == kInfinite) continue;
+            if (i < m && j < n) {
+                unsigned char w = static_cast<unsigned char>(word[i]);
+                unsigned char o = static_cast<unsigned char>(observed[j]);
+                double step = w == o                           ? generic_.match
+                              : BaseLetter(w) == BaseLetter(o) ? generic_.accent
+                                                               : generic_.substitute;
+                relax(i + 1, j + 1, here + step);
+            }
+            if (i < m) relax(i + 1, j, here + (word[i] == ' ' ? generic_.split : generic_.remove));
+            if (j < n) relax(i, j + 1, here + generic_.insert);
+            if (i + 1 < m && j + 1 < n && word[i] == observed[j + 1] &&
+                word[i + 1] == observed[j]) {
+                relax(i + 2, j + 2, here + generic_.transpose);
+            }
+            auto tryConfusions = [&](size_t read, size_t meant) {
+                size_t key = read * 257 + meant;
+                for (uint32_t k = start_[key]; k < start_[key + 1]; ++k) {
+                    const Confusion& c = confusions_[order_[k]];
+                    if (j + c.read.size() > n || observed.compare(j, c.read.size(), c.read) != 0) {
+                        continue;
+                    }
+                    if (i + c.meant.size() > m || word.compare(i, c.meant.size(), c.meant) != 0) {
+                        continue;
+                    }
+                    relax(i + c.meant.size(), j + c.read.size(), here + c.cost);
+                }
+            };
+            size_t read = j < n ? static_cast<unsigned char>(observed[j]) : 256;
+            size_t meant = i < m ? static_cast<unsigned char>(word[i]) : 256;
+            if (read != 256 && meant != 256) tryConfusions(read, meant);
+            if (read != 256) tryConfusions(read, 256);
+            if (meant != 256) tryConfusions(256, meant);
+        }
+    }
+    return at(m, n);
+}
+
+double TypingCost(std::string_view observed, std::string_view word) {
+    const size_t n = observed.size(), m = word.size();
+    if (n > kMostCharacters || m > kMostCharacters) return kInfinite;
+    std::vector<double> cost((m + 1) * (n + 1), kInfinite);
+    auto at = [&](size_t i, size_t j) -> double& { return cost[i * (n + 1) + j]; };
+    at(0, 0) = 0;
+    for (size_t i = 0; i <= m; ++i) {
+        for (size_t j = 0; j <= n; ++j) {
+            double best = at(i, j);
+            if (i > 0 && j > 0) {
+                char w = word[i - 1], o = observed[j - 1];
+                best = std::min(
+                    best, at(i - 1, j - 1) + (w == o ? kTypeMatch : TypeSubstituteCost(o, w)));
+            }
+            if (i > 0) {
+                bool doubled = i >= 2 && word[i - 1] == word[i - 2];
+                best = std::min(best, at(i - 1, j) + (doubled ? kTypeDoubled : kTypeDelete));
+            }
+            if (j > 0) {
+                bool doubled = j >= 2 && observed[j - 1] == observed[j - 2];
+                best = std::min(best, at(i, j - 1) + (doubled ? kTypeDoubled : kTypeInsert));
+            }
+            if (i > 1 && j > 1 && word[i - 1] == observed[j - 2] &&
+                word[i - 2] == observed[j - 1]) {
+                best = std::min(best, at(i - 2, j - 2) + kTypeTranspose);
+            }
+            at(i, j) = best;
+        }
+    }
+    return at(m, n);
+}
+
+}  // namespace orthcorrect

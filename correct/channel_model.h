@@ -1,0 +1,81 @@
+// The error models of the correction layer: how likely an observed token is
+// when a word was meant, P(observed | word), as a cost in nats (-ln P).
+//
+// The OCR model is learned: substitutions of strings of up to two characters
+// (rn -> m, li -> h, l -> 1, an empty string for a dropped or an added
+// letter), each with its cost. Its file (text, LF line ends) has a first line
+// "#orth-confusions 1", then lines "@NAME<TAB>COST" for the costs of the
+// generic operations (match, substitute, insert, delete, transpose, accent,
+// split) and lines "MEANT<TAB>READ<TAB>COST" for the learned substitutions.
+// Bytes of 0x80 and above are written \xHH; an empty MEANT or READ is an
+// inserted or a dropped string. Example:
+//   #orth-confusions 1
+//   @match	0.004
+//   rn	m	3.2
+//   i		4.9
+//
+// The typing model is fixed: keyboard neighbours, doubled letters, vowels
+// and swapped neighbours cost less than other edits.
+#ifndef ORTH_CORRECT_CHANNEL_MODEL_H
+#define ORTH_CORRECT_CHANNEL_MODEL_H
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orthcorrect {
+
+// The costs of the operations that every alignment may use.
+struct GenericCosts {
+    double match = 0.01;
+    double substitute = 7.0;
+    double insert = 7.5;
+    double remove = 7.5;
+    double transpose = 8.0;
+    double accent = 3.0;  // a letter read with another accent, or without one
+    double split = 4.0;   // two words read as one
+};
+
+// One learned substitution: `meant` was read as `read`.
+struct Confusion {
+    std::string meant;
+    std::string read;
+    double cost;
+};
+
+class OcrModel {
+  public:
+    // Reads a model from the text of a confusions file; false when it is not
+    // one.
+    bool Parse(std::string_view text);
+    bool Load(const std::string& path);
+
+    // -ln P(observed | word) under the cheapest alignment.
+    double Cost(std::string_view observed, std::string_view word) const;
+    const GenericCosts& generic() const { return generic_; }
+    // The learned substitutions whose read side starts at `pos` of the
+    // observed token, for generating candidates.
+    const std::vector<Confusion>& confusions() const { return confusions_; }
+
+  private:
+    GenericCosts generic_;
+    std::vector<Confusion> confusions_;
+    // The confusions by the first bytes of their read and meant sides (256
+    // for an empty side): those of key read * 257 + meant are
+    // order_[start_[key] .. start_[key + 1]).
+    static constexpr size_t kKeys = 257 * 257;
+    std::vector<uint32_t> start_;
+    std::vector<uint32_t> order_;
+};
+
+// -ln P(observed | word) for a typing error: one or two slips of the keys.
+double TypingCost(std::string_view observed, std::string_view word);
+
+// The base letter of a Windows-1252 character (é -> e), the character itself
+// when it has none.
+unsigned char BaseLetter(unsigned char c);
+
+}  // namespace orthcorrect
+
+#endif

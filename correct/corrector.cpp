@@ -1,0 +1,548 @@
+#include "correct/corrector.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "orth.h"
+
+namespace orthcorrect {
+
+struct Corrector::Scored {
+    std::string form;  // lower case, or the engine's own form
+    Source source = Source::kOcr;
+    bool fromEngine = false;
+    uint8_t distance = 3;
+    double score = -1e9;
+};
+
+namespace {
+
+constexpr size_t kWordBuffer = 81;
+constexpr size_t kMostCharacters = 80;
+// Suggestion depths asked of the engine: the edit stages, and every lexicon.
+constexpr int16_t kEngineDepths[] = {10, 30};
+constexpr int kMostEngineSuggestions = 5;
+// Candidates one edit away come from all the word priors, two edits away
+// from the words of the lists up to this size.
+constexpr uint8_t kAnyLevel = 255;
+constexpr uint8_t kCommonLevel = 70;
+// How many candidates get the full alignment, and how many are checked.
+constexpr size_t kMostAligned = 80;
+constexpr size_t kMostChecked = 40;
+// Confusion variants outside the priors that are checked with the engine.
+constexpr size_t kMostUnlistedVariants = 12;
+
+// The share of running text that the words of each word list size cover
+// (the words of a list that no smaller list holds); a word of a size gets
+// an equal part of its share.
+struct LevelShare {
+    uint8_t level;
+    double share;
+};
+constexpr LevelShare kLevelShares[] = {
+    {35, 0.90}, {50, 0.05}, {70, 0.025}, {80, 0.015}, {95, 0.01},
+};
+constexpr double kOtherLevelShare = 0.01;
+// P(word) for a word that no list holds, such as a word of the caller's own.
+constexpr double kUnlistedChance = 2e-9;
+// The mixture of the three priors: counted prose, word list sizes, and the
+// words read correctly in the same text (when there is one).
+constexpr double kCountedWeight = 0.5;
+constexpr double kLevelWeight = 0.5;
+constexpr double kTextWeight = 0.3;
+// The chance that a reported word is right as it is (a name, a term): an
+// unknown word of that many letters.
+constexpr double kKeepBase = -11.0;
+constexpr double kKeepPerLetter = -1.0;
+constexpr double kRepeatedKeepBonus = 4.0;
+// A word that the session accepts only Capitalised or in capitals, offered
+// for a word in lower case.
+constexpr double kCaseChangePenalty = 4.0;
+// The mixture of the two error models: for a word asked about, which may
+// have been typed or read, and for a text read from print.
+constexpr double kOcrShare = 0.6;
+constexpr double kTextOcrShare = 0.98;
+// A Capitalised word inside a sentence is more likely a name than a misread.
+constexpr double kCapitalisedKeepBonus = 3.0;
+
+bool IsLetter(unsigned char c) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return true;
+    if (c == 0x8A || c == 0x8C || c == 0x8E || c == 0x9A || c == 0x9C || c == 0x9E || c == 0x9F) {
+        return true;
+    }
+    return c >= 0xC0 && c != 0xD7 && c != 0xF7;
+}
+bool IsUpper(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || c == 0x8A || c == 0x8C || c == 0x8E || c == 0x9F ||
+           (c >= 0xC0 && c <= 0xDE && c != 0xD7);
+}
+bool IsWordCharacter(unsigned char c) {
+    return IsLetter(c) || (c >= '0' && c <= '9');
+}
+bool IsJoiner(unsigned char c) {
+    return c == '\'' || c == '-' || c == 0x92;
+}
+unsigned char Lower(unsigned char c) {
+    if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
+    if (c == 0x8A || c == 0x8C || c == 0x8E) return static_cast<unsigned char>(c + 16);
+    if (c == 0x9F) return 0xFF;
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 32);
+    return c;
+}
+unsigned char Upper(unsigned char c) {
+    if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
+    if (c == 0x9A || c == 0x9C || c == 0x9E) return static_cast<unsigned char>(c - 16);
+    if (c == 0xFF) return 0x9F;
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 32);
+    return c;
+}
+
+enum class CasePattern { kAsIs, kCapital, kCapitals };
+
+CasePattern PatternOf(std::string_view word) {
+    size_t letters = 0, upper = 0;
+    for (char c : word) {
+        auto u = static_cast<unsigned char>(c);
+        if (!IsLetter(u)) continue;
+        ++letters;
+        if (IsUpper(u)) ++upper;
+    }
+    if (letters >= 2 && upper == letters) return CasePattern::kCapitals;
+    if (!word.empty() && IsUpper(static_cast<unsigned char>(word[0])) && upper == 1) {
+        return CasePattern::kCapital;
+    }
+    return CasePattern::kAsIs;
+}
+
+std::string ApplyPattern(CasePattern pattern, std::string word) {
+    if (pattern == CasePattern::kCapitals) {
+        for (char& c : word) c = static_cast<char>(Upper(static_cast<unsigned char>(c)));
+    } else if (pattern == CasePattern::kCapital && !word.empty()) {
+        word[0] = static_cast<char>(Upper(static_cast<unsigned char>(word[0])));
+    }
+    return word;
+}
+
+// ln(e^-a * share + e^-b * (1 - share)), stable for large costs.
+double MixtureCost(double ocr, double typing, double ocrShare) {
+    double a = ocr - std::log(ocrShare);
+    double b = typing - std::log(1 - ocrShare);
+    double low = std::min(a, b);
+    if (!std::isfinite(low)) return low;
+    return low - std::log(std::exp(low - a) + std::exp(low - b));
+}
+
+// Parts of a split that may have one letter: a, and I where the token has
+// a capital.
+bool OneLetterWord(std::string_view part, bool capital) {
+    return part == "a" || (part == "i" && capital);
+}
+
+// Words run together by a lost blank are mostly short ones (inthe, itis);
+// two long words together are more often a compound the lists lack.
+constexpr double kCompoundPenaltyPerLetter = 2.0;
+constexpr size_t kShortPart = 3;
+
+double CompoundPenalty(std::string_view joined) {
+    size_t space = joined.find(' ');
+    if (space == std::string_view::npos) return 0;
+    size_t shorter = std::min(space, joined.size() - space - 1);
+    return shorter > kShortPart
+               ? kCompoundPenaltyPerLetter * static_cast<double>(shorter - kShortPart)
+               : 0;
+}
+
+}  // namespace
+
+const char* SourceName(Source source) {
+    switch (source) {
+        case Source::kAutoChange:
+            return "auto-change";
+        case Source::kOcr:
+            return "ocr";
+        case Source::kTyping:
+            return "typing";
+        case Source::kEngine:
+            return "engine";
+        case Source::kSplit:
+            return "split";
+        case Source::kStrayMark:
+            return "stray-mark";
+    }
+    return "unknown";
+}
+
+std::string ToLower(std::string_view word) {
+    std::string lower(word);
+    for (char& c : lower) c = static_cast<char>(Lower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+Corrector::Corrector(int16_t session, WordPriors priors, OcrModel ocr)
+    : session_(session), ocrShare_(kOcrShare), priors_(std::move(priors)), ocr_(std::move(ocr)) {
+    std::vector<size_t> perLevel(256, 0);
+    for (uint32_t e = 0; e < priors_.size(); ++e) ++perLevel[priors_.EntryLevel(e)];
+    for (size_t level = 0; level < 256; ++level) {
+        double share = kOtherLevelShare;
+        for (const LevelShare& s : kLevelShares) {
+            if (s.level == level) share = s.share;
+        }
+        levelChance_[level] =
+            perLevel[level] == 0 ? 0 : share / static_cast<double>(perLevel[level]);
+    }
+}
+
+void Corrector::NoteCorrectWord(std::string_view word) {
+    ++seen_[ToLower(word)];
+    ++seenTotal_;
+}
+
+double Corrector::WordPrior(std::string_view lowerWord) const {
+    uint8_t level = priors_.Level(lowerWord);
+    double listed = level == 0 ? kUnlistedChance : levelChance_[level];
+    double counted = priors_.TotalCount() == 0 ? listed
+                                               : static_cast<double>(priors_.Count(lowerWord)) /
+                                                     static_cast<double>(priors_.TotalCount());
+    double chance = kCountedWeight * counted + kLevelWeight * listed;
+    if (seenTotal_ > 0) {
+        auto seen = seen_.find(std::string(lowerWord));
+        double inText = seen == seen_.end() ? 0 : seen->second / static_cast<double>(seenTotal_);
+        chance = (1 - kTextWeight) * chance + kTextWeight * inText;
+    }
+    return std::log(chance);
+}
+
+// Two words have the product of their priors.
+double Corrector::Prior(std::string_view lowerWord) const {
+    size_t space = lowerWord.find(' ');
+    if (space == std::string_view::npos) return WordPrior(lowerWord);
+    return WordPrior(lowerWord.substr(0, space)) + WordPrior(lowerWord.substr(space + 1));
+}
+
+double Corrector::KeepScore(std::string_view lower) const {
+    double score = kKeepBase + kKeepPerLetter * static_cast<double>(lower.size()) + keepBonus_;
+    auto repeated = flagged_.find(std::string(lower));
+    if (repeated != flagged_.end() && repeated->second > 1) {
+        score += kRepeatedKeepBonus * std::log2(static_cast<double>(repeated->second));
+    }
+    return score;
+}
+
+void Corrector::Score(const std::string& lower, Scored& candidate) const {
+    std::string key = ToLower(candidate.form);
+    double ocr = ocr_.Cost(lower, key);
+    double typing = TypingCost(lower, key);
+    candidate.score = Prior(key) - MixtureCost(ocr, typing, ocrShare_) - CompoundPenalty(key);
+    if (candidate.source == Source::kOcr || candidate.source == Source::kEngine) {
+        bool typed = typing + std::log(ocrShare_ / (1 - ocrShare_)) < ocr;
+        if (!candidate.fromEngine || candidate.distance <= 2) {
+            candidate.source = typed ? Source::kTyping : Source::kOcr;
+        }
+    }
+}
+
+bool Corrector::Accepted(const std::string& form, std::string* accepted, bool* caseChanged) const {
+    char replacement[kWordBuffer];
+    size_t start = 0;
+    accepted->clear();
+    *caseChanged = false;
+    // A candidate of two words is accepted when each word is.
+    while (start <= form.size()) {
+        size_t space = form.find(' ', start);
+        if (space == std::string::npos) space = form.size();
+        std::string part = form.substr(start, space - start);
+        if (part.empty() || part.size() > kMostCharacters) return false;
+        replacement[0] = '\0';
+        int16_t result = ORTH_CheckWord(session_, part.c_str(), replacement,
+                                        static_cast<int16_t>(sizeof replacement));
+        if (result == (KODA_CHECK_MISSPELLED | KODA_CHECK_CAPITALIZATION) &&
+            replacement[0] != '\0') {
+            part = replacement;  // the word exists Capitalised or in capitals
+            *caseChanged = true;
+        } else if (result != KODA_CHECK_OK) {
+            return false;
+        }
+        if (!accepted->empty()) accepted->push_back(' ');
+        *accepted += part;
+        start = space + 1;
+    }
+    return true;
+}
+
+void Corrector::AddEngineSuggestions(const std::string& word,
+                                     std::unordered_map<std::string, Scored>& found) {
+    char list[kMostEngineSuggestions * kWordBuffer + 1];
+    for (int16_t depth : kEngineDepths) {
+        int16_t count = 0;
+        uint16_t scores[kMostEngineSuggestions] = {};
+        list[0] = '\0';
+        ORTH_Suggest(session_, word.c_str(), list, static_cast<int32_t>(sizeof list), depth, &count,
+                     scores);
+        const char* entry = list;
+        for (int16_t i = 0; i < count; ++i) {
+            std::string suggestion = entry;
+            entry += suggestion.size() + 1;
+            std::string key = ToLower(suggestion);
+            auto [it, added] = found.try_emplace(key);
+            if (added) {
+                it->second.form = suggestion;
+                it->second.source =
+                    suggestion.find(' ') != std::string::npos ? Source::kSplit : Source::kEngine;
+            }
+            it->second.fromEngine = true;
+        }
+    }
+}
+
+// Learned substitutions applied once to the observed token: the variants
+// that the priors hold, and the cheapest of the others, which may be words of
+// the caller's own lexicons.
+void Corrector::AddConfusionVariants(const std::string& lower,
+                                     std::unordered_map<std::string, Scored>& found) {
+    std::vector<std::pair<double, std::string>> unlisted;
+    for (size_t j = 0; j <= lower.size(); ++j) {
+        for (const Confusion& c : ocr_.confusions()) {
+            if (j + c.read.size() > lower.size() || lower.compare(j, c.read.size(), c.read) != 0) {
+                continue;
+            }
+            std::string variant = lower.substr(0, j) + c.meant + lower.substr(j + c.read.size());
+            if (variant.empty() || variant.size() > kMostCharacters) continue;
+            if (found.count(variant) != 0) continue;
+            if (priors_.Level(variant) != 0) {
+                found.try_emplace(variant).first->second.form = variant;
+            } else {
+                unlisted.emplace_back(c.cost, std::move(variant));
+            }
+        }
+    }
+    std::sort(unlisted.begin(), unlisted.end());
+    for (size_t k = 0; k < unlisted.size() && k < kMostUnlistedVariants; ++k) {
+        auto [it, added] = found.try_emplace(unlisted[k].second);
+        if (added) it->second.form = unlisted[k].second;
+    }
+}
+
+// Words run together, and two words joined by a stray ' or -.
+void Corrector::AddSplits(const std::string& lower, bool capital,
+                          std::unordered_map<std::string, Scored>& found) {
+    for (size_t cut = 1; cut < lower.size(); ++cut) {
+        std::string left = lower.substr(0, cut);
+        bool stray = IsJoiner(static_cast<unsigned char>(lower[cut]));
+        std::string right = lower.substr(stray ? cut + 1 : cut);
+        if (right.empty()) continue;
+        auto usable = [&](const std::string& part) {
+            if (part.size() == 1 && !OneLetterWord(part, &part == &left && capital)) return false;
+            return priors_.Level(part) != 0;
+        };
+        if (!usable(left) || !usable(right)) continue;
+        std::string joined = left + " " + right;
+        Scored& candidate = found[joined];
+        candidate.form = joined;
+        candidate.source = stray ? Source::kStrayMark : Source::kSplit;
+    }
+}
+
+void Corrector::Gather(const std::string& lower, bool capital,
+                       std::unordered_map<std::string, Scored>& found) {
+    std::vector<NearWord> near;
+    priors_.Near(lower, 1, kAnyLevel, near);
+    priors_.Near(lower, 2, kCommonLevel, near);
+    // The full alignment is dear: the nearest and most common words get it.
+    auto bound = [&](const NearWord& w) {
+        return WordPrior(priors_.Word(w.entry)) - 3.0 * w.distance;
+    };
+    if (near.size() > kMostAligned) {
+        std::nth_element(near.begin(), near.begin() + kMostAligned, near.end(),
+                         [&](const NearWord& a, const NearWord& b) { return bound(a) > bound(b); });
+        near.resize(kMostAligned);
+    }
+    for (const NearWord& w : near) {
+        const std::string& word = priors_.Word(w.entry);
+        if (word == lower) continue;
+        auto [it, added] = found.try_emplace(word);
+        if (added) it->second.form = word;
+        it->second.distance = std::min(it->second.distance, w.distance);
+    }
+    AddConfusionVariants(lower, found);
+    AddSplits(lower, capital, found);
+}
+
+std::vector<Candidate> Corrector::Rank(std::string_view word, size_t most) {
+    std::vector<Candidate> ranked;
+    if (word.empty() || word.size() > kMostCharacters || most == 0) return ranked;
+    std::string given(word);
+    char replacement[kWordBuffer] = {};
+    int16_t result = ORTH_CheckWord(session_, given.c_str(), replacement,
+                                    static_cast<int16_t>(sizeof replacement));
+    if (result < 0) return ranked;
+    if ((result & KODA_CHECK_AUTO_CHANGE) != 0 && replacement[0] != '\0') {
+        ranked.push_back({replacement, 1.0, Source::kAutoChange, 0.0});
+        if (ranked.size() >= most) return ranked;
+    }
+
+    std::string lower = ToLower(given);
+    std::unordered_map<std::string, Scored> found;
+    Gather(lower, IsUpper(static_cast<unsigned char>(given[0])), found);
+    AddEngineSuggestions(given, found);
+    std::vector<Scored> list;
+    list.reserve(found.size());
+    for (auto& [key, candidate] : found) {
+        if (key == lower) continue;
+        Score(lower, candidate);
+        list.push_back(std::move(candidate));
+    }
+    std::sort(list.begin(), list.end(), [](const Scored& a, const Scored& b) {
+        return a.score != b.score ? a.score > b.score : a.form < b.form;
+    });
+
+    CasePattern pattern = PatternOf(given);
+    double keep = KeepScore(lower);
+    std::vector<Scored> accepted;
+    // The engine's own suggestions are checked whatever the budget: in a
+    // session with small lexicons most words of the priors fail the check.
+    size_t checks = 0;
+    for (size_t k = 0; k < list.size() && accepted.size() < most; ++k) {
+        if (!list[k].fromEngine && checks++ >= kMostChecked) continue;
+        std::string form = ApplyPattern(pattern, list[k].form);
+        std::string checked;
+        bool caseChanged = false;
+        if (!Accepted(form, &checked, &caseChanged) || checked == given) continue;
+        if (caseChanged) list[k].score -= kCaseChangePenalty;
+        bool repeated = false;
+        for (const Candidate& c : ranked) repeated = repeated || c.word == checked;
+        if (repeated) continue;
+        list[k].form = checked;
+        accepted.push_back(list[k]);
+        ranked.push_back({checked, 0.0, list[k].source, list[k].score});
+    }
+    std::stable_sort(ranked.begin(), ranked.end(), [](const Candidate& a, const Candidate& b) {
+        if ((a.source == Source::kAutoChange) != (b.source == Source::kAutoChange)) {
+            return a.source == Source::kAutoChange;
+        }
+        return a.score > b.score;
+    });
+    // Confidences: each candidate's share of the chance, beside the chance
+    // that the word is right as it is.
+    double top = keep;
+    for (const Scored& c : accepted) top = std::max(top, c.score);
+    double total = std::exp(keep - top);
+    for (const Scored& c : accepted) total += std::exp(c.score - top);
+    for (Candidate& c : ranked) {
+        if (c.source != Source::kAutoChange) c.confidence = std::exp(c.score - top) / total;
+    }
+    return ranked;
+}
+
+namespace {
+
+struct Token {
+    size_t offset, length;
+    int16_t result;
+    std::string replacement;
+    bool capitalisedInSentence;  // Capitalised, and not the first word of a sentence
+};
+
+// The next word of a text from pos: letters and digits, with single
+// apostrophes or hyphens between them. Its length is 0 at the end.
+Token NextToken(std::string_view text, size_t& pos) {
+    while (pos < text.size() && !IsWordCharacter(static_cast<unsigned char>(text[pos]))) ++pos;
+    size_t end = pos;
+    while (end < text.size()) {
+        auto c = static_cast<unsigned char>(text[end]);
+        if (IsWordCharacter(c)) {
+            ++end;
+        } else if (IsJoiner(c) && end + 1 < text.size() &&
+                   IsWordCharacter(static_cast<unsigned char>(text[end + 1]))) {
+            end += 2;
+        } else {
+            break;
+        }
+    }
+    Token token{pos, end - pos, 0, {}, false};
+    pos = end;
+    return token;
+}
+
+bool StartsSentence(std::string_view text, size_t offset) {
+    while (offset > 0) {
+        auto c = static_cast<unsigned char>(text[--offset]);
+        if (c == '.' || c == '!' || c == '?' || c == ':') return true;
+        if (IsWordCharacter(c) || c == ',' || c == ';') return false;
+    }
+    return true;
+}
+
+// Names written with capitals inside (McDonald, PostScript): left alone.
+bool HasInnerCapital(std::string_view word) {
+    for (size_t k = 1; k < word.size(); ++k) {
+        if (IsUpper(static_cast<unsigned char>(word[k])) &&
+            !IsUpper(static_cast<unsigned char>(word[k - 1]))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::vector<TextCorrection> Corrector::CorrectText(std::string_view text, double minConfidence) {
+    ForgetText();
+    std::vector<Token> tokens;
+    for (size_t pos = 0;;) {
+        Token token = NextToken(text, pos);
+        if (token.length == 0) break;
+        if (token.length > kMostCharacters) continue;
+        std::string word(text.substr(token.offset, token.length));
+        char replacement[kWordBuffer] = {};
+        token.result = ORTH_CheckWord(session_, word.c_str(), replacement,
+                                      static_cast<int16_t>(sizeof replacement));
+        if (token.result == KODA_CHECK_MISSPELLED && word.find('\x92') != std::string::npos) {
+            std::string plain = word;
+            std::replace(plain.begin(), plain.end(), '\x92', '\'');
+            if (ORTH_CheckWord(session_, plain.c_str(), nullptr, 0) == KODA_CHECK_OK) {
+                token.result = KODA_CHECK_OK;
+            }
+        }
+        if (token.result == KODA_CHECK_OK) {
+            NoteCorrectWord(word);
+            continue;
+        }
+        if (token.result < 0) continue;
+        token.replacement = replacement;
+        token.capitalisedInSentence =
+            PatternOf(word) == CasePattern::kCapital && !StartsSentence(text, token.offset);
+        if ((token.result & KODA_CHECK_MISSPELLED) != 0) ++flagged_[ToLower(word)];
+        tokens.push_back(std::move(token));
+    }
+
+    // The text was read from print: the OCR model explains its errors.
+    double savedShare = ocrShare_;
+    ocrShare_ = kTextOcrShare;
+    std::vector<TextCorrection> corrections;
+    std::unordered_map<std::string, std::vector<Candidate>> ranked;
+    for (const Token& token : tokens) {
+        std::string word(text.substr(token.offset, token.length));
+        if ((token.result & KODA_CHECK_AUTO_CHANGE) != 0 && !token.replacement.empty()) {
+            corrections.push_back(
+                {token.offset, token.length, word, token.replacement, 1.0, Source::kAutoChange});
+            continue;
+        }
+        if (token.result != KODA_CHECK_MISSPELLED || HasInnerCapital(word)) continue;
+        std::string key = word + (token.capitalisedInSentence ? "\n" : "");
+        auto it = ranked.find(key);
+        if (it == ranked.end()) {
+            keepBonus_ = token.capitalisedInSentence ? kCapitalisedKeepBonus : 0;
+            it = ranked.emplace(key, Rank(word, 1)).first;
+            keepBonus_ = 0;
+        }
+        if (it->second.empty() || it->second[0].confidence < minConfidence) continue;
+        const Candidate& best = it->second[0];
+        corrections.push_back(
+            {token.offset, token.length, word, best.word, best.confidence, best.source});
+    }
+    ocrShare_ = savedShare;
+    return corrections;
+}
+
+}  // namespace orthcorrect

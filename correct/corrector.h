@@ -1,0 +1,107 @@
+// The correction layer: ranked corrections for a word, and the corrections
+// to apply to a text, over an engine session reached only through the
+// exported ORTH_ functions.
+//
+// A candidate is ranked by a noisy-channel score, ln P(word) - cost, where
+// P(word) comes from the word priors (the size of the smallest word list
+// that holds the word, raised for words read correctly elsewhere in the
+// text) and the cost is -ln P(observed | word) under a mixture of the OCR
+// model and the typing model. Every candidate passes ORTH_CheckWord in the
+// caller's session before it is offered, so the caller's lexicons,
+// exclusions and auto-changes hold.
+#ifndef ORTH_CORRECT_CORRECTOR_H
+#define ORTH_CORRECT_CORRECTOR_H
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "correct/channel_model.h"
+#include "correct/word_priors.h"
+
+namespace orthcorrect {
+
+// Where a correction comes from. The values are those of the C interface.
+enum class Source : uint16_t {
+    kAutoChange = 1,  // an auto-change entry of the caller's lexicons
+    kOcr = 2,         // a reading error of the OCR model
+    kTyping = 3,      // a typing slip
+    kEngine = 4,      // the engine's own suggestions
+    kSplit = 5,       // words run together
+    kStrayMark = 6,   // a stray ' or - between two words
+};
+const char* SourceName(Source source);
+
+struct Candidate {
+    std::string word;   // Windows-1252, in the case of the observed word
+    double confidence;  // 0 to 1
+    Source source;
+    double score;  // the noisy-channel score, ln P(word) - cost
+};
+
+struct TextCorrection {
+    size_t offset;  // of the token in the text
+    size_t length;
+    std::string original;
+    std::string replacement;
+    double confidence;
+    Source source;
+};
+
+class Corrector {
+  public:
+    Corrector(int16_t session, WordPriors priors, OcrModel ocr);
+
+    // The ranked candidates for a word, at most `most`, best first; the
+    // confidences of a word's candidates add up to at most 1 (the rest is
+    // the chance that the word is right as it is).
+    std::vector<Candidate> Rank(std::string_view word, size_t most);
+
+    // The corrections of a text whose confidence is at least minConfidence,
+    // in text order; auto-changes always.
+    std::vector<TextCorrection> CorrectText(std::string_view text, double minConfidence);
+
+    // Words read correctly raise the prior of the same word elsewhere.
+    void NoteCorrectWord(std::string_view word);
+    void ForgetText() {
+        seen_.clear();
+        seenTotal_ = 0;
+        flagged_.clear();
+    }
+
+  private:
+    struct Scored;
+    void Gather(const std::string& lower, bool capital,
+                std::unordered_map<std::string, Scored>& found);
+    void AddEngineSuggestions(const std::string& word,
+                              std::unordered_map<std::string, Scored>& found);
+    void AddConfusionVariants(const std::string& lower,
+                              std::unordered_map<std::string, Scored>& found);
+    void AddSplits(const std::string& lower, bool capital,
+                   std::unordered_map<std::string, Scored>& found);
+    double Prior(std::string_view lowerWord) const;
+    double WordPrior(std::string_view lowerWord) const;
+    void Score(const std::string& lower, Scored& candidate) const;
+    // The form of a candidate that the session accepts, or nothing.
+    bool Accepted(const std::string& form, std::string* accepted, bool* caseChanged) const;
+    double KeepScore(std::string_view lower) const;
+
+    int16_t session_;
+    double ocrShare_;       // of the OCR model in the mixture of error models
+    double keepBonus_ = 0;  // for the word being ranked: more likely right as it is
+    WordPriors priors_;
+    OcrModel ocr_;
+    double levelChance_[256] = {};               // P(word) of a word of each list size
+    std::unordered_map<std::string, int> seen_;  // lower-case words read correctly
+    uint64_t seenTotal_ = 0;
+    std::unordered_map<std::string, int> flagged_;  // lower-case tokens reported in the text
+};
+
+// Lower-case Windows-1252.
+std::string ToLower(std::string_view word);
+
+}  // namespace orthcorrect
+
+#endif

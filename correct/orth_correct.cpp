@@ -1,0 +1,125 @@
+// The C interface of the correction layer: records and result codes around
+// the Corrector, with no exception leaving a function.
+#include "orth_correct.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "correct/corrector.h"
+#include "orth.h"
+
+struct OrthCorrector {
+    orthcorrect::Corrector corrector;
+};
+
+namespace {
+
+constexpr int32_t kPerMille = 1000;
+
+void CopyWord(const std::string& word, char* out) {
+    size_t length = std::min(word.size(), static_cast<size_t>(ORTH_CORRECT_WORD_SIZE - 1));
+    std::memcpy(out, word.data(), length);
+    out[length] = '\0';
+}
+
+uint16_t PerMille(double confidence) {
+    double value = confidence * kPerMille + 0.5;
+    if (value < 0) return 0;
+    return static_cast<uint16_t>(value > kPerMille ? kPerMille : value);
+}
+
+// Why a model file did not load: it cannot be read, or it is no model file.
+int16_t FileFailure(const std::string& path) {
+    std::ifstream probe(path, std::ios::binary);
+    return probe ? KODA_ERR_BAD_FORMAT : KODA_ERR_OPEN_FAILED;
+}
+
+}  // namespace
+
+int16_t OrthCorrectOpen(int16_t sessionId, const char* modelFolder, OrthCorrector** corrector) {
+    if (modelFolder == nullptr || corrector == nullptr) return KODA_ERR_BAD_ARGUMENT;
+    *corrector = nullptr;
+    if (ORTH_GetOption(sessionId, KODA_OPT_SPELL_CHECK) < 0) return KODA_ERR_BAD_SESSION;
+    try {
+        std::string folder(modelFolder);
+        orthcorrect::WordPriors priors;
+        orthcorrect::OcrModel ocr;
+        std::string priorsPath = folder + "/en_US.priors";
+        if (!priors.Load(priorsPath)) return FileFailure(priorsPath);
+        std::string countsPath = folder + "/en_US.counts";
+        if (!priors.LoadCounts(countsPath)) return FileFailure(countsPath);
+        std::string ocrPath = folder + "/ocr.confusions";
+        if (!ocr.Load(ocrPath)) return FileFailure(ocrPath);
+        *corrector =
+            new OrthCorrector{orthcorrect::Corrector(sessionId, std::move(priors), std::move(ocr))};
+        return KODA_OK;
+    } catch (const std::bad_alloc&) {
+        return KODA_ERR_NO_MEMORY;
+    } catch (...) {
+        return KODA_ERR_FAILED;
+    }
+}
+
+void OrthCorrectClose(OrthCorrector* corrector) {
+    delete corrector;
+}
+
+int32_t OrthCorrectWord(OrthCorrector* corrector, const char* word,
+                        OrthCorrectCandidate* candidates, int32_t most) {
+    if (corrector == nullptr || word == nullptr || (candidates == nullptr && most > 0)) {
+        return KODA_ERR_BAD_ARGUMENT;
+    }
+    if (most <= 0) return 0;
+    try {
+        std::vector<orthcorrect::Candidate> ranked =
+            corrector->corrector.Rank(word, static_cast<size_t>(most));
+        int32_t count = 0;
+        for (const orthcorrect::Candidate& c : ranked) {
+            if (count >= most) break;
+            OrthCorrectCandidate& out = candidates[count++];
+            CopyWord(c.word, out.word);
+            out.confidence = PerMille(c.confidence);
+            out.source = static_cast<uint16_t>(c.source);
+        }
+        return count;
+    } catch (const std::bad_alloc&) {
+        return KODA_ERR_NO_MEMORY;
+    } catch (...) {
+        return KODA_ERR_FAILED;
+    }
+}
+
+int32_t OrthCorrectText(OrthCorrector* corrector, const char* text, int32_t length,
+                        uint16_t minConfidence, OrthCorrection* corrections, int32_t capacity) {
+    if (corrector == nullptr || text == nullptr || length < 0 ||
+        (corrections == nullptr && capacity > 0)) {
+        return KODA_ERR_BAD_ARGUMENT;
+    }
+    try {
+        std::vector<orthcorrect::TextCorrection> found =
+            corrector->corrector.CorrectText(std::string_view(text, static_cast<size_t>(length)),
+                                             static_cast<double>(minConfidence) / kPerMille);
+        for (size_t k = 0; k < found.size() && static_cast<int64_t>(k) < capacity; ++k) {
+            OrthCorrection& out = corrections[k];
+            out.offset = static_cast<int32_t>(found[k].offset);
+            out.length = static_cast<int32_t>(found[k].length);
+            CopyWord(found[k].replacement, out.replacement);
+            out.confidence = PerMille(found[k].confidence);
+            out.source = static_cast<uint16_t>(found[k].source);
+        }
+        return static_cast<int32_t>(found.size());
+    } catch (const std::bad_alloc&) {
+        return KODA_ERR_NO_MEMORY;
+    } catch (...) {
+        return KODA_ERR_FAILED;
+    }
+}
+
+const char* OrthCorrectSourceName(uint16_t source) {
+    if (source < 1 || source > 6) return "unknown";
+    return orthcorrect::SourceName(static_cast<orthcorrect::Source>(source));
+}

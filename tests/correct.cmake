@@ -1,0 +1,28 @@
+# The correction layer's tests: the layer linked statically beside the
+# engine, the fixed sample of OCR pairs against the built models, and a C
+# program over the two shared libraries.
+if(TARGET correct_test)
+  target_link_libraries(correct_test PRIVATE orth_correct_static)
+endif()
+if(TARGET correct_sample_test)
+  target_link_libraries(correct_sample_test PRIVATE orth_correct_static)
+  target_compile_definitions(correct_sample_test PRIVATE
+    ORTH_OCR_SAMPLE="${CMAKE_CURRENT_SOURCE_DIR}/data/ocr/sample.tsv")
+  add_dependencies(correct_sample_test orth_correct_models)
+  if(TARGET orth_lexicon_en_US)
+    add_dependencies(correct_sample_test orth_lexicon_en_US)
+  endif()
+endif()
+
+add_executable(correct_c_test correct_c_test.c)
+target_link_libraries(correct_c_test PRIVATE ORTHCorrect ORTH)
+target_compile_options(correct_c_test PRIVATE ${ORTH_WARNINGS})
+target_compile_definitions(correct_c_test PRIVATE ORTH_MODELS="${PROJECT_BINARY_DIR}/share/orth")
+add_dependencies(correct_c_test orth_correct_models)
+add_test(NAME correct_c_test COMMAND correct_c_test)
+
+if(TARGET correct_cli_test AND TARGET orth)
+  target_compile_definitions(correct_cli_test PRIVATE ORTH_CLI_PATH="$<TARGET_FILE:orth>"
+    ORTH_CLI_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data/cli")
+  add_dependencies(correct_cli_test orth orth_lexicon_en_US orth_correct_models)
+endif()

@@ -1,0 +1,270 @@
+// The correction layer through its C interface, over a session with an
+// in-memory lexicon and small model files made in a temporary folder.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "orth.h"
+#include "orth_correct.h"
+#include "testutil.h"
+
+namespace {
+
+using orthtest::TempDir;
+using orthtest::WriteFile;
+
+constexpr uint16_t kLanguage = 24941;
+
+// Word priors: word and list size, sorted.
+const char* const kPriors =
+    "#orth-priors 1\n"
+    "a\t35\n"
+    "cart\t50\n"
+    "cat\t35\n"
+    "colour\t70\n"
+    "concede\t50\n"
+    "conceded\t50\n"
+    "concerned\t35\n"
+    "convened\t70\n"
+    "in\t35\n"
+    "of\t35\n"
+    "speak\t35\n"
+    "the\t35\n"
+    "to\t35\n"
+    "we\t35\n"
+    "you\t35\n";
+const char* const kCounts =
+    "#orth-counts 1\n"
+    "the\t500\n"
+    "of\t300\n"
+    "to\t250\n"
+    "a\t200\n"
+    "in\t180\n"
+    "you\t60\n"
+    "we\t40\n"
+    "speak\t5\n"
+    "concerned\t4\n";
+const char* const kConfusions =
+    "#orth-confusions 1\n"
+    "@match\t0.01\n"
+    "@substitute\t9\n"
+    "@insert\t9.5\n"
+    "@delete\t9.5\n"
+    "@split\t6\n"
+    "rn\tm\t2.5\n"
+    "y\tv\t4\n"
+    " \t\t4.5\n"
+    " \t'\t5\n";
+
+struct Ranked {
+    std::string word;
+    uint16_t confidence;
+    uint16_t source;
+};
+
+class CorrectTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        WriteFile(models_.File("en_US.priors"), kPriors);
+        WriteFile(models_.File("en_US.counts"), kCounts);
+        WriteFile(models_.File("ocr.confusions"), kConfusions);
+        session_ = ORTH_OpenSession();
+        ASSERT_GE(session_, 0);
+        lexicon_ = ORTH_CreateLex(session_, nullptr, kLanguage);
+        ASSERT_GE(lexicon_, 0);
+        for (const char* word : {"a", "cart", "concede", "conceded", "concerned", "convened", "in",
+                                 "of", "speak", "the", "to", "we", "you", "colour"}) {
+            ASSERT_EQ(ORTH_AddToLex(session_, lexicon_, word, KODA_ACTION_IGNORE, nullptr), 0);
+        }
+        ASSERT_EQ(OrthCorrectOpen(session_, models_.path().c_str(), &corrector_), KODA_OK);
+    }
+    void TearDown() override {
+        OrthCorrectClose(corrector_);
+        ORTH_CloseSession(session_);
+    }
+
+    std::vector<Ranked> Rank(const char* word, int32_t most = 5) {
+        std::vector<OrthCorrectCandidate> found(static_cast<size_t>(most));
+        int32_t count = OrthCorrectWord(corrector_, word, found.data(), most);
+        EXPECT_GE(count, 0);
+        std::vector<Ranked> list;
+        for (int32_t i = 0; i < count; ++i) {
+            list.push_back({found[i].word, found[i].confidence, found[i].source});
+        }
+        return list;
+    }
+
+    std::vector<std::string> Words(const char* word, int32_t most = 5) {
+        std::vector<std::string> words;
+        for (const Ranked& r : Rank(word, most)) words.push_back(r.word);
+        return words;
+    }
+
+    TempDir models_;
+    int16_t session_ = -1;
+    int16_t lexicon_ = -1;
+    OrthCorrector* corrector_ = nullptr;
+};
+
+TEST_F(CorrectTest, ReadingErrorsRankTheMeantWordFirst) {
+    struct Case {
+        const char* read;
+        const char* meant;
+        uint16_t source;
+    } cases[] = {
+        {"concemed", "concerned", ORTH_CORRECT_OCR},
+        {"Concemed", "Concerned", ORTH_CORRECT_OCR},  // in the case of the token
+        {"vou", "you", ORTH_CORRECT_OCR},
+        {"inthe", "in the", ORTH_CORRECT_SPLIT},
+        {"we'speak", "we speak", ORTH_CORRECT_STRAY_MARK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.read);
+        std::vector<Ranked> ranked = Rank(c.read);
+        ASSERT_FALSE(ranked.empty());
+        EXPECT_EQ(ranked[0].word, c.meant);
+        EXPECT_EQ(ranked[0].source, c.source);
+        uint32_t total = 0;
+        for (const Ranked& r : ranked) total += r.confidence;
+        EXPECT_LE(total, 1001u);  // the shares of one chance, rounded
+    }
+}
+
+TEST_F(CorrectTest, WordsRunTogetherMayHaveOneLetter) {
+    std::vector<Ranked> ranked = Rank("acart");
+    auto split = std::find_if(ranked.begin(), ranked.end(),
+                              [](const Ranked& r) { return r.word == "a cart"; });
+    ASSERT_NE(split, ranked.end());
+    EXPECT_EQ(split->source, ORTH_CORRECT_SPLIT);
+    EXPECT_LE(split - ranked.begin(), 1);
+}
+
+TEST_F(CorrectTest, CandidatesPassTheSessionCheck) {
+    auto offered = [&](const char* word) {
+        std::vector<std::string> words = Words("cst", 10);
+        return std::find(words.begin(), words.end(), word) != words.end();
+    };
+    // cat is in the priors but not in the session's lexicon.
+    EXPECT_FALSE(offered("cat"));
+    EXPECT_TRUE(offered("cart"));
+    // An excluded word is never offered, however near.
+    ASSERT_EQ(ORTH_AddToLex(session_, lexicon_, "cart", KODA_ACTION_EXCLUDE, nullptr), 0);
+    EXPECT_FALSE(offered("cart"));
+}
+
+TEST_F(CorrectTest, AnAutoChangeComesFirstWithFullConfidence) {
+    ASSERT_EQ(ORTH_AddToLex(session_, lexicon_, "color", KODA_ACTION_AUTO_CHANGE, "colour"), 0);
+    std::vector<Ranked> ranked = Rank("color");
+    ASSERT_FALSE(ranked.empty());
+    EXPECT_EQ(ranked[0].word, "colour");
+    EXPECT_EQ(ranked[0].confidence, 1000);
+    EXPECT_EQ(ranked[0].source, ORTH_CORRECT_AUTO_CHANGE);
+    EXPECT_STREQ(OrthCorrectSourceName(ranked[0].source), "auto-change");
+}
+
+TEST_F(CorrectTest, APersonalLexiconNeverLowersTheBundledWords) {
+    std::vector<std::string> before = Words("concemed");
+    ASSERT_GE(before.size(), 4u);
+    TempDir home;
+    int16_t personal = ORTH_CreateLex(session_, home.File("user.lex").c_str(), kLanguage);
+    ASSERT_GE(personal, 0);
+    for (const char* word : {"concemer", "concened", "conceme", "coneemed", "concemedx"}) {
+        ASSERT_EQ(ORTH_AddToLex(session_, personal, word, KODA_ACTION_IGNORE, nullptr), 0);
+    }
+    // The words that the layer finds itself (near the token in the priors)
+    // keep their order and places among themselves.
+    std::vector<std::string> after = Words("concemed", 10);
+    std::vector<std::string> bundled;
+    for (const std::string& w : after) {
+        if (std::find(before.begin(), before.begin() + 4, w) != before.begin() + 4) {
+            bundled.push_back(w);
+        }
+    }
+    EXPECT_EQ(bundled, std::vector<std::string>(before.begin(), before.begin() + 4));
+    EXPECT_EQ(after[0], before[0]);
+}
+
+TEST_F(CorrectTest, TextCorrectionsKeepEverythingElse) {
+    ASSERT_EQ(ORTH_AddToLex(session_, lexicon_, "color", KODA_ACTION_AUTO_CHANGE, "colour"), 0);
+    const std::string text = "We speak of the color, concemed; vou xqzzy.\r\n";
+    std::vector<OrthCorrection> found(8);
+    int32_t count = OrthCorrectText(corrector_, text.data(), static_cast<int32_t>(text.size()), 500,
+                                    found.data(), static_cast<int32_t>(found.size()));
+    ASSERT_EQ(count, 3);
+    std::string out;
+    int32_t at = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        out += text.substr(static_cast<size_t>(at), static_cast<size_t>(found[i].offset - at));
+        out += found[i].replacement;
+        at = found[i].offset + found[i].length;
+    }
+    out += text.substr(static_cast<size_t>(at));
+    EXPECT_EQ(out.substr(0, 44), "We speak of the colour, concerned; you xqzzy");
+    EXPECT_EQ(out.substr(out.size() - 3), ".\r\n");
+
+    // At full confidence only the auto-change is left; with no room the
+    // count still tells how many there are.
+    EXPECT_EQ(OrthCorrectText(corrector_, text.data(), static_cast<int32_t>(text.size()), 1000,
+                              found.data(), static_cast<int32_t>(found.size())),
+              1);
+    EXPECT_EQ(found[0].source, ORTH_CORRECT_AUTO_CHANGE);
+    EXPECT_EQ(OrthCorrectText(corrector_, text.data(), static_cast<int32_t>(text.size()), 500,
+                              nullptr, 0),
+              count);
+}
+
+TEST_F(CorrectTest, AWordReadCorrectlyElsewhereInTheTextIsPreferred) {
+    // The same misread word, alone and in a text that holds the word it
+    // stands for.
+    const std::string alone = "We conveued.";
+    const std::string withContext = "We convened. We convened to speak. We conveued.";
+    std::vector<OrthCorrection> found(4);
+    auto best = [&](const std::string& text) {
+        int32_t n = OrthCorrectText(corrector_, text.data(), static_cast<int32_t>(text.size()), 0,
+                                    found.data(), 4);
+        return n > 0
+                   ? std::make_pair(std::string(found[n - 1].replacement), found[n - 1].confidence)
+                   : std::make_pair(std::string(), uint16_t{0});
+    };
+    auto [aloneWord, aloneConfidence] = best(alone);
+    auto [contextWord, contextConfidence] = best(withContext);
+    EXPECT_EQ(contextWord, "convened");
+    if (aloneWord == contextWord) {
+        EXPECT_GT(contextConfidence, aloneConfidence);
+    }
+}
+
+TEST(CorrectOpen, ReportsWhatIsWrong) {
+    TempDir models;
+    int16_t session = ORTH_OpenSession();
+    ASSERT_GE(session, 0);
+    OrthCorrector* corrector = nullptr;
+    EXPECT_EQ(OrthCorrectOpen(session, nullptr, &corrector), KODA_ERR_BAD_ARGUMENT);
+    EXPECT_EQ(OrthCorrectOpen(session, models.path().c_str(), nullptr), KODA_ERR_BAD_ARGUMENT);
+    EXPECT_EQ(OrthCorrectOpen(static_cast<int16_t>(session + 7), models.path().c_str(), &corrector),
+              KODA_ERR_BAD_SESSION);
+    EXPECT_EQ(OrthCorrectOpen(session, models.path().c_str(), &corrector), KODA_ERR_OPEN_FAILED);
+    WriteFile(models.File("en_US.priors"), "not priors\n");
+    WriteFile(models.File("en_US.counts"), kCounts);
+    WriteFile(models.File("ocr.confusions"), kConfusions);
+    EXPECT_EQ(OrthCorrectOpen(session, models.path().c_str(), &corrector), KODA_ERR_BAD_FORMAT);
+    EXPECT_EQ(corrector, nullptr);
+    WriteFile(models.File("en_US.priors"), kPriors);
+    WriteFile(models.File("ocr.confusions"), "#orth-confusions 2\n");
+    EXPECT_EQ(OrthCorrectOpen(session, models.path().c_str(), &corrector), KODA_ERR_BAD_FORMAT);
+    WriteFile(models.File("ocr.confusions"), kConfusions);
+    ASSERT_EQ(OrthCorrectOpen(session, models.path().c_str(), &corrector), KODA_OK);
+
+    OrthCorrectCandidate candidate;
+    EXPECT_EQ(OrthCorrectWord(corrector, nullptr, &candidate, 1), KODA_ERR_BAD_ARGUMENT);
+    EXPECT_EQ(OrthCorrectWord(corrector, "cat", nullptr, 1), KODA_ERR_BAD_ARGUMENT);
+    EXPECT_EQ(OrthCorrectWord(corrector, "cat", &candidate, 0), 0);
+    EXPECT_EQ(OrthCorrectText(corrector, "x", -1, 0, nullptr, 0), KODA_ERR_BAD_ARGUMENT);
+    EXPECT_STREQ(OrthCorrectSourceName(99), "unknown");
+    OrthCorrectClose(corrector);
+    OrthCorrectClose(nullptr);
+    ORTH_CloseSession(session);
+}
+
+}  // namespace

@@ -1,0 +1,243 @@
+// orth correct: writes texts with the correction layer's corrections
+// applied, and otherwise byte for byte as they were; or lists the changes as
+// a unified diff or as JSON objects; or corrects the files in place.
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "commands.h"
+#include "layer.h"
+#include "session.h"
+
+namespace orthtool {
+namespace {
+
+// Lines of context around each change of a unified diff.
+constexpr size_t kDiffContext = 3;
+
+struct Change {
+    uint32_t offset;  // in bytes of the input
+    uint32_t length;
+    std::string old;  // as in the input
+    std::string replacement;
+    uint16_t confidence;
+    uint16_t source;
+};
+
+// The corrections of a text, as byte ranges of the input.
+std::vector<Change> ChangesOf(const std::string& raw, Session& session, uint16_t minConfidence) {
+    std::string text = ToEngineText(raw, session.encoding());
+    std::vector<uint32_t> offsets = CharacterOffsets(raw, session.encoding());
+    std::vector<Change> changes;
+    for (const OrthCorrection& c : session.CorrectionLayer().Corrections(text, minConfidence)) {
+        uint32_t from = offsets[static_cast<size_t>(c.offset)];
+        uint32_t to = offsets[static_cast<size_t>(c.offset + c.length)];
+        changes.push_back({from, to - from, raw.substr(from, to - from),
+                           FromEngine(c.replacement, session.encoding()), c.confidence, c.source});
+    }
+    return changes;
+}
+
+std::string Apply(const std::string& raw, const std::vector<Change>& changes) {
+    std::string out;
+    out.reserve(raw.size() + 64);
+    size_t at = 0;
+    for (const Change& c : changes) {
+        out.append(raw, at, c.offset - at);
+        out += c.replacement;
+        at = c.offset + c.length;
+    }
+    out.append(raw, at, std::string::npos);
+    return out;
+}
+
+// The lines of a text, each with its line end.
+std::vector<std::string_view> Lines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        end = end == std::string_view::npos ? text.size() : end + 1;
+        lines.push_back(text.substr(start, end - start));
+        start = end;
+    }
+    return lines;
+}
+
+void AppendDiffLine(std::string& out, char mark, std::string_view line) {
+    out.push_back(mark);
+    out.append(line);
+    if (line.empty() || line.back() != '\n') out += "\n\\ No newline at end of file\n";
+}
+
+// A unified diff of a text and its corrected form. Corrections never add or
+// remove a line end, so line k of one is line k of the other.
+std::string UnifiedDiff(const std::string& label, const std::string& before,
+                        const std::string& after) {
+    std::vector<std::string_view> a = Lines(before), b = Lines(after);
+    std::vector<size_t> changed;
+    for (size_t k = 0; k < a.size() && k < b.size(); ++k) {
+        if (a[k] != b[k]) changed.push_back(k);
+    }
+    if (changed.empty()) return "";
+    std::string out = "--- " + label + "\n+++ " + label + "\n";
+    for (size_t first = 0; first < changed.size();) {
+        size_t last = first;
+        while (last + 1 < changed.size() && changed[last + 1] - changed[last] <= 2 * kDiffContext) {
+            ++last;
+        }
+        size_t from = changed[first] >= kDiffContext ? changed[first] - kDiffContext : 0;
+        size_t to = std::min(a.size(), changed[last] + kDiffContext + 1);
+        out += "@@ -" + std::to_string(from + 1) + "," + std::to_string(to - from) + " +" +
+               std::to_string(from + 1) + "," + std::to_string(to - from) + " @@\n";
+        for (size_t k = from; k < to; ++k) {
+            if (a[k] == b[k]) {
+                AppendDiffLine(out, ' ', a[k]);
+            } else {
+                AppendDiffLine(out, '-', a[k]);
+                AppendDiffLine(out, '+', b[k]);
+            }
+        }
+        first = last + 1;
+    }
+    return out;
+}
+
+// One JSON object a change, with its line and column (from 1; columns count
+// characters).
+std::string JsonChanges(const std::string& label, const std::string& raw,
+                        const std::vector<Change>& changes, Encoding encoding) {
+    std::string out;
+    long line = 1;
+    size_t lineStart = 0, at = 0;
+    for (const Change& c : changes) {
+        for (; at < c.offset; ++at) {
+            if (raw[at] == '\n') ++line, lineStart = at + 1;
+        }
+        long column = CharacterCount(std::string_view(raw).substr(lineStart, c.offset - lineStart),
+                                     encoding) +
+                      1;
+        nlohmann::json object = {
+            {"file", label},
+            {"line", line},
+            {"column", column},
+            {"offset", c.offset},
+            {"old", FromEngine(ToEngineText(c.old, encoding), Encoding::kUtf8)},
+            {"new", FromEngine(ToEngineText(c.replacement, encoding), Encoding::kUtf8)},
+            {"source", OrthCorrectSourceName(c.source)},
+            {"confidence", c.confidence / 1000.0},
+        };
+        out += object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    }
+    return out;
+}
+
+// Replaces a file by its corrected text, keeping the original under the
+// backup name; the new text goes in through a temporary file and a rename,
+// so the file is never left half written.
+bool WriteInPlace(const std::string& name, const std::string& before, const std::string& after,
+                  const std::string& backupSuffix, std::string* error) {
+    auto write = [&](const std::string& path, const std::string& bytes) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        return static_cast<bool>(out);
+    };
+    std::string backup = name + backupSuffix;
+    if (!write(backup, before)) {
+        *error = backup + ": cannot write the backup: " + std::strerror(errno != 0 ? errno : EIO);
+        return false;
+    }
+    std::string temporary = name + ".orth-correct.tmp";
+    std::error_code failure;
+    if (!write(temporary, after)) {
+        *error = temporary + ": cannot write: " + std::strerror(errno != 0 ? errno : EIO);
+        std::filesystem::remove(temporary, failure);
+        return false;
+    }
+    std::filesystem::permissions(temporary, std::filesystem::status(name).permissions(), failure);
+    std::filesystem::rename(temporary, name, failure);
+    if (failure) {
+        *error = name + ": cannot replace: " + failure.message();
+        std::filesystem::remove(temporary, failure);
+        return false;
+    }
+    return true;
+}
+
+bool Emit(const std::string& bytes) {
+    return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+}
+
+}  // namespace
+
+int RunCorrect(CorrectSettings settings) {
+    UsePersonalLexicon(settings.session);
+    if (settings.files.empty()) settings.files.push_back("-");
+    if (settings.inPlace) {
+        for (const std::string& name : settings.files) {
+            if (name == "-") {
+                ReportError("--in-place needs files, not standard input");
+                return kExitError;
+            }
+        }
+    }
+    std::unique_ptr<Session> session;
+    try {
+        session = std::make_unique<Session>(settings.session);
+        session->CorrectionLayer();
+    } catch (const ToolError& error) {
+        ReportError(error.what());
+        return kExitError;
+    }
+    auto minConfidence = static_cast<uint16_t>(std::lround(settings.minConfidence * 1000));
+
+    bool changed = false, failed = false;
+    for (const std::string& name : settings.files) {
+        std::string error;
+        std::optional<std::string> raw = ReadInput(name, &error);
+        std::string label = name == "-" ? "<stdin>" : name;
+        if (raw && raw->size() >= static_cast<size_t>(INT32_MAX))
+            error = label + ": larger than 2 GB";
+        if (!raw || !error.empty()) {
+            ReportError(error);
+            failed = true;
+            continue;
+        }
+        std::vector<Change> changes = ChangesOf(*raw, *session, minConfidence);
+        std::string corrected = Apply(*raw, changes);
+        changed = changed || !changes.empty();
+        std::string report;
+        if (settings.json) {
+            report = JsonChanges(label, *raw, changes, session->encoding());
+        } else if (settings.diff) {
+            report = UnifiedDiff(label, *raw, corrected);
+        } else if (!settings.inPlace) {
+            report = corrected;
+        }
+        if (!Emit(report)) {
+            ReportError("cannot write the output: " + std::string(std::strerror(errno)));
+            return kExitError;
+        }
+        if (settings.inPlace && !changes.empty() &&
+            !WriteInPlace(name, *raw, corrected, settings.backupSuffix, &error)) {
+            ReportError(error);
+            failed = true;
+        }
+    }
+    if (std::fflush(stdout) != 0) {
+        ReportError("cannot write the output: " + std::string(std::strerror(errno)));
+        return kExitError;
+    }
+    if (failed) return kExitError;
+    return changed ? kExitFindings : kExitClean;
+}
+
+}  // namespace orthtool
