@@ -171,6 +171,9 @@ TEST_F(OrthCli, JsonComesAsLinesOrAsOneArray) {
 // On a terminal (which turns each "\n" into "\r\n"), findings are
 // coloured, unless NO_COLOR is set, and a summary line closes the report.
 TEST_F(OrthCli, TerminalsGetColoursAndASummary) {
+    // Whatever terminal the tests themselves run under.
+    setenv("TERM", "xterm", 1);
+    unsetenv("NO_COLOR");
     std::string text = Text("t.txt", "the brwon fox\nteh dog\n");
     Outcome run = RunOrthOnTerminal(OnFixture("check", {text}));
     EXPECT_EQ(run.status, 1);
@@ -190,6 +193,9 @@ TEST_F(OrthCli, TerminalsGetColoursAndASummary) {
                            "2 findings in 1 of 2 files\r\n");
     run = RunOrthOnTerminal(OnFixture("check", {clean}));
     EXPECT_EQ(run.out, "no findings in 1 file\r\n");
+    setenv("TERM", "dumb", 1);
+    run = RunOrthOnTerminal(OnFixture("check", {text}));
+    EXPECT_EQ(run.out.find('\x1b'), std::string::npos) << run.out;
     // Machine forms stay as they are.
     run = RunOrthOnTerminal(OnFixture("check", {"--list", text}));
     EXPECT_EQ(run.out, "brwon\r\nteh\r\n");

@@ -37,7 +37,7 @@ wait_count() {
 
 start() {
   tmux kill-session -t test 2>/dev/null || true
-  tmux new-session -d -s test -x 100 -y 30 -c "$work" "$1; echo \"exit status \$?\"; sleep 30"
+  tmux new-session -d -s test -x 100 -y 30 -c "$work" "env -u NO_COLOR $1; echo \"exit status \$?\"; sleep 30"
 }
 
 # 1. The program on a terminal: the word highlighted (reverse video), one
