@@ -14,10 +14,10 @@
 
 // A session's guard: held by the call that runs on the session, waited for
 // by the session's other calls. It lives on the heap, apart from the record
-// that the table moves, so that a waiting call can find it again.
-// A call counts itself among the holders under the engine lock, while the
-// session is open; it leaves without the engine lock, and whoever leaves
-// last after the close releases the guard.
+// that the table moves, so that a waiting call can find it again. A call
+// counts itself among the holders under the engine lock while the session
+// is open, and leaves without it; whoever leaves last after the close
+// releases the guard.
 struct SessionGuard {
     std::mutex calls;
     std::atomic<int32_t> holders{0};  // calls that hold or wait for `calls`
