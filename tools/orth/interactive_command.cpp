@@ -114,14 +114,24 @@ class Corrector {
   private:
     size_t ByteAt(int32_t offset) const { return starts_[static_cast<size_t>(offset)]; }
 
+    // The line (from 1) of a byte offset. Findings come in text order, so
+    // the count goes on from where the last one stopped.
+    long LineNumber(size_t offset) {
+        if (offset < countedTo_) {
+            countedTo_ = 0;
+            linesBefore_ = 0;
+        }
+        for (; countedTo_ < offset; ++countedTo_) linesBefore_ += raw_[countedTo_] == '\n' ? 1 : 0;
+        return linesBefore_ + 1;
+    }
+
     void ShowFinding(const Finding& finding, size_t begin, size_t end) {
         size_t newline = begin == 0 ? std::string::npos : raw_.rfind('\n', begin - 1);
         size_t lineStart = newline == std::string::npos ? 0 : newline + 1;
         size_t lineEnd = raw_.find('\n', end);
         if (lineEnd == std::string::npos) lineEnd = raw_.size();
 
-        long line = 1;
-        for (size_t i = 0; i < lineStart; ++i) line += raw_[i] == '\n' ? 1 : 0;
+        long line = LineNumber(lineStart);
         long column =
             static_cast<long>(finding.offset) -
             static_cast<long>(std::lower_bound(starts_.begin(), starts_.end(), lineStart) -
@@ -244,6 +254,8 @@ class Corrector {
     KeyReader& keys_;
     bool highlight_;
     std::vector<Edit> edits_;
+    size_t countedTo_ = 0;
+    long linesBefore_ = 0;
 };
 
 std::optional<std::string> ReadWhole(const std::string& name) {
