@@ -18,6 +18,7 @@
 
 #include "engine/api.h"
 #include "fuzz/fuzz_folder.h"
+#include "fuzz/fuzz_lexicon.h"
 #include "include/orth.h"
 #include "support/alloc.h"
 #include "support/log.h"
@@ -30,19 +31,6 @@ constexpr int kMostSuggestions = 5;
 constexpr int32_t kFullSuggestionBuffer = kMostSuggestions * KODA_WORD_BUFFER + 1;
 // The option bits a session takes; the language id is not a bit.
 constexpr uint32_t kOptionBits = 0x007FFFFFu;
-
-struct Entry {
-    const char* word;
-    uint16_t action;
-    const char* other;
-};
-constexpr Entry kMemoryEntries[] = {
-    {"the", 'i', nullptr},        {"there", 'i', nullptr},      {"their", 'i', nullptr},
-    {"don't", 'i', nullptr},      {"well-known", 'i', nullptr}, {"caf\xe9", 'i', nullptr},
-    {"teh", 'A', "the"},          {"recieve", 'C', "receive"},  {"colour", 'a', "color"},
-    {"thier", 'c', "their"},      {"aint", 'e', nullptr},       {"McDonald", 'i', nullptr},
-    {"NASA", 'i', nullptr},       {"o'clock", 'i', nullptr},    {"x", 'i', nullptr},
-};
 
 constexpr const char* kTextLexicon =
     "#LID 24941\r\n"
@@ -128,11 +116,7 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
     LogSetFile("/dev/null");
     session = KODA_OpenSession();
     Require(session >= 0);
-    int16_t memory = KODA_CreateLex(session, nullptr, KODA_DEFAULT_LANGUAGE);
-    Require(memory >= 0);
-    for (const Entry& e : kMemoryEntries) {
-        Require(KODA_AddToLex(session, memory, e.word, e.action, e.other) >= 0);
-    }
+    fuzzlexicon::CreateMemoryLexicon(session);
     std::string text = fuzzfolder::File("user.lex");
     fuzzfolder::WriteBytes(text, kTextLexicon, strlen(kTextLexicon));
     Require(KODA_OpenLex(session, text.c_str(), 0) >= 0);
@@ -150,9 +134,7 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < kHeaderBytes) return 0;
-    uint32_t options = static_cast<uint32_t>(data[0]) | (static_cast<uint32_t>(data[1]) << 8) |
-                       (static_cast<uint32_t>(data[2]) << 16) |
-                       (static_cast<uint32_t>(data[3]) << 24);
+    uint32_t options = fuzzlexicon::LoadOptions(data);
     auto depth = static_cast<int16_t>(data[4] % 101);
     // Mostly the full buffers; now and then a small one.
     uint8_t sizeByte = data[5];

@@ -68,9 +68,11 @@ bool SameSets(const Kinds& kinds, Query query) {
 
 bool SameLookups(const Kinds& kinds, const std::string& word) {
     for (int16_t caseSensitive : {int16_t{0}, int16_t{1}}) {
-        int16_t first = LexLookupWord(kinds.records.front(), word.c_str(), caseSensitive, nullptr, 0);
+        int16_t first =
+            LexLookupWord(kinds.records.front(), word.c_str(), caseSensitive, nullptr, 0);
         for (LexiconRecord* record : kinds.records) {
-            if (LexLookupWord(record, word.c_str(), caseSensitive, nullptr, 0) != first) return false;
+            if (LexLookupWord(record, word.c_str(), caseSensitive, nullptr, 0) != first)
+                return false;
         }
     }
     return true;

@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         for (const std::string& input : InputsIn(argv[i])) {
             std::ifstream in(input, std::ios::binary);
-            std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::string bytes((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
             LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
             ++replayed;
         }

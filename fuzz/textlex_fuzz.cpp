@@ -106,9 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string before = Entries(session, lexId);
     CheckEveryEntry(session, before);
 
-    int16_t added =
-        KODA_AddToLex(session, lexId, addition.word.c_str(), addition.action,
-                      addition.hasOther ? addition.other.c_str() : nullptr);
+    int16_t added = KODA_AddToLex(session, lexId, addition.word.c_str(), addition.action,
+                                  addition.hasOther ? addition.other.c_str() : nullptr);
     std::string after = Entries(session, lexId);
     // A refused word changes nothing in memory.
     if (added < 0 && after != before) abort();

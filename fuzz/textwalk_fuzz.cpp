@@ -14,6 +14,7 @@
 
 #include "engine/api.h"
 #include "engine/extract.h"
+#include "fuzz/fuzz_lexicon.h"
 #include "support/alloc.h"
 #include "support/log.h"
 
@@ -21,27 +22,7 @@ namespace {
 
 constexpr size_t kOptionBytes = 4;
 
-// A memory lexicon with an entry of every action, so that the walk meets
-// accepted, excluded and changed words.
-struct Entry {
-    const char* word;
-    uint16_t action;
-    const char* other;
-};
-constexpr Entry kEntries[] = {
-    {"the", 'i', nullptr},       {"cat", 'i', nullptr},         {"don't", 'i', nullptr},
-    {"well-known", 'i', nullptr}, {"caf\xe9", 'i', nullptr},      {"Paris", 'i', nullptr},
-    {"amp", 'i', nullptr},       {"nbsp", 'i', nullptr},        {"teh", 'A', "the"},
-    {"recieve", 'C', "receive"}, {"colour", 'a', "color"},      {"thier", 'c', "their"},
-    {"aint", 'e', nullptr},      {"e-mail", 'i', nullptr},      {"www", 'i', nullptr},
-};
-
 LexiconRecord** lexicons = nullptr;
-
-uint32_t LoadOptions(const uint8_t* data) {
-    return static_cast<uint32_t>(data[0]) | (static_cast<uint32_t>(data[1]) << 8) |
-           (static_cast<uint32_t>(data[2]) << 16) | (static_cast<uint32_t>(data[3]) << 24);
-}
 
 bool Bounded(const char* buffer) {
     return strnlen(buffer, KODA_WORD_BUFFER) <= KODA_MAX_WORD;
@@ -91,11 +72,8 @@ void Extract(const std::string& text, uint32_t options, int32_t cursor) {
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
     LogSetFile("/dev/null");
     int16_t session = KODA_OpenSession();
-    int16_t lexId = session < 0 ? session : KODA_CreateLex(session, nullptr, KODA_DEFAULT_LANGUAGE);
-    if (lexId < 0) abort();
-    for (const Entry& e : kEntries) {
-        if (KODA_AddToLex(session, lexId, e.word, e.action, e.other) < 0) abort();
-    }
+    if (session < 0) abort();
+    fuzzlexicon::CreateMemoryLexicon(session);
     lexicons = SessionLexiconList(SessionLookup(session));
     if (lexicons == nullptr) abort();
     return 0;
@@ -103,7 +81,7 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < kOptionBytes) return 0;
-    uint32_t options = LoadOptions(data);
+    uint32_t options = fuzzlexicon::LoadOptions(data);
     // The text ends at its first NUL, as a C text does.
     std::string text(reinterpret_cast<const char*>(data + kOptionBytes), size - kOptionBytes);
     text = text.c_str();

@@ -39,14 +39,14 @@ struct Outcome {
 
 // How the child's surroundings differ from a plain run.
 struct Surroundings {
-    std::string input;            // the text on standard input
-    bool closeInput = false;      // standard input closed instead
-    bool outputToFull = false;    // standard output is /dev/full
-    rlim_t fileSizeLimit = 0;     // bytes; 0: none (SIGXFSZ is then ignored)
+    std::string input;          // the text on standard input
+    bool closeInput = false;    // standard input closed instead
+    bool outputToFull = false;  // standard output is /dev/full
+    rlim_t fileSizeLimit = 0;   // bytes; 0: none (SIGXFSZ is then ignored)
 };
 
 Outcome RunOrth(const TempDir& io, const std::vector<std::string>& args,
-            const Surroundings& around = {}) {
+                const Surroundings& around = {}) {
     std::string in = io.File("stdin"), out = io.File("stdout"), err = io.File("stderr");
     WriteFile(in, around.input);
     std::vector<std::string> all{kOrth};
@@ -200,8 +200,8 @@ TEST_F(OrthFailures, AFailedCompressionLeavesTheOldLexiconAsItWas) {
 
 TEST_F(OrthFailures, AnUnreadablePersonalLexiconIsOnlyAWarning) {
     std::string text = Write("t.txt", "the brwon fox\n");
-    const std::vector<std::string> check = {"check", "--no-default-lexicon", "--lexicon",
-                                            kFixture, text};
+    const std::vector<std::string> check = {"check", "--no-default-lexicon", "--lexicon", kFixture,
+                                            text};
     // A configuration folder that cannot be looked into (a loop of symbolic
     // links: unreadable even for the superuser), and a personal lexicon that
     // is a folder.
@@ -245,12 +245,15 @@ TEST_F(OrthFailures, VerifyAndWordsNameTheDamagedSegment) {
 
     // The segment "wal" holds walk (00 'k' 00) and walks (01 's' 00); make
     // its second word "wala", which sorts before the first.
-    Patch(lexicon, std::string("\x00k\x00\x01s\x00", 6), std::string("\x00k\x00\x00" "a\x00", 6));
+    Patch(lexicon, std::string("\x00k\x00\x01s\x00", 6),
+          std::string("\x00k\x00\x00"
+                      "a\x00",
+                      6));
     Outcome damaged = RunOrth(io_, {"verify", lexicon});
     EXPECT_EQ(damaged.status, 1);
-    EXPECT_NE(damaged.out.find(lexicon +
-                               ": damaged segment 1 ('wal'): words out of order (entry 1)\n"),
-              std::string::npos)
+    EXPECT_NE(
+        damaged.out.find(lexicon + ": damaged segment 1 ('wal'): words out of order (entry 1)\n"),
+        std::string::npos)
         << damaged.out;
     EXPECT_NE(damaged.out.find("1 damaged segments"), std::string::npos) << damaged.out;
 

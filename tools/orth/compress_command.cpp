@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -300,7 +300,7 @@ void Compress(const CompressSettings& settings) {
     EngineSession session;
     int32_t errLine = 0;
     int16_t result = OrthCompressInit(session.id(), output.path().c_str(), suffixFile.c_str(),
-                                          *language, &errLine);
+                                      *language, &errLine);
     if (result < 0) {
         OrthCompressAbort(session.id());
         throw ToolError{settings.output + ": cannot write the lexicon: " + ResultText(result)};
@@ -328,8 +328,8 @@ void Compress(const CompressSettings& settings) {
     std::snprintf(percent, sizeof percent, "%.1f%%", share);
     WriteOut(settings.output + ": " + std::to_string(words.size()) + " words in " +
              std::to_string(SegmentCount(words)) + " segments, " + std::to_string(outputBytes) +
-             " bytes (" + percent + " of " + std::to_string(inputBytes) +
-             " bytes of word lists)" + derivedNote + "\n");
+             " bytes (" + percent + " of " + std::to_string(inputBytes) + " bytes of word lists)" +
+             derivedNote + "\n");
     FlushOut();
 }
 

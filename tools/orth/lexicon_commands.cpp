@@ -146,12 +146,12 @@ int RunWords(const std::string& lexicon, const std::string& encodingName) {
 int RunVerify(const std::string& lexicon) {
     return Guarded([&] {
         Verdict verdict = VerifyLexicon(lexicon);
-        for (const std::string& problem : verdict.problems) WriteOut(lexicon + ": " + problem + "\n");
+        for (const std::string& problem : verdict.problems)
+            WriteOut(lexicon + ": " + problem + "\n");
         std::string summary =
-            verdict.compressed
-                ? "compressed lexicon, " + std::to_string(verdict.words) + " words in " +
-                      std::to_string(verdict.segments) + " segments"
-                : "text lexicon, " + std::to_string(verdict.words) + " entries";
+            verdict.compressed ? "compressed lexicon, " + std::to_string(verdict.words) +
+                                     " words in " + std::to_string(verdict.segments) + " segments"
+                               : "text lexicon, " + std::to_string(verdict.words) + " entries";
         std::string outcome = verdict.problems.empty()
                                   ? "no damage found"
                                   : std::to_string(verdict.problems.size()) + " damaged segments";

@@ -69,7 +69,8 @@ int16_t OpenLexiconFile(int16_t session, const std::string& path, int32_t memory
     if (logged != nullptr) *logged = messages.Lines();
     if (lexId >= 0) return lexId;
     std::string reason = messages.Reason(path);
-    throw ToolError{path + ": cannot open lexicon: " + (reason.empty() ? ResultText(lexId) : reason)};
+    throw ToolError{path +
+                    ": cannot open lexicon: " + (reason.empty() ? ResultText(lexId) : reason)};
 }
 
 std::string BundledLexiconFolder() {
