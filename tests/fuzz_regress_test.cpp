@@ -1,6 +1,7 @@
-// Replays, through the fuzz targets' own routines, the inputs that once made
-// a fuzz target fail (tests/data/fuzz/fclex/ for whole files, scan/ for
-// segment inputs) and the targets' seed corpus.
+// Replays, through the fuzz targets' own routines, the targets' kept corpus
+// (fuzz/corpus/<target>/) and the inputs that once made a target fail
+// (tests/data/fuzz/<target>/, when there are any). A replay that finds
+// nothing to replay fails: a moved or emptied corpus must not pass unseen.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,20 +24,25 @@ std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
 
 const std::filesystem::path kSource = ORTH_SOURCE_DIR;
 
+// Every input kept for a fuzz target.
+std::vector<std::string> InputsOf(const std::string& target) {
+    std::vector<std::string> files = FilesIn(kSource / "fuzz/corpus" / target);
+    std::vector<std::string> fixed = FilesIn(kSource / "tests/data/fuzz" / target);
+    files.insert(files.end(), fixed.begin(), fixed.end());
+    return files;
+}
+
 TEST(FuzzRegress, CompressedLexiconFilesOpenAndAnswerCleanly) {
-    std::vector<std::string> files = FilesIn(kSource / "tests/data/fuzz/fclex");
-    std::vector<std::string> seeds = FilesIn(kSource / "fuzz/corpus/fclex_fuzz");
-    files.insert(files.end(), seeds.begin(), seeds.end());
-    ASSERT_FALSE(seeds.empty()) << "the seed corpus is missing";
+    std::vector<std::string> files = InputsOf("fclex_fuzz");
+    ASSERT_FALSE(files.empty()) << "nothing to replay for fclex_fuzz";
     for (const std::string& file : files) {
         EXPECT_TRUE(clexfuzz::ExerciseClexFile(file.c_str())) << file << " leaked memory";
     }
 }
 
 TEST(FuzzRegress, SegmentInputsScanCleanly) {
-    std::vector<std::string> files = FilesIn(kSource / "tests/data/fuzz/scan");
-    std::vector<std::string> seeds = FilesIn(kSource / "fuzz/corpus/clex_scan_fuzz");
-    files.insert(files.end(), seeds.begin(), seeds.end());
+    std::vector<std::string> files = InputsOf("clex_scan_fuzz");
+    ASSERT_FALSE(files.empty()) << "nothing to replay for clex_scan_fuzz";
     for (const std::string& file : files) {
         std::string bytes = orthtest::ReadFile(file);
         EXPECT_TRUE(clexfuzz::ExerciseSegmentInput(reinterpret_cast<const uint8_t*>(bytes.data()),
