@@ -45,10 +45,18 @@ struct SegmentCursor {
 // Appends a suffix to the word being decoded; false when the word would
 // grow past the word limit.
 bool AppendSuffix(char* word, int* length, const char* suffix) {
-    size_t suffixLength = strlen(suffix);
-    if (suffixLength > static_cast<size_t>(KODA_MAX_WORD - *length)) return false;
-    memcpy(word + *length, suffix, suffixLength + 1);
-    *length += static_cast<int>(suffixLength);
+    // One pass over the (short) suffix: copied while it fits, the word left
+    // as it was when it does not.
+    int at = *length;
+    for (int i = 0; suffix[i] != '\0'; ++i, ++at) {
+        if (at >= KODA_MAX_WORD) {
+            word[*length] = '\0';
+            return false;
+        }
+        word[at] = suffix[i];
+    }
+    word[at] = '\0';
+    *length = at;
     return true;
 }
 
@@ -107,18 +115,35 @@ constexpr FaultText kFaultTexts[] = {
     {CLEX_FAULT_ORDER, "words out of order"},
 };
 
-// The exact lookup's test of one decoded word: 1 found, 0 not found and
-// never to be found (the words ascend), -1 go on.
-int ExactStep(const char* keyWord, const char* curWord) {
-    assert(keyWord[0] == curWord[0] && keyWord[1] == curWord[1] && keyWord[2] == curWord[2]);
-    const unsigned char* k = reinterpret_cast<const unsigned char*>(ClexTail(keyWord));
-    const unsigned char* w = reinterpret_cast<const unsigned char*>(ClexTail(curWord));
-    while (*k == *w) {
-        if (*k == '\0') return 1;
-        ++k;
-        ++w;
+// The exact lookup over one segment: decodes entry after entry as the
+// general walk does (the same faults end it), but compares each word with
+// the key only from the first character where the word may differ from it:
+// a word's first `kept` tail characters are the previous word's, and the
+// previous word's first `matched` ones were the key's. 1 found, 0 not.
+int16_t ScanForExactWord(SegmentCursor* cursor, const ClexSuffixes* suffixes, char* word,
+                         int length, const char* keyWord) {
+    const char* keyTail = ClexTail(keyWord);
+    // Only a key of three characters puts every word's tail at offset 3,
+    // where an entry's kept count starts.
+    bool fullKey = ClexTail(word) == word + CLEX_KEY_LENGTH;
+    const char* wordTail = ClexTail(word);
+    uint32_t matched = 0;
+    bool first = true;
+    while (!cursor->AtEnd()) {
+        uint32_t kept = cursor->data[cursor->pos];
+        if (DecodeEntry(cursor, suffixes, word, &length) != CLEX_SEGMENT_SOUND) return 0;
+        uint32_t i = (first || !fullKey) ? 0 : (kept < matched ? kept : matched);
+        first = false;
+        while (keyTail[i] == wordTail[i]) {
+            if (keyTail[i] == '\0') return 1;
+            ++i;
+        }
+        if (static_cast<unsigned char>(keyTail[i]) < static_cast<unsigned char>(wordTail[i])) {
+            return 0;
+        }
+        matched = i;
     }
-    return *k < *w ? 0 : -1;
+    return 0;
 }
 
 }  // namespace
@@ -202,13 +227,9 @@ extern "C" int16_t MclexScanSegment(const uint8_t* data, uint32_t size, const ui
     int length = CLEX_KEY_LENGTH;
 
     SegmentCursor cursor = {data, size, 0, charWidth};
+    if (callback == nullptr) return ScanForExactWord(&cursor, suffixes, word, length, keyWord);
     while (!cursor.AtEnd()) {
         if (DecodeEntry(&cursor, suffixes, word, &length) != CLEX_SEGMENT_SOUND) return 0;
-        if (callback == nullptr) {
-            int step = ExactStep(keyWord, word);
-            if (step >= 0) return static_cast<int16_t>(step);
-            continue;
-        }
         int16_t verdict = callback(keyWord, word, context);
         if (verdict == 0) return 1;
         if (verdict < 0) return 0;
