@@ -17,8 +17,10 @@ using orthtest::Outcome;
 using orthtest::ReadFile;
 using orthtest::RunOrth;
 
-const std::string kPrompt =
-    "1 choose, r type a word, i ignore, I ignore all, a add to lexicon, q quit: ";
+const std::string kKeys =
+    "Keys: 1-5 take that proposal, r type a word, i or space ignore, I ignore all,\n"
+    "      a add to the lexicon, q quit (keeping the changes made)\n";
+const std::string kPrompt = "[1 r i I a q] ";
 
 TEST_F(OrthCli, InteractiveShowsEachFindingAndMakesTheChangesChosen) {
     std::string original = "the brwon fox\njumps ovr teh lazy dog\ncaf\xC3\xA9 wrod wrod.\n";
@@ -28,7 +30,7 @@ TEST_F(OrthCli, InteractiveShowsEachFindingAndMakesTheChangesChosen) {
     Outcome run = RunOrth(OnFixture("interactive", {file}), "1\nrover\ni\nr\n\nI\n");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out, "\n" + file +
+    EXPECT_EQ(run.out, kKeys + "\n" + file +
                            ":1:5: misspelled: brwon\n"
                            "    the brwon fox\n"
                            "        ^^^^^\n"

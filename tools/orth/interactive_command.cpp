@@ -30,6 +30,10 @@ namespace orthtool {
 namespace {
 
 constexpr int kChoices = 5;
+// What the keys do, shown once at the start and again after an unknown key.
+constexpr const char* kKeys =
+    "Keys: 1-5 take that proposal, r type a word, i or space ignore, I ignore all,\n"
+    "      a add to the lexicon, q quit (keeping the changes made)\n";
 // Characters of context shown on each side of the word.
 constexpr size_t kContext = 60;
 
@@ -160,15 +164,12 @@ class Corrector {
     }
 
     std::string Prompt(const Finding& finding) const {
-        std::string choices;
-        if (!finding.proposals.empty()) {
-            choices = finding.proposals.size() == 1
-                          ? "1 choose, "
-                          : "1-" + std::to_string(finding.proposals.size()) + " choose, ";
-        }
-        return choices + "r type a word, i ignore, I ignore all, a add to lexicon, q quit: ";
+        size_t count = finding.proposals.size();
+        std::string choices = count == 0   ? ""
+                              : count == 1 ? "1 "
+                                           : "1-" + std::to_string(count) + " ";
+        return "[" + choices + "r i I a q] ";
     }
-
     Answer Ask(const Finding& finding) {
         size_t begin = ByteAt(finding.offset);
         size_t end = ByteAt(finding.offset + static_cast<int32_t>(finding.word.size()));
@@ -205,9 +206,9 @@ class Corrector {
                     Show("q\n");
                     return Answer::kQuit;
                 default:
-                    Show(static_cast<unsigned char>(k) >= 0x20 && k != '\x7f'
-                             ? std::string(1, k) + "?\n"
-                             : "?\n");
+                    Show((static_cast<unsigned char>(k) >= 0x20 && k != '\x7f' ? std::string(1, k)
+                                                                               : "") +
+                         "?\n" + kKeys);
             }
         }
     }
@@ -290,6 +291,7 @@ int RunInteractive(SessionSettings settings, const std::vector<std::string>& fil
     }
     KeyReader keys;
     std::set<std::string> ignored;
+    Show(kKeys);
     for (const std::string& name : files) {
         std::optional<std::string> raw = ReadWhole(name);
         if (!raw) {
