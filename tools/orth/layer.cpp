@@ -1,6 +1,7 @@
 #include "layer.h"
 
-#include "session.h"
+#include "orth.h"
+#include "tool_error.h"
 
 namespace orthtool {
 

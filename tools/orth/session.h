@@ -16,19 +16,11 @@
 #include "options.h"
 #include "orth_internal.h"
 #include "proposals.h"
+#include "tool_error.h"
 
 namespace orthtool {
 
 class Layer;
-
-// A failure the command reports (with the exit status for usage or file
-// errors): the message names the file or the argument concerned.
-struct ToolError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-// A short text for an engine result code.
-std::string ResultText(int32_t code);
 
 // Opens a lexicon file in the session (memoryLimit as OrthOpenLex takes
 // it): the lexicon id. Throws ToolError naming the file and, in the
