@@ -13,7 +13,6 @@ written there too); every worker needs the orth package and the ORTH library.
 """
 
 import dataclasses
-import fnmatch
 import json
 import os
 import pathlib
@@ -142,14 +141,65 @@ def check_file(path, label, settings, corrected_path=None):
 _SNIFF_BYTES = 4096
 
 
+def _element_matches(glob, g, c, pathname):
+    """Whether the glob element at glob[g] (?, a [set], an escaped or a plain
+    byte) matches the byte c, and the position after it."""
+    first = glob[g]
+    if first == 0x3F:  # ?
+        return not (pathname and c == 0x2F), g + 1
+    if first == 0x5B:  # [
+        i = g + 1
+        negated = i < len(glob) and glob[i] in (0x21, 0x5E)  # ! ^
+        if negated:
+            i += 1
+        matched, start = False, i
+        while i < len(glob) and (glob[i] != 0x5D or i == start):
+            if i + 2 < len(glob) and glob[i + 1] == 0x2D and glob[i + 2] != 0x5D:
+                matched = matched or glob[i] <= c <= glob[i + 2]
+                i += 3
+            else:
+                matched = matched or glob[i] == c
+                i += 1
+        if i < len(glob):  # a closed set; an unclosed '[' is a plain byte
+            return matched != negated and not (pathname and c == 0x2F), i + 1
+    if first == 0x5C and g + 1 < len(glob):  # a backslash escapes the next byte
+        g += 1
+    return glob[g] == c, g + 1
+
+
+def _glob(glob, text, pathname):
+    """Shell-style matching of a whole name, byte by byte: '*' takes any run,
+    '?' one byte, [a-z] and [!a-z] one of a set; with `pathname` none of them
+    takes a '/'. A '*' that fails is widened one byte at a time."""
+    g = t = 0
+    star, star_text = None, 0
+    while t < len(text):
+        if g < len(glob) and glob[g] == 0x2A:  # *
+            star, star_text = g, t
+            g += 1
+            continue
+        if g < len(glob):
+            matched, following = _element_matches(glob, g, text[t], pathname)
+            if matched:
+                g, t = following, t + 1
+                continue
+        if star is None or (pathname and text[star_text] == 0x2F):
+            return False
+        g, star_text = star + 1, star_text + 1
+        t = star_text
+    while g < len(glob) and glob[g] == 0x2A:
+        g += 1
+    return g == len(glob)
+
+
 def glob_matches(glob, relative):
-    """Whether a glob matches a file: a glob with a '/' the path relative to
-    the folder (a '*' staying inside one part), one without the file's name."""
-    if "/" in glob:
-        globs, parts = glob.split("/"), relative.split("/")
-        return len(globs) == len(parts) and all(
-            fnmatch.fnmatchcase(part, g) for g, part in zip(globs, parts))
-    return fnmatch.fnmatchcase(relative.rsplit("/", 1)[-1], glob)
+    """Whether a glob matches a file as orth check's --include and --exclude
+    match: a glob with a '/' the path relative to the folder (no '*' taking a
+    '/'), one without the file's name."""
+    glob, relative = os.fsencode(glob), os.fsencode(relative)
+    if b"/" in glob:
+        return _glob(glob, relative, True)
+    return _glob(glob, relative.rsplit(b"/", 1)[-1], False)
 
 
 def _looks_like_text(path):

@@ -142,3 +142,22 @@ def test_a_windows_1252_file_is_read_and_corrected_in_its_own_encoding(tmp_path,
     assert records == expected and [r["word"] for r in records] == ["mornlng", "naïve"]
     assert corrected.read_bytes() == "Düsseldorf’s morning café ".encode("cp1252") \
         + b"\x81 naive.\n"
+
+
+@pytest.mark.parametrize("glob, name, matches", [
+    ("*.txt", "scans/page3.txt", True),        # a glob without '/' meets the name
+    ("scans/*.txt", "scans/page3.txt", True),
+    ("scans/*.txt", "scans/deep/page4.txt", False),  # '*' takes no '/' in a path glob
+    ("scans/*/*.txt", "scans/deep/page4.txt", True),
+    ("p?ge[0-9].txt", "page3.txt", True),
+    ("page[!3].txt", "page3.txt", False),
+    ("page[^3].txt", "page4.txt", True),
+    ("\\*.txt", "*.txt", True),
+    ("\\*.txt", "a.txt", False),
+    ("[.txt", "[.txt", True),                  # an unclosed '[' is itself
+    ("café*", "café.txt", True),
+    ("deep", "scans/deep", True),
+])
+def test_globs_match_as_the_command_matches_them(glob, name, matches):
+    import orth.cluster
+    assert orth.cluster.glob_matches(glob, name) is matches
