@@ -5,15 +5,16 @@
                          [--include GLOB] [--exclude GLOB]
                          [--scheduler tcp://HOST:8786 | --workers N]
                          [--set OPTION] [--unset OPTION] [--lexicon PATH]
+                         [--engine-order] [--min-confidence 0.5]
 
 Without --scheduler it starts a local cluster of N worker processes on this
 machine. It takes the text files of the folder as `orth check FOLDER` does and
 writes the findings as JSON Lines: one finding a line, in the form of
-`orth check --json`, plus the chosen "correction". --corrected DIR receives a
-corrected copy of every file that has corrections: the best proposals of the
-findings. A summary goes to
-standard error. Exit status: 0 nothing found, 1 findings, 2 a file could not
-be checked.
+`orth check --json`, plus the "correction" the correction layer (OCR and
+typing models) makes there, as `orth correct` does: null when none is at
+least --min-confidence sure. --corrected DIR receives a corrected copy of
+every file that has corrections. A summary goes to standard error. Exit
+status: 0 nothing found, 1 findings, 2 a file could not be checked.
 """
 
 import argparse
@@ -41,6 +42,10 @@ def parse_arguments(argv):
     parser.add_argument("--suggestions", type=int, default=orth.cluster.JSON_PROPOSALS)
     parser.add_argument("--depth", type=int, default=orth.cluster.DEFAULT_DEPTH)
     parser.add_argument("--encoding", default="utf-8", choices=["utf-8", "cp1252"])
+    parser.add_argument("--engine-order", action="store_true",
+                        help="suggestions in the engine's order, not the correction layer's")
+    parser.add_argument("--min-confidence", type=float, default=0.5,
+                        help="the least confidence of a correction (0 to 1, default 0.5)")
     return parser.parse_args(argv)
 
 
@@ -61,7 +66,11 @@ def main(argv=None):
     settings = orth.cluster.Settings(
         lexicons=tuple(arguments.lexicon), bundled=not arguments.no_default_lexicon,
         set_options=tuple(arguments.set_options), unset_options=tuple(arguments.unset_options),
-        suggestions=arguments.suggestions, depth=arguments.depth, encoding=arguments.encoding)
+        suggestions=arguments.suggestions, depth=arguments.depth, encoding=arguments.encoding,
+        engine_order=arguments.engine_order,
+        min_confidence=round(arguments.min_confidence * 1000))
+    if not 0 <= settings.min_confidence <= 1000:
+        sys.exit("--min-confidence is 0 to 1")
     for name in settings.set_options + settings.unset_options:
         orth.Option.named(name)  # an unknown name fails here, not on every worker
     with contextlib.ExitStack() as stack:

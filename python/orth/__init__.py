@@ -15,6 +15,7 @@ OrthError, whose ``name`` is the result code's name.
 
 from ._library import LibraryNotFound, bundled_lexicon, library_path
 from .constants import (DEFAULT_OPTIONS, Action, Check, Option, result_name)
+from .correct import Candidate, Correction, Corrector, apply_corrections
 from .errors import EncodingError, OrthError
 from .session import CheckResult, Lexicon, Session, Suggestion
 from .text import Finding, check_text, suggest_score
@@ -22,7 +23,8 @@ from .text import Finding, check_text, suggest_score
 __version__ = "0.1.0"
 
 __all__ = [
-    "Action", "Check", "CheckResult", "DEFAULT_OPTIONS", "EncodingError", "Finding", "Lexicon",
+    "Action", "Candidate", "Check", "CheckResult", "Correction", "Corrector", "DEFAULT_OPTIONS",
+    "EncodingError", "Finding", "Lexicon", "apply_corrections",
     "LibraryNotFound", "Option", "OrthError", "Session", "Suggestion", "bundled_lexicon",
     "check_text", "library_path", "result_name", "suggest_score",
 ]

@@ -3,9 +3,10 @@
 Each task checks one file on a worker with that worker's own session (one a
 worker thread, opened on first use and kept for the worker's life), and
 returns the file's findings in the form ``orth check --json`` writes them,
-plus the corrected text when asked. The client gathers them as they complete
-and writes JSON Lines: one line a finding, as ``orth check --json`` writes
-it, with the word chosen as its correction in ``"correction"``.
+and the corrections of the correction layer, as ``orth correct`` makes them.
+The client gathers them as they complete and writes JSON Lines: one line a
+finding, as ``orth check --json`` writes it, with the layer's correction at
+that place in ``"correction"`` (null when there is none sure enough).
 
 The workers read the files themselves, so on a real cluster the folder must
 be on storage every worker sees under the same path (and corrected copies are
@@ -18,7 +19,8 @@ import os
 import pathlib
 import threading
 
-from .constants import DEFAULT_DEPTH, Check, Option
+from .constants import DEFAULT_DEPTH, Option
+from .correct import DEFAULT_MIN_CONFIDENCE, apply_corrections
 from .session import Session
 
 # Proposals a finding gets, as with orth check --json.
@@ -45,6 +47,10 @@ class Settings:
     suggestions: int = JSON_PROPOSALS
     depth: int = DEFAULT_DEPTH
     encoding: str = "utf-8"
+    # Suggestions in the engine's order rather than the correction layer's.
+    engine_order: bool = False
+    # The least confidence (per mille) of a correction, as with orth correct.
+    min_confidence: int = DEFAULT_MIN_CONFIDENCE
 
     def open_session(self):
         options = {name: True for name in COMMAND_OPTIONS + tuple(self.set_options)}
@@ -87,49 +93,24 @@ def read_text(path, encoding):
     return data.decode("utf-8", errors="surrogateescape")
 
 
-def choose_correction(finding):
-    """The word that takes a finding's place: the engine's replacement when it
-    has one, else the suggestion with the highest score (the first of equals);
-    None for a doubled word or a finding without proposals."""
-    if not finding.result & ~Check.DOUBLED_WORD:
-        return None
-    if finding.replacement is not None:
-        return finding.replacement
-    best = None
-    for proposal in finding.proposals:
-        if best is None or proposal.score > best.score:
-            best = proposal
-    return best.word if best is not None else None
-
-
-def corrected_text(text, findings):
-    """The text with each finding's correction in the word's place (the
-    findings come in text order and do not overlap)."""
-    pieces, at = [], 0
-    for finding, correction in findings:
-        if correction is not None and finding.offset >= at:
-            pieces += [text[at:finding.offset], correction]
-            at = finding.offset + len(finding.word)
-    pieces.append(text[at:])
-    return "".join(pieces)
-
-
 def check_file(path, label, settings, corrected_path=None):
     """Checks one file on a worker: the list of its findings as JSON records
     (with "correction"); writes the corrected text to `corrected_path` when
-    given and the file has corrections. Raises OSError for an unreadable file."""
+    given and the layer corrects something. Raises OSError for an unreadable
+    file, and the layer's errors when it cannot be opened."""
     session = worker_session(settings)
     text = read_text(path, settings.encoding)
-    findings = [(f, choose_correction(f)) for f in
-                session.check_text(text, suggestions=settings.suggestions, depth=settings.depth)]
-    fixed = corrected_text(text, findings)
-    changed = any(c is not None for _, c in findings)
+    findings = session.check_text(text, suggestions=settings.suggestions, depth=settings.depth,
+                                  engine_order=settings.engine_order)
+    corrections = session.corrector().text(text, settings.min_confidence)
+    at = {c.offset: c.replacement for c in corrections}
     records = []
-    for finding, correction in findings:
+    for finding in findings:
         record = finding.as_json(label)
-        record["correction"] = correction
+        record["correction"] = at.get(finding.offset)
         records.append(record)
-    if corrected_path is not None and changed:
+    if corrected_path is not None and corrections:
+        fixed = apply_corrections(text, corrections)
         target = pathlib.Path(corrected_path)
         target.parent.mkdir(parents=True, exist_ok=True)
         encoding = "cp1252" if settings.encoding.lower() in ("cp1252", "windows-1252") else "utf-8"

@@ -6,6 +6,7 @@ import ctypes
 import dataclasses
 import os
 import threading
+import warnings
 
 from . import _library
 from ._codec import from_engine, to_engine
@@ -155,6 +156,12 @@ class Session:
         # misspelling tends to come back. Emptied whenever a lexicon or an
         # option changes.
         self._suggestions = {}
+        self._corrector = None  # the correction layer, opened on first use
+        # The text checks rank with a corrector of their own: the layer's
+        # ranking of a word takes the last text it corrected into account,
+        # and a text check's proposals must not depend on that.
+        self._ranker = None
+        self._layer_missing = False
         try:
             for name, value in (options or {}).items():
                 self.set_option(name, value)
@@ -193,6 +200,11 @@ class Session:
         """Closes the session and every lexicon open in it."""
         if getattr(self, "id", None) is None:
             return
+        for name in ("_corrector", "_ranker"):
+            corrector = getattr(self, name, None)
+            setattr(self, name, None)
+            if corrector:
+                corrector.close()  # before the session it works in
         session_id, self.id = self.id, None
         for lexicon in self._lexicons:
             lexicon.id = None
@@ -317,19 +329,57 @@ class Session:
                   for i in range(min(count.value, MOST_SUGGESTIONS)) if scores[i] > 0]
         return sorted(listed, key=lambda s: -s.score)
 
-    def _cached_suggestions(self, encoded, depth):
-        key = (encoded, depth)
+    def _cached_suggestions(self, encoded, depth, engine_order):
+        """The ranked suggestions of a word with a finding, as orth check
+        lists them: the correction layer's (its confidence in per cent as the
+        score) unless `engine_order` asks for the engine's, or the word is
+        acceptable, or the layer cannot be opened."""
+        key = (encoded, depth, engine_order)
         found = self._suggestions.get(key)
         if found is None:
             if len(self._suggestions) >= _CACHED_WORDS:
                 self._suggestions.clear()
-            found = self._suggestions[key] = tuple(self.suggest(from_engine(encoded), depth))
+            found = self._suggestions[key] = tuple(self._ranked(encoded, depth, engine_order))
         return found
 
-    def check_text(self, text, suggestions=3, depth=DEFAULT_DEPTH):
+    def _ranked(self, encoded, depth, engine_order):
+        word = from_engine(encoded)
+        corrector = None if engine_order else self._text_corrector()
+        if corrector is None or self._raw_check_with_replacement(encoded)[0] == 0:
+            return self.suggest(word, depth)
+        # Rounded up: every candidate offered has some chance.
+        return [Suggestion(c.word, max((c.confidence + 9) // 10, 1))
+                for c in corrector.word(word, MOST_SUGGESTIONS)]
+
+    def corrector(self):
+        """The correction layer over this session (an orth.Corrector with the
+        model files beside the bundled lexicon), opened on first use and
+        closed with the session. Raises LibraryNotFound, FileNotFoundError or
+        OrthError when it cannot be opened."""
+        if self._corrector is None:
+            from .correct import Corrector
+            self._corrector = Corrector(self)
+        return self._corrector
+
+    def _text_corrector(self):
+        if self._layer_missing:
+            return None
+        try:
+            if self._ranker is None:
+                from .correct import Corrector
+                self._ranker = Corrector(self)
+            return self._ranker
+        except (OSError, OrthError) as error:
+            warnings.warn(f"the correction layer cannot be opened ({error}); suggestions "
+                          "come in the engine's order", RuntimeWarning, stacklevel=5)
+            self._layer_missing = True
+            return None
+
+    def check_text(self, text, suggestions=3, depth=DEFAULT_DEPTH, engine_order=False):
         """The findings of a text, in text order: see orth.text.check_text."""
         from .text import check_text
-        return check_text(self, text, suggestions=suggestions, depth=depth)
+        return check_text(self, text, suggestions=suggestions, depth=depth,
+                          engine_order=engine_order)
 
 
 def _mask(option):

@@ -351,8 +351,9 @@ class _Walker:
     """One walk over one text: the engine's walk from a cursor to the next
     finding, repeated from just after each finding to the end."""
 
-    def __init__(self, session, data, suggestions, depth):
+    def __init__(self, session, data, suggestions, depth, engine_order):
         self.session = session
+        self.engine_order = engine_order
         self.text = _Text(data)
         self.options = int(session.options)
         self.rules = WordRules(self.options)
@@ -449,7 +450,7 @@ class _Walker:
         if replacement is not None:
             listed.append(Suggestion(from_engine(replacement),
                                      suggest_score(word, replacement)))
-        for suggestion in self.session._cached_suggestions(word, self.depth):
+        for suggestion in self.session._cached_suggestions(word, self.depth, self.engine_order):
             if len(listed) >= self.suggestions:
                 break
             if all(s.word != suggestion.word for s in listed):
@@ -474,17 +475,20 @@ class _Walker:
             cursor = following if following > start else start + 1
 
 
-def check_text(session, text, suggestions=3, depth=DEFAULT_DEPTH):
+def check_text(session, text, suggestions=3, depth=DEFAULT_DEPTH, engine_order=False):
     """The findings of a text (str) in a session, in text order, as Finding
     records: the same findings as ``orth check`` with the session's lexicons
     and options. ``suggestions`` (0 to 5) proposals come with each finding
-    about a word's spelling."""
+    about a word's spelling: the replacement when there is one, then the
+    correction layer's ranking (its confidence in per cent as the score), or
+    with ``engine_order`` the engine's own suggestions, as with
+    ``orth check --engine-order``."""
     if not 0 <= suggestions <= MOST_SUGGESTIONS:
         raise ValueError(f"suggestions is 0 to {MOST_SUGGESTIONS}, not {suggestions}")
     data = text_to_engine(text)
     line_starts = [0] + [i + 1 for i, c in enumerate(text) if c == "\n"]
     line = 0
-    walker = _Walker(session, data, suggestions, depth)
+    walker = _Walker(session, data, suggestions, depth, engine_order)
     for start, word, result, replacement, proposals in walker.findings():
         while line + 1 < len(line_starts) and line_starts[line + 1] <= start:
             line += 1

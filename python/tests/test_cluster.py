@@ -49,7 +49,7 @@ def run_example(folder, out, corrected, arguments):
 @pytest.mark.parametrize("arguments, files", [
     ([], 6),
     (["--set", "report-doubled-word", "--unset", "ignore-domain-names", "--suggestions", "3",
-      "--include", "*.txt", "--exclude", "deep"], 4),
+      "--include", "*.txt", "--exclude", "deep", "--engine-order"], 4),
 ])
 def test_a_folder_over_two_workers_matches_the_command(tmp_path, clean_home, orth_command,
                                                        arguments, files):
@@ -161,3 +161,21 @@ def test_a_windows_1252_file_is_read_and_corrected_in_its_own_encoding(tmp_path,
 def test_globs_match_as_the_command_matches_them(glob, name, matches):
     import orth.cluster
     assert orth.cluster.glob_matches(glob, name) is matches
+
+
+def test_the_correction_layer_corrects_the_folder(tmp_path, client):
+    import io
+    import orth.cluster
+    folder = tmp_path / "pages"
+    folder.mkdir()
+    (folder / "a.txt").write_text("Tbe rnorning newspapcrs sald.\n", encoding="utf-8")
+    (folder / "b.txt").write_text("Nothing to mend.\n", encoding="utf-8")
+    out = io.StringIO()
+    settings = orth.cluster.Settings()
+    checked, found, failures = orth.cluster.check_folder(client, folder, out, settings=settings,
+                                                         corrected=tmp_path / "fixed")
+    assert (checked, failures) == (2, [])
+    records = [json.loads(line) for line in out.getvalue().splitlines()]
+    assert {r["word"]: r["correction"] for r in records}["rnorning"] == "morning"
+    assert (tmp_path / "fixed" / "a.txt").read_text(encoding="utf-8").startswith("The morning")
+    assert not (tmp_path / "fixed" / "b.txt").exists()

@@ -21,18 +21,19 @@ HTML = "<p>a <b>wrod</b> &eacute;cole x&foo;y caf&eacute; &#146;tis don&#146;t</
        "<a href=\"http://exmple.com\">lnk</a> &amp; mornlng\n"
 
 
-def engine_defaults(arguments):
+def engine_defaults(arguments, engine_order=True):
     """The command's arguments for a session with the engine's own defaults:
     the command turns ignore-domain-names on by itself."""
-    arguments = ["--suggestions", "5", *arguments]
+    arguments = ["--suggestions", "5", *arguments] + (["--engine-order"] if engine_order else [])
     if "ignore-domain-names" not in arguments:
         arguments += ["--unset", "ignore-domain-names"]
     return arguments
 
 
-def python_findings(text, options, lexicons=()):
+def python_findings(text, options, lexicons=(), engine_order=True):
     with orth.Session(lexicons, options=options) as session:
-        return [f.as_json() for f in session.check_text(text, suggestions=5)]
+        return [f.as_json() for f in
+                session.check_text(text, suggestions=5, engine_order=engine_order)]
 
 
 def without_file(records):
@@ -70,6 +71,18 @@ def test_findings_are_those_of_the_command(tmp_path, clean_home, orth_command, t
     expected = command_findings(orth_command, [path], engine_defaults(arguments))
     assert expected, "the text has findings"
     assert python_findings(text, options_of(arguments)) == without_file(expected)
+
+
+@pytest.mark.parametrize("text", [PLAIN, HTML])
+def test_proposals_are_the_correction_layers_as_with_the_command(tmp_path, clean_home,
+                                                                  orth_command, text):
+    path = tmp_path / "text.txt"
+    path.write_bytes(text.encode("utf-8"))
+    expected = command_findings(orth_command, [path], engine_defaults([], engine_order=False))
+    found = python_findings(text, {}, engine_order=False)
+    assert found == without_file(expected)
+    # The layer's ranking differs from the engine's.
+    assert found != python_findings(text, {})
 
 
 def test_findings_of_a_text_lexicon_with_changes(tmp_path, clean_home, orth_command):
