@@ -29,9 +29,19 @@ inline void RemoveFolder();
 
 inline const std::string& Folder() {
     static const std::string folder = [] {
-        std::string pattern = BaseFolder() + "/orth-fuzz-XXXXXX";
-        if (mkdtemp(pattern.data()) == nullptr) abort();
-        return pattern;
+        // A name that no folder has yet: create_directory makes only a new one.
+        std::error_code error;
+        for (unsigned attempt = 0; attempt < 1000; ++attempt) {
+            std::string name = BaseFolder() + "/orth-fuzz-" + std::to_string(getpid()) + "-" +
+                               std::to_string(attempt);
+            if (std::filesystem::create_directory(name, error)) {
+                std::filesystem::permissions(name, std::filesystem::perms::owner_all,
+                                             std::filesystem::perm_options::replace, error);
+                return name;
+            }
+            if (error) break;
+        }
+        abort();
     }();
     static const bool removal = atexit(RemoveFolder) == 0;
     (void)removal;
