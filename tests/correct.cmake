@@ -7,7 +7,8 @@ endif()
 if(TARGET correct_sample_test)
   target_link_libraries(correct_sample_test PRIVATE orth_correct_static)
   target_compile_definitions(correct_sample_test PRIVATE
-    ORTH_OCR_SAMPLE="${CMAKE_CURRENT_SOURCE_DIR}/data/ocr/sample.tsv")
+    ORTH_OCR_SAMPLE="${CMAKE_CURRENT_SOURCE_DIR}/data/ocr/sample.tsv"
+    ORTH_MODELS="${ORTH_BUILD_LEXICONDIR}")
   add_dependencies(correct_sample_test orth_correct_models)
   if(TARGET orth_lexicon_en_US)
     add_dependencies(correct_sample_test orth_lexicon_en_US)
@@ -17,7 +18,7 @@ endif()
 add_executable(correct_c_test correct_c_test.c)
 target_link_libraries(correct_c_test PRIVATE ORTHCorrect ORTH)
 target_compile_options(correct_c_test PRIVATE ${ORTH_WARNINGS})
-target_compile_definitions(correct_c_test PRIVATE ORTH_MODELS="${PROJECT_BINARY_DIR}/share/orth")
+target_compile_definitions(correct_c_test PRIVATE ORTH_MODELS="${ORTH_BUILD_LEXICONDIR}")
 add_dependencies(correct_c_test orth_correct_models)
 add_test(NAME correct_c_test COMMAND correct_c_test)
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-const std::string kModels = std::string(ORTH_BINARY_DIR) + "/share/orth";
+const std::string kModels = ORTH_MODELS;
 
 struct Pair {
     std::string kind, level, original, read;

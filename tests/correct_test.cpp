@@ -77,7 +77,7 @@ class CorrectTest : public ::testing::Test {
                                  "of", "speak", "the", "to", "we", "you", "colour"}) {
             ASSERT_EQ(ORTH_AddToLex(session_, lexicon_, word, KODA_ACTION_IGNORE, nullptr), 0);
         }
-        ASSERT_EQ(OrthCorrectOpen(session_, models_.path().c_str(), &corrector_), KODA_OK);
+        ASSERT_EQ(OrthCorrectOpen(session_, models_.path().string().c_str(), &corrector_), KODA_OK);
     }
     void TearDown() override {
         OrthCorrectClose(corrector_);
@@ -241,20 +241,20 @@ TEST(CorrectOpen, ReportsWhatIsWrong) {
     ASSERT_GE(session, 0);
     OrthCorrector* corrector = nullptr;
     EXPECT_EQ(OrthCorrectOpen(session, nullptr, &corrector), KODA_ERR_BAD_ARGUMENT);
-    EXPECT_EQ(OrthCorrectOpen(session, models.path().c_str(), nullptr), KODA_ERR_BAD_ARGUMENT);
-    EXPECT_EQ(OrthCorrectOpen(static_cast<int16_t>(session + 7), models.path().c_str(), &corrector),
+    EXPECT_EQ(OrthCorrectOpen(session, models.path().string().c_str(), nullptr), KODA_ERR_BAD_ARGUMENT);
+    EXPECT_EQ(OrthCorrectOpen(static_cast<int16_t>(session + 7), models.path().string().c_str(), &corrector),
               KODA_ERR_BAD_SESSION);
-    EXPECT_EQ(OrthCorrectOpen(session, models.path().c_str(), &corrector), KODA_ERR_OPEN_FAILED);
+    EXPECT_EQ(OrthCorrectOpen(session, models.path().string().c_str(), &corrector), KODA_ERR_OPEN_FAILED);
     WriteFile(models.File("en_US.priors"), "not priors\n");
     WriteFile(models.File("en_US.counts"), kCounts);
     WriteFile(models.File("ocr.confusions"), kConfusions);
-    EXPECT_EQ(OrthCorrectOpen(session, models.path().c_str(), &corrector), KODA_ERR_BAD_FORMAT);
+    EXPECT_EQ(OrthCorrectOpen(session, models.path().string().c_str(), &corrector), KODA_ERR_BAD_FORMAT);
     EXPECT_EQ(corrector, nullptr);
     WriteFile(models.File("en_US.priors"), kPriors);
     WriteFile(models.File("ocr.confusions"), "#orth-confusions 2\n");
-    EXPECT_EQ(OrthCorrectOpen(session, models.path().c_str(), &corrector), KODA_ERR_BAD_FORMAT);
+    EXPECT_EQ(OrthCorrectOpen(session, models.path().string().c_str(), &corrector), KODA_ERR_BAD_FORMAT);
     WriteFile(models.File("ocr.confusions"), kConfusions);
-    ASSERT_EQ(OrthCorrectOpen(session, models.path().c_str(), &corrector), KODA_OK);
+    ASSERT_EQ(OrthCorrectOpen(session, models.path().string().c_str(), &corrector), KODA_OK);
 
     OrthCorrectCandidate candidate;
     EXPECT_EQ(OrthCorrectWord(corrector, nullptr, &candidate, 1), KODA_ERR_BAD_ARGUMENT);

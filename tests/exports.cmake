@@ -30,11 +30,7 @@ target_compile_options(library_session PRIVATE ${ORTH_WARNINGS})
 target_link_libraries(library_session PRIVATE ${CMAKE_DL_LIBS})
 add_dependencies(library_session ORTH)
 if(TARGET orth_lexicon_en_US)
-  if(WIN32)
-    set(orth_session_lexicon ${PROJECT_BINARY_DIR}/bin/en_US.clx)
-  else()
-    set(orth_session_lexicon ${PROJECT_BINARY_DIR}/share/orth/en_US.clx)
-  endif()
+  set(orth_session_lexicon ${ORTH_BUILD_LEXICONDIR}/en_US.clx)
   file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/library_session_work)
   add_test(NAME library_session
            COMMAND library_session $<TARGET_FILE:ORTH> ${orth_session_lexicon}
