@@ -353,9 +353,16 @@ void Corrector::Gather(const std::string& lower, bool capital,
         return WordPrior(priors_.Word(w.entry)) - 3.0 * w.distance;
     };
     if (near.size() > kMostAligned) {
-        std::nth_element(near.begin(), near.begin() + kMostAligned, near.end(),
-                         [&](const NearWord& a, const NearWord& b) { return bound(a) > bound(b); });
-        near.resize(kMostAligned);
+        // Each bound is computed once and kept as a double: recomputed inside
+        // the comparison, x87 code (32-bit x86) may give one word two values
+        // of different precision, and nth_element then runs off the range.
+        std::vector<std::pair<double, NearWord>> keyed;
+        keyed.reserve(near.size());
+        for (const NearWord& w : near) keyed.emplace_back(bound(w), w);
+        std::nth_element(keyed.begin(), keyed.begin() + kMostAligned, keyed.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        near.clear();
+        for (size_t i = 0; i < kMostAligned; ++i) near.push_back(keyed[i].second);
     }
     for (const NearWord& w : near) {
         const std::string& word = priors_.Word(w.entry);
