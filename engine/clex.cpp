@@ -49,6 +49,41 @@ bool SetIsFull(const SuggestionSet* set) {
     return set->count >= set->capacity;
 }
 
+// The first index in [low, high) whose key's first `fixed` bytes are not
+// below `head`'s (`above`: are above them), the keys ascending.
+int32_t FirstKeyFrom(const ClexSegmentSource* source, const uint8_t head[3], int fixed, bool above,
+                     int32_t low, int32_t high) {
+    while (low < high) {
+        int32_t middle = low + (high - low) / 2;
+        int order = memcmp(source->keyAt(source->owner, middle), head, static_cast<size_t>(fixed));
+        if (above ? order > 0 : order >= 0) {
+            high = middle;
+        } else {
+            low = middle + 1;
+        }
+    }
+    return low;
+}
+
+// For a pattern of three or more characters whose head starts with fixed
+// characters, over keys that ascend: narrows [*from, *to) to the keys that
+// begin with those characters. The walk over the others would change
+// nothing: their words cannot fit the head (and, caseSensitive, the first
+// one above ends it), and a short-word key, whose word has fewer than three
+// characters, never matches a longer pattern. True when it narrowed.
+bool NarrowToFixedHead(const ClexSegmentSource* source, const char* pattern,
+                       const uint8_t head[3], int32_t* from, int32_t* to) {
+    if (source->keysAscend == 0 || strnlen(pattern, CLEX_KEY_LENGTH) < CLEX_KEY_LENGTH) {
+        return false;
+    }
+    int fixed = 0;
+    while (fixed < CLEX_KEY_LENGTH && head[fixed] != '?') ++fixed;
+    if (fixed == 0) return false;
+    *from = FirstKeyFrom(source, head, fixed, false, 0, source->count);
+    *to = FirstKeyFrom(source, head, fixed, true, *from, source->count);
+    return true;
+}
+
 // A short-word entry is matched from its key alone; a match counts 100
 // whatever the comparator said.
 void OfferShortWordMatch(const uint8_t key[3], const char* pattern, WordComparator comparator,
@@ -139,6 +174,13 @@ bool ClexAcceptSegment(const char* fileName, int32_t index, const ClexSegmentVie
     return false;
 }
 
+bool ClexKeysAscend(void* owner, int32_t count, const uint8_t* (*keyAt)(void* owner, int32_t index)) {
+    for (int32_t i = 1; i < count; ++i) {
+        if (ClexCompareKeys(keyAt(owner, i - 1), keyAt(owner, i)) >= 0) return false;
+    }
+    return true;
+}
+
 int32_t ClexFindSegment(const ClexSegmentSource* source, const uint8_t key[3]) {
     int32_t low = 0;
     int32_t high = source->count - 1;
@@ -197,7 +239,13 @@ int16_t ClexFindMatches(const ClexSegmentSource* source, const char* pattern, in
         return result < 0 ? result : KODA_OK;
     }
 
-    for (int32_t index = 0; index < source->count; ++index) {
+    int32_t from = 0;
+    int32_t to = source->count;
+    if (NarrowToFixedHead(source, pattern, head, &from, &to) && from > 0 && stopWhenFull &&
+        SetIsFull(matches)) {
+        return KODA_OK;  // the full walk stops after its first key, which does not fit
+    }
+    for (int32_t index = from; index < to; ++index) {
         const uint8_t* key = source->keyAt(source->owner, index);
         if (ClexIsShortWordKey(key)) {
             OfferShortWordMatch(key, pattern, comparator, matches);

@@ -45,8 +45,15 @@ struct ClexSegmentSource {
     // Brings segment `index` into memory and describes it: 0, or negative
     // when the segment cannot be brought into memory.
     int16_t (*segmentAt)(void* owner, int32_t index, ClexSegmentView* view);
+    // Nonzero when every key is above the one before it, as the open found
+    // (a damaged file's need not be): the matching walk may then go straight
+    // to the keys that share the pattern's fixed first characters.
+    int32_t keysAscend;
 };
 static_assert(std::is_trivially_copyable_v<ClexSegmentSource>);
+
+// Whether every key of the source is above the one before it.
+bool ClexKeysAscend(void* owner, int32_t count, const uint8_t* (*keyAt)(void* owner, int32_t index));
 
 extern "C" {
 // 0 when the two words are equal ignoring case, else 1.

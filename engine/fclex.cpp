@@ -422,7 +422,7 @@ int16_t SegmentAt(void* owner, int32_t index, ClexSegmentView* view) {
 }
 
 ClexSegmentSource SourceOf(FclexRecord* lex) {
-    return {lex, lex->numSegs, KeyAt, SegmentAt};
+    return {lex, lex->numSegs, KeyAt, SegmentAt, lex->keysAscend};
 }
 
 }  // namespace
@@ -493,6 +493,7 @@ extern "C" int16_t FclexOpen(FclexRecord* lex, const char* fileName, int32_t mem
     lex->budgetLeft = memoryLimit;
     lex->useClock = 0;
     if (result == KODA_OK) result = CheckBudget(lex);
+    if (result == KODA_OK) lex->keysAscend = ClexKeysAscend(lex, lex->numSegs, KeyAt) ? 1 : 0;
     if (result < 0) {
         FclexDiscard(lex);
         return result;

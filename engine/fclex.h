@@ -56,6 +56,8 @@ struct FclexRecord {
     // Bytes of the data section that the file holds: a segment outside them
     // cannot be loaded.
     uint32_t dataSize;
+    // Nonzero when every segment key is above the one before it.
+    int32_t keysAscend;
 };
 static_assert(std::is_trivially_copyable_v<FclexRecord>);
 

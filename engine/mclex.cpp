@@ -27,7 +27,7 @@ int16_t SegmentAt(void* owner, int32_t index, ClexSegmentView* view) {
 }
 
 ClexSegmentSource SourceOf(MclexRecord* lex) {
-    return {lex, lex->numSegs, KeyAt, SegmentAt};
+    return {lex, lex->numSegs, KeyAt, SegmentAt, lex->keysAscend};
 }
 
 }  // namespace
@@ -46,6 +46,7 @@ extern "C" int16_t MclexInit(MclexRecord* lex, const SegmentEntry* segTbl, int32
     lex->numSegs = numSegs;
     lex->numSimpleSuffixes = numSimpleSuffixes;
     lex->numExtSuffixes = numExtSuffixes;
+    lex->keysAscend = ClexKeysAscend(lex, numSegs, KeyAt) ? 1 : 0;
     lex->magic = MCLEX_MAGIC;
     return KODA_OK;
 }

@@ -25,6 +25,8 @@ struct MclexRecord {
     // its table ends the scan of a segment as if its data ended.
     int32_t numSimpleSuffixes;
     int32_t numExtSuffixes;
+    // Nonzero when every segment key is above the one before it.
+    int32_t keysAscend;
 };
 static_assert(std::is_trivially_copyable_v<MclexRecord>);
 
