@@ -103,6 +103,12 @@ def library():
         return _loaded
 
 
+def library_path():
+    """The file the loaded correction library came from."""
+    library()
+    return pathlib.Path(_loaded._name)
+
+
 def _call(name, *arguments):
     # The layer calls into the engine: it shares the engine's lock.
     with _engine_lock:

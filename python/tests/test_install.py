@@ -18,6 +18,8 @@ with orth.Session() as session:
     print(orth.library_path())
     print(orth.bundled_lexicon())
     print(session.check("recieve").result.name, session.suggest("recieve")[0].word)
+    import orth.correct
+    print(orth.correct.library_path(), session.corrector().word("rnorning")[0].word)
 """
 
 
@@ -51,11 +53,13 @@ def test_pip_installs_the_package_offline_and_it_finds_the_installed_library(tmp
     run = subprocess.run([str(python), "-c", PROBE], capture_output=True, text=True,
                          cwd=tmp_path, env=clean)
     assert run.returncode == 0, run.stderr
-    module, loaded, lexicon, check = run.stdout.splitlines()
+    module, loaded, lexicon, check, layer = run.stdout.splitlines()
     assert pathlib.Path(module).is_relative_to(environment)
     assert pathlib.Path(loaded).resolve().parent == library.parent.resolve()
     assert pathlib.Path(lexicon) == prefix / "share" / "orth" / "en_US.clx"
     assert check == "MISSPELLED receive"
+    # The correction layer beside the library, its models beside the lexicon.
+    assert layer == f"{library.parent.resolve() / 'libORTHCorrect.so.0'} morning"
 
 
 def test_an_editable_install_uses_the_repository_and_its_build_tree(tmp_path):
@@ -65,7 +69,8 @@ def test_an_editable_install_uses_the_repository_and_its_build_tree(tmp_path):
     run = subprocess.run([str(python), "-c", PROBE], capture_output=True, text=True,
                          cwd=tmp_path, env=clean)
     assert run.returncode == 0, run.stderr
-    module, loaded, lexicon, check = run.stdout.splitlines()
+    module, loaded, lexicon, check, layer = run.stdout.splitlines()
+    assert layer.endswith("build/correct/libORTHCorrect.so.0 morning")
     assert pathlib.Path(module) == REPOSITORY / "python" / "orth" / "__init__.py"
     assert pathlib.Path(loaded).is_relative_to(build_folder().resolve())
     assert pathlib.Path(lexicon) == build_folder().resolve() / "share" / "orth" / "en_US.clx"
