@@ -134,14 +134,18 @@ extern "C" int16_t KODA_CheckWord(int16_t sessionId, const char* word, char* rep
         LogWrite("KODA_CheckWord: bad argument");
         return KODA_ERR_BAD_ARGUMENT;
     }
-    LexiconRecord** lexicons = SessionLexiconList(session);
+    uint32_t options = session->options;
+    CheckCache* cache = SessionCheckCache(session);
+    // The session's lexicon records belong to its own calls, which its guard
+    // keeps out meanwhile: their list is made outside the engine lock, from
+    // a copy of the session's record.
+    SessionRecord own = *session;
+    scope.Leave();
+    LexiconRecord** lexicons = SessionLexiconList(&own);
     if (lexicons == nullptr) {
         LogWrite("KODA_CheckText: Out of memory");
         return KODA_ERR_NO_MEMORY;
     }
-    uint32_t options = session->options;
-    CheckCache* cache = SessionCheckCache(session);
-    scope.Leave();
 
     // Without a buffer there is no replacement, whatever size came with it.
     int32_t size = replacement != nullptr ? replacementSize : 0;
@@ -164,6 +168,9 @@ extern "C" int16_t KODA_Suggest(int16_t sessionId, const char* word, int16_t dep
         return KODA_ERR_BAD_ARGUMENT;
     }
     if (bufferSize > 0) suggestions[0] = '\0';
+    uint32_t options = session->options;
+    SessionRecord own = *session;  // as in KODA_CheckWord
+    scope.Leave();
 
     // The set takes `most` words but its storage always has room for one.
     int32_t stored = most > 0 ? most : 1;
@@ -175,14 +182,12 @@ extern "C" int16_t KODA_Suggest(int16_t sessionId, const char* word, int16_t dep
     }
     SuggestionSet set{entries, 0, most};
 
-    LexiconRecord** lexicons = SessionLexiconList(session);
+    LexiconRecord** lexicons = SessionLexiconList(&own);
     if (lexicons == nullptr) {
         LogWrite("KODA_Suggest: Out of memory");
         KodaFree(entries);
         return KODA_ERR_NO_MEMORY;
     }
-    uint32_t options = session->options;
-    scope.Leave();
 
     SuggestEngine(word, depth, lexicons, options, &set);
     KodaFree(lexicons);
