@@ -25,7 +25,6 @@ constexpr int16_t kEngineDepths[] = {10, 30};
 constexpr int kMostEngineSuggestions = 5;
 // Candidates one edit away come from all the word priors, two edits away
 // from the words of the lists up to this size.
-constexpr uint8_t kAnyLevel = 255;
 constexpr uint8_t kCommonLevel = 70;
 // How many candidates get the full alignment, and how many are checked.
 constexpr size_t kMostAligned = 80;
@@ -61,7 +60,7 @@ constexpr double kRepeatedKeepBonus = 4.0;
 constexpr double kCaseChangePenalty = 4.0;
 // The mixture of the two error models: for a word asked about, which may
 // have been typed or read, and for a text read from print.
-constexpr double kOcrShare = 0.6;
+constexpr double kOcrShare = 0.95;
 constexpr double kTextOcrShare = 0.98;
 // A Capitalised word inside a sentence is more likely a name than a misread.
 constexpr double kCapitalisedKeepBonus = 3.0;
@@ -346,8 +345,7 @@ void Corrector::AddSplits(const std::string& lower, bool capital,
 void Corrector::Gather(const std::string& lower, bool capital,
                        std::unordered_map<std::string, Scored>& found) {
     std::vector<NearWord> near;
-    priors_.Near(lower, 1, kAnyLevel, near);
-    priors_.Near(lower, 2, kCommonLevel, near);
+    priors_.Near(lower, 1, 2, kCommonLevel, near);
     // The full alignment is dear: the nearest and most common words get it.
     auto bound = [&](const NearWord& w) {
         return WordPrior(priors_.Word(w.entry)) - 3.0 * w.distance;

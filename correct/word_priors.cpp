@@ -63,11 +63,22 @@ uint32_t WordPriors::Count(std::string_view lowerWord) const {
     return found == counts_.end() ? 0 : found->second;
 }
 
+// A walk down the trie, a child found by binary search at each character.
 uint8_t WordPriors::Level(std::string_view lowerWord) const {
-    auto found = std::lower_bound(words_.begin(), words_.end(), lowerWord,
-                                  [](const std::string& a, std::string_view b) { return a < b; });
-    if (found == words_.end() || *found != lowerWord) return 0;
-    return levels_[static_cast<size_t>(found - words_.begin())];
+    if (nodes_.empty()) return 0;
+    uint32_t node = 0;
+    for (char c : lowerWord) {
+        const Node& parent = nodes_[node];
+        auto first = nodes_.begin() + parent.firstChild;
+        auto last = first + parent.children;
+        auto child =
+            std::lower_bound(first, last, static_cast<unsigned char>(c),
+                             [](const Node& n, unsigned char k) { return n.character < k; });
+        if (child == last || child->character != static_cast<unsigned char>(c)) return 0;
+        node = static_cast<uint32_t>(child - nodes_.begin());
+    }
+    uint32_t entry = nodes_[node].entry;
+    return entry == kNoEntry ? 0 : levels_[entry];
 }
 
 // The trie is laid out breadth first from the sorted words: a node's
@@ -119,22 +130,25 @@ void WordPriors::BuildTrie() {
 // characters of the trie path.
 struct WordPriors::Search {
     std::string_view word;
-    int maxDistance;
+    int nearDistance;
+    int maxDistance;  // the far distance, for the words of at most maxLevel
     uint8_t maxLevel;
     int rows[kMostCharacters + 4][kMostCharacters + 1];
     char path[kMostCharacters + 4];
     std::vector<NearWord>* out;
 };
 
-void WordPriors::Near(std::string_view word, int maxDistance, uint8_t maxLevel,
+void WordPriors::Near(std::string_view word, int nearDistance, int farDistance, uint8_t farLevel,
                       std::vector<NearWord>& out) const {
-    if (nodes_.empty() || word.size() > kMostCharacters || maxDistance < 0 || maxDistance > 3) {
+    if (nodes_.empty() || word.size() > kMostCharacters || nearDistance < 0 ||
+        farDistance < nearDistance || farDistance > 3) {
         return;
     }
     auto search = std::make_unique<Search>();
     search->word = word;
-    search->maxDistance = maxDistance;
-    search->maxLevel = maxLevel;
+    search->nearDistance = nearDistance;
+    search->maxDistance = farDistance;
+    search->maxLevel = farLevel;
     search->out = &out;
     for (size_t j = 0; j <= word.size(); ++j) search->rows[0][j] = static_cast<int>(j);
     Visit(*search, 0, 0);
@@ -143,18 +157,19 @@ void WordPriors::Near(std::string_view word, int maxDistance, uint8_t maxLevel,
 void WordPriors::Visit(Search& s, uint32_t nodeIndex, size_t depth) const {
     const Node& node = nodes_[nodeIndex];
     const size_t n = s.word.size();
-    if (node.entry != kNoEntry && s.rows[depth][n] <= s.maxDistance &&
-        levels_[node.entry] <= s.maxLevel) {
+    int distance = s.rows[depth][n];
+    if (node.entry != kNoEntry &&
+        (distance <= s.nearDistance ||
+         (distance <= s.maxDistance && levels_[node.entry] <= s.maxLevel))) {
         s.out->push_back({node.entry, static_cast<uint8_t>(s.rows[depth][n])});
     }
     if (depth + 1 >= kMostCharacters + 4) return;
     for (uint32_t k = 0; k < node.children; ++k) {
         uint32_t childIndex = node.firstChild + k;
         const Node& child = nodes_[childIndex];
-        if (child.minLevel > s.maxLevel || child.longest + s.maxDistance < static_cast<int>(n) ||
-            child.shortest > n + s.maxDistance) {
-            continue;
-        }
+        // Below a node of only rare words, the near distance is the limit.
+        int limit = child.minLevel > s.maxLevel ? s.nearDistance : s.maxDistance;
+        if (child.longest + limit < static_cast<int>(n) || child.shortest > n + limit) continue;
         char c = static_cast<char>(child.character);
         const int* prev = s.rows[depth];
         int* row = s.rows[depth + 1];
@@ -172,7 +187,7 @@ void WordPriors::Visit(Search& s, uint32_t nodeIndex, size_t depth) const {
         // A row's smallest value grows by at most one a row, so a
         // transposition (one more than a value two rows back) cannot bring
         // a row above the limit back under it.
-        if (best > s.maxDistance) continue;
+        if (best > limit) continue;
         s.path[depth] = c;
         Visit(s, childIndex, depth + 1);
     }

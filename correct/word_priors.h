@@ -50,10 +50,10 @@ class WordPriors {
     uint32_t Count(std::string_view lowerWord) const;
     uint64_t TotalCount() const { return totalCount_; }
 
-    // Appends every entry of at most `maxLevel` within `maxDistance` edits
-    // (insertion, deletion, substitution, transposition of neighbours) of a
-    // lower-case word.
-    void Near(std::string_view lowerWord, int maxDistance, uint8_t maxLevel,
+    // Appends every entry within `nearDistance` edits (insertion, deletion,
+    // substitution, transposition of neighbours) of a lower-case word, and
+    // the entries of at most `farLevel` within `farDistance` edits.
+    void Near(std::string_view lowerWord, int nearDistance, int farDistance, uint8_t farLevel,
               std::vector<NearWord>& out) const;
 
   private:
