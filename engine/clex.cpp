@@ -7,6 +7,7 @@
 #include "engine/koda.h"
 #include "support/log.h"
 #include "support/port.h"
+#include "support/search.h"
 
 namespace {
 
@@ -182,19 +183,9 @@ bool ClexKeysAscend(void* owner, int32_t count, const uint8_t* (*keyAt)(void* ow
 }
 
 int32_t ClexFindSegment(const ClexSegmentSource* source, const uint8_t key[3]) {
-    int32_t low = 0;
-    int32_t high = source->count - 1;
-    while (low <= high) {
-        int32_t middle = low + (high - low) / 2;
-        int order = ClexCompareKeys(source->keyAt(source->owner, middle), key);
-        if (order == 0) return middle;
-        if (order < 0) {
-            low = middle + 1;
-        } else {
-            high = middle - 1;
-        }
-    }
-    return -1;
+    return KodaBinarySearch(source->count, [&](int32_t i) {
+        return ClexCompareKeys(key, source->keyAt(source->owner, i));
+    });
 }
 
 int16_t ClexLookupWord(const ClexSegmentSource* source, const char* word, int16_t caseSensitive) {

@@ -7,6 +7,7 @@
 #include "engine/chartab.h"
 #include "engine/koda.h"
 #include "support/port.h"
+#include "support/search.h"
 
 namespace {
 
@@ -115,19 +116,8 @@ static_assert(EntitiesAscending(), "the entity table is searched by binary searc
 
 // Index of the row whose name equals `name` in full, or -1.
 int FindEntity(const char* name) {
-    int low = 0;
-    int high = kEntityCount - 1;
-    while (low <= high) {
-        int middle = low + (high - low) / 2;
-        int order = CompareBytes(name, kEntities[middle].name);
-        if (order == 0) return middle;
-        if (order < 0) {
-            high = middle - 1;
-        } else {
-            low = middle + 1;
-        }
-    }
-    return -1;
+    return KodaBinarySearch(static_cast<int32_t>(kEntityCount),
+                            [&](int32_t i) { return CompareBytes(name, kEntities[i].name); });
 }
 
 // The character a numeric reference "#123" or "#-5" stands for: the decimal

@@ -9,6 +9,7 @@
 #include "engine/koda.h"
 #include "engine/textwalk.h"
 #include "support/port.h"
+#include "support/search.h"
 
 namespace {
 
@@ -33,19 +34,8 @@ int32_t InsertPosition(const SmtlexRecord* lex, const char* word) {
 // Binary search for the entry whose word equals `word` byte for byte; -1
 // when there is none.
 int32_t FindExact(const SmtlexRecord* lex, const char* word) {
-    int32_t low = 0;
-    int32_t high = lex->numWords - 1;
-    while (low <= high) {
-        int32_t middle = low + (high - low) / 2;
-        int16_t order = PortStrCmp(word, lex->words[middle].word);
-        if (order == 0) return middle;
-        if (order < 0) {
-            high = middle - 1;
-        } else {
-            low = middle + 1;
-        }
-    }
-    return -1;
+    return KodaBinarySearch(lex->numWords,
+                            [&](int32_t i) { return PortStrCmp(word, lex->words[i].word); });
 }
 
 int32_t FindIgnoringCase(const SmtlexRecord* lex, const char* word) {
