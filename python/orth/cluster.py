@@ -10,7 +10,8 @@ that place in ``"correction"`` (null when there is none sure enough).
 
 The workers read the files themselves, so on a real cluster the folder must
 be on storage every worker sees under the same path (and corrected copies are
-written there too); every worker needs the orth package and the ORTH library.
+written there too); every worker needs the orth package, the ORTH library and
+the correction layer with its model files.
 """
 
 import dataclasses
