@@ -89,11 +89,13 @@ TEST_F(CorrectCli, CorrectsFilesInPlaceKeepingABackup) {
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(ReadFile(file), kCorrected);
-    EXPECT_EQ(ReadFile(file + ".orig"), kText);
+    EXPECT_EQ(ReadFile(file + ".bak"), kText);
 
-    run = RunOrth(Args({"--in-place", "--backup-suffix", "~", file}));
-    EXPECT_EQ(run.status, 0);  // nothing left to correct; no backup made
-    EXPECT_FALSE(orthtest::FileExists(file + "~"));
+    // Nothing left to correct: the file and its backup stay as they are.
+    run = RunOrth(Args({"--in-place", file}));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(ReadFile(file), kCorrected);
+    EXPECT_EQ(ReadFile(file + ".bak"), kText);
 
     struct Case {
         std::vector<std::string> args;

@@ -56,8 +56,7 @@ struct CorrectSettings {
     double minConfidence = kDefaultMinConfidence;
     bool diff = false;
     bool json = false;
-    bool inPlace = false;
-    std::string backupSuffix = ".orig";
+    bool inPlace = false;  // the original stays as FILE.bak
 };
 int RunCorrect(CorrectSettings settings);
 

@@ -6,13 +6,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <system_error>
 
 #include "commands.h"
+#include "file_rewrite.h"
 #include "layer.h"
 #include "session.h"
 
@@ -139,39 +137,6 @@ std::string JsonChanges(const std::string& label, const std::string& raw,
     return out;
 }
 
-// Replaces a file by its corrected text, keeping the original under the
-// backup name; the new text goes in through a temporary file and a rename,
-// so the file is never left half written.
-bool WriteInPlace(const std::string& name, const std::string& before, const std::string& after,
-                  const std::string& backupSuffix, std::string* error) {
-    auto write = [&](const std::string& path, const std::string& bytes) {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        return static_cast<bool>(out);
-    };
-    std::string backup = name + backupSuffix;
-    if (!write(backup, before)) {
-        *error = backup + ": cannot write the backup: " + std::strerror(errno != 0 ? errno : EIO);
-        return false;
-    }
-    std::string temporary = name + ".orth-correct.tmp";
-    std::error_code failure;
-    if (!write(temporary, after)) {
-        *error = temporary + ": cannot write: " + std::strerror(errno != 0 ? errno : EIO);
-        std::filesystem::remove(temporary, failure);
-        return false;
-    }
-    std::filesystem::permissions(temporary, std::filesystem::status(name).permissions(), failure);
-    std::filesystem::rename(temporary, name, failure);
-    if (failure) {
-        *error = name + ": cannot replace: " + failure.message();
-        std::filesystem::remove(temporary, failure);
-        return false;
-    }
-    return true;
-}
-
 bool Emit(const std::string& bytes) {
     return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
 }
@@ -226,10 +191,13 @@ int RunCorrect(CorrectSettings settings) {
             ReportError("cannot write the output: " + std::string(std::strerror(errno)));
             return kExitError;
         }
-        if (settings.inPlace && !changes.empty() &&
-            !WriteInPlace(name, *raw, corrected, settings.backupSuffix, &error)) {
-            ReportError(error);
-            failed = true;
+        if (settings.inPlace && !changes.empty()) {
+            try {
+                RewriteFile(name, corrected, true);
+            } catch (const ToolError& failure) {
+                ReportError(failure.what());
+                failed = true;
+            }
         }
     }
     if (std::fflush(stdout) != 0) {

@@ -116,10 +116,7 @@ CLI::App* AddCorrectCommand(CLI::App& app, CorrectSettings& settings) {
     CLI::Option* diff = command->add_flag("--diff", settings.diff, "print a unified diff");
     command->add_flag("--json", settings.json, "print one JSON object a change")->excludes(diff);
     command->add_flag("--in-place", settings.inPlace,
-                      "correct the files themselves, keeping each original as FILE.orig");
-    command->add_option("--backup-suffix", settings.backupSuffix,
-                        "the ending of the backup names of --in-place")
-        ->capture_default_str();
+                      "correct the files themselves, keeping each original as FILE.bak");
     return command;
 }
 
