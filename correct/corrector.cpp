@@ -252,6 +252,7 @@ bool Corrector::Accepted(const std::string& form, std::string* accepted, bool* c
         if (space == std::string::npos) space = form.size();
         std::string part = form.substr(start, space - start);
         if (part.empty() || part.size() > kMostCharacters) return false;
+        if (part == "i" && space < form.size()) part = "I";  // the pronoun, split from a token
         replacement[0] = '\0';
         int16_t result = ORTH_CheckWord(session_, part.c_str(), replacement,
                                         static_cast<int16_t>(sizeof replacement));
