@@ -321,3 +321,53 @@ TEST_F(FaultSweep, SuggestingFailsCleanlyAtEveryDepth) {
 }
 
 }  // namespace
+
+namespace {
+
+// The hooks themselves: the nth operation of the armed kinds fails, once or
+// from then on, and operations of other kinds pass untouched.
+TEST(FaultHooks, TheIoHookFailsTheNthOperationOfItsKinds) {
+    orthtest::TempDir dir;
+    std::string file = dir.File("bytes.bin");
+    WriteFile(file, "abcdef");
+    PortFile* fid = PortOpen(file.c_str(), PORT_MODE_READ);
+    ASSERT_NE(fid, nullptr);
+    char byte;
+    PortIoFailAfter(1, 0, PORT_IO_READ);
+    EXPECT_EQ(PortRead(fid, &byte, 1), 1);
+    EXPECT_EQ(PortSeek(fid, 2, 0), KODA_OK);  // not an armed kind
+    EXPECT_EQ(PortRead(fid, &byte, 1), 0);    // the second read fails
+    EXPECT_EQ(PortRead(fid, &byte, 1), 1);    // transient: the third passes
+    EXPECT_EQ(PortIoReached(), 3);
+    EXPECT_EQ(PortIoFailures(), 1);
+    PortIoFailAfter(0, 1, PORT_IO_READ | PORT_IO_CLOSE);
+    EXPECT_EQ(PortRead(fid, &byte, 1), 0);
+    EXPECT_EQ(PortGetc(fid), KODA_ERR_FAILED);
+    EXPECT_EQ(PortClose(fid), KODA_ERR_FAILED);  // the handle is released all the same
+    EXPECT_EQ(PortIoFailures(), 3);
+    PortIoFailAfter(-1, 0, 0);
+    fid = PortOpen(file.c_str(), PORT_MODE_READ);
+    ASSERT_NE(fid, nullptr);
+    EXPECT_EQ(PortClose(fid), KODA_OK);
+}
+
+TEST(FaultHooks, TheAllocationHookCountsTheFailuresItInjects) {
+    KodaAllocFailAfter(1, 0);
+    void* first = KodaMalloc(8);
+    void* second = KodaMalloc(8);
+    void* third = KodaMalloc(8);
+    KodaAllocFailAfter(-1, 0);
+    EXPECT_NE(first, nullptr);
+    EXPECT_EQ(second, nullptr);
+    EXPECT_NE(third, nullptr);
+    KodaFree(first);
+    KodaFree(third);
+    KodaAllocFailAfter(0, 1);
+    EXPECT_EQ(KodaMalloc(1), nullptr);
+    EXPECT_EQ(KodaMalloc(1), nullptr);
+    EXPECT_EQ(KodaAllocFailures(), 2);
+    KodaAllocFailAfter(-1, 0);
+    EXPECT_EQ(KodaAllocFailures(), 0);
+}
+
+}  // namespace
