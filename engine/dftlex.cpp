@@ -295,11 +295,19 @@ PortFile* OpenForReading(const char* fileName) {
     return fid;
 }
 
-// Reads one line into `line`; false at the end of the file. A last line
-// without a line end still counts as a line.
-bool ReadLine(PortFile* file, char* line) {
+// What one read of a line found.
+enum class LineRead { kLine, kEnd, kError };
+
+// Reads one line into `line`. A last line without a line end still counts
+// as a line; after a read error `line` is empty.
+LineRead ReadLine(PortFile* file, char* line) {
     line[0] = '\0';
-    return PortReadLine(file, line, kLineBuffer) >= 0 || line[0] != '\0';
+    int16_t length = PortReadLine(file, line, kLineBuffer);
+    if (length == KODA_ERR_READ) {
+        line[0] = '\0';
+        return LineRead::kError;
+    }
+    return length >= 0 || line[0] != '\0' ? LineRead::kLine : LineRead::kEnd;
 }
 
 // Takes one entry line into the batch; lines that are empty or begin with
@@ -312,15 +320,17 @@ int16_t LoadEntryLine(DmtlexBatch* batch, char* line) {
     return DmtlexBatchAdd(batch, line, action, otherWord);
 }
 
-// Reads the entry lines that follow the first line into the lexicon, all
-// at once: in whatever order the lines come, the load sorts them once.
-int16_t LoadEntryLines(PortFile* file, DftlexRecord* lex, char* line, bool more) {
+// Reads the entry lines from `line` (what `next` found) on into the
+// lexicon, all at once: in whatever order the lines come, the load sorts
+// them once. A read error before the end of the file adds nothing.
+int16_t LoadEntryLines(PortFile* file, DftlexRecord* lex, char* line, LineRead next) {
     DmtlexBatch batch;
     int16_t result = DmtlexBatchBegin(&batch);
-    while (more && result == KODA_OK) {
+    while (next == LineRead::kLine && result == KODA_OK) {
         result = LoadEntryLine(&batch, line);
-        if (result == KODA_OK) more = ReadLine(file, line);
+        if (result == KODA_OK) next = ReadLine(file, line);
     }
+    if (result == KODA_OK && next == LineRead::kError) result = KODA_ERR_READ;
     if (result != KODA_OK) {
         DmtlexBatchDiscard(&batch);
         return result;
@@ -364,16 +374,24 @@ extern "C" int16_t DftlexLoad(PortFile* file, DftlexRecord* lex, int16_t merge) 
 
     // The first line decides: a header, or the first word of a plain list.
     char line[kLineBuffer];
-    ReadLine(file, line);
+    LineRead next = ReadLine(file, line);
     bool header = line[0] == '#';
+    uint16_t language = KODA_NO_LANGUAGE;
     if (header) {
-        DftlexParseHeader(line, &lex->memLex.language);
-    } else {
-        lex->external = 1;
-        lex->memLex.language = KODA_NO_LANGUAGE;
+        DftlexParseHeader(line, &language);
+        next = ReadLine(file, line);
     }
 
-    int16_t result = LoadEntryLines(file, lex, line, !header || ReadLine(file, line));
+    int16_t result = LoadEntryLines(file, lex, line, next);
+    if (result == KODA_ERR_READ) {
+        // The file was not read to its end: the lexicon keeps what it held,
+        // so that no save writes a shortened list over the file.
+        LogWrite("%s: read error", lex->fileName);
+        LogWrite("Can't load %s", lex->fileName);
+        return result;
+    }
+    lex->memLex.language = language;
+    if (!header) lex->external = 1;
     if (result != KODA_OK) {
         LogWrite("Can't load %s", lex->fileName);
         DmtlexClear(&lex->memLex);
@@ -532,7 +550,7 @@ extern "C" int16_t DftlexDeleteWord(DftlexRecord* lex, const char* word) {
     if (token < 0) return KODA_ERR_WRITE;
 
     // Merge first, so that a word another process added can be deleted and a
-    // failed merge (which empties memory) never reaches the file. The file
+    // failed merge never reaches the file. The file
     // loses the word before memory does, so a failed save changes nothing.
     int16_t result = DftlexReloadIfChanged(lex);
     if (result == KODA_OK && FindEntry(&lex->memLex, word) == nullptr) {

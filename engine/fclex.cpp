@@ -446,20 +446,40 @@ int16_t FclexReadSegment(const FclexRecord* lex, const SegmentRecord* seg, PortF
     return KODA_OK;
 }
 
-extern "C" int16_t FclexProbe(const char* fileName) {
-    assert(fileName != nullptr);
+namespace {
+
+// Reads the first `count` bytes of the file into `head`; the bytes read, or
+// KODA_ERR_READ when fewer came than the file holds: a read that failed
+// must not make a lexicon pass for another kind (a compressed one taken
+// for a text list would be saved over as one).
+int32_t ReadHead(const char* fileName, uint8_t* head, int32_t count) {
     PortFile* fid = PortOpen(fileName, PORT_MODE_READ);
     if (!PORT_IS_VALID_FILE_ID(fid)) return KODA_ERR_OPEN_FAILED;
-    uint8_t head[kProbeLength];
-    int32_t got = PortRead(fid, head, static_cast<int32_t>(CLEX_FIELD_SIZE));
+    int32_t got = PortRead(fid, head, count);
+    PortFileStamp stamp;
+    PortGetOpenFileStamp(fid, &stamp);
     PortClose(fid);
+    if (got < count && stamp.exists != 0 && stamp.size > got) {
+        LogWrite("%s: read error", fileName);
+        return KODA_ERR_READ;
+    }
+    return got;
+}
+
+}  // namespace
+
+extern "C" int16_t FclexProbe(const char* fileName) {
+    assert(fileName != nullptr);
+    // A folder is no compressed lexicon; the text kind refuses to open it.
+    if (PortIsDirectory(fileName) == 1) return 0;
+    uint8_t head[kProbeLength];
+    int32_t got = ReadHead(fileName, head, static_cast<int32_t>(CLEX_FIELD_SIZE));
+    if (got < 0) return static_cast<int16_t>(got);
     if (got == static_cast<int32_t>(CLEX_FIELD_SIZE) && ClexLoad32(head) == CLEX_FILE_MAGIC)
         return 1;
 
-    fid = PortOpen(fileName, PORT_MODE_READ);
-    if (!PORT_IS_VALID_FILE_ID(fid)) return KODA_ERR_OPEN_FAILED;
-    got = PortRead(fid, head, kProbeLength);
-    PortClose(fid);
+    got = ReadHead(fileName, head, kProbeLength);
+    if (got < 0) return static_cast<int16_t>(got);
     if (got < kProbeLength) return 0;
     // Foreign lexicon formats carry their tag at offset 256, little-endian.
     const uint8_t* tag = head + kProbeFieldOffset;

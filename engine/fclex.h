@@ -62,8 +62,9 @@ struct FclexRecord {
 static_assert(std::is_trivially_copyable_v<FclexRecord>);
 
 extern "C" {
-// 1: a compressed lexicon; 0: not one; -13: a refused foreign format;
-// -4: the file cannot be opened. Logs nothing.
+// 1: a compressed lexicon; 0: not one (a folder included); -13: a refused
+// foreign format; -4: the file cannot be opened (not logged); -22: the file
+// could not be read (logged "%s: read error").
 int16_t FclexProbe(const char* fileName);
 
 // Reads the header, suffix tables and index of a compressed lexicon file.

@@ -67,25 +67,41 @@ bool NameUsable(const char* name) {
 }
 
 // Reads CR LF (or LF) lines. A last line without a line end is still a line;
-// the input ends at the end of the file or at a NUL byte.
+// the input ends at the end of the file or at a NUL byte. A read error ends
+// it too, and is remembered: the caller must not take the lines it got for
+// the whole file.
 class LineReader {
   public:
     explicit LineReader(PortFile* file) : file_(file) {}
 
     // The next line into `line` (kLineBufferSize bytes); false once the
-    // input is used up.
+    // input is used up or could not be read.
     bool Next(char* line) {
         if (atEnd_) return false;
         line[0] = '\0';
-        if (PortReadLine(file_, line, kLineBufferSize) >= 0) return true;
+        int16_t length = PortReadLine(file_, line, kLineBufferSize);
+        if (length >= 0) return true;
         atEnd_ = true;
+        if (length == KODA_ERR_READ) {
+            failed_ = true;
+            return false;
+        }
         return line[0] != '\0';
     }
+
+    // True when the input ended at a read error.
+    bool Failed() const { return failed_; }
 
   private:
     PortFile* file_;
     bool atEnd_ = false;
+    bool failed_ = false;
 };
+
+int16_t ReadFailure(const char* fileName) {
+    LogWrite("%s: read error", fileName);
+    return KODA_ERR_READ;
+}
 
 bool IsComment(const char* line) {
     return line[0] == '#';
@@ -135,7 +151,7 @@ int16_t LexSqReadSuffixFile(LexSqContext* context, const char* suffixFileName, i
         PortStrCopy(context->extSuffixes[context->numExtSuffixes++], kSuffixBuffer, line);
     }
     PortClose(fid);
-    return KODA_OK;
+    return reader.Failed() ? ReadFailure(suffixFileName) : KODA_OK;
 }
 
 uint32_t SuffixTableLength(const char (*suffixes)[kSuffixBuffer], uint16_t count) {
@@ -190,7 +206,8 @@ int16_t AppendWord(WordList* list, const char* line, int32_t length) {
     return KodaVectorAppend(&list->words, &text) < 0 ? KODA_ERR_NO_MEMORY : KODA_OK;
 }
 
-int16_t LexSqReadWordList(PortFile* wordFile, WordList* list, int32_t* errLine) {
+int16_t LexSqReadWordList(PortFile* wordFile, const char* wordFileName, WordList* list,
+                          int32_t* errLine) {
     LineReader reader(wordFile);
     char line[kLineBufferSize];
     while (reader.Next(line)) {
@@ -212,6 +229,7 @@ int16_t LexSqReadWordList(PortFile* wordFile, WordList* list, int32_t* errLine) 
             return KODA_ERR_NO_MEMORY;
         }
     }
+    if (reader.Failed()) return ReadFailure(wordFileName);
     KodaVectorSort(&list->words, CompareWordPointers);
     return KODA_OK;
 }
@@ -444,7 +462,7 @@ extern "C" int16_t LexSqFile(LexSqContext* context, const char* wordFileName, in
         LogWrite("can't open %s", wordFileName);
         return KODA_ERR_CREATE;
     }
-    int16_t result = LexSqReadWordList(wordFile, &list, errLine);
+    int16_t result = LexSqReadWordList(wordFile, wordFileName, &list, errLine);
     PortClose(wordFile);
     if (result != KODA_OK) return result;
 

@@ -90,11 +90,14 @@ unsigned char FoldUpper(unsigned char c) {
 
 namespace {
 
+// The next byte as 0-255; KODA_ERR_FAILED at the end of the file (or for no
+// usable handle), KODA_ERR_READ when the stream reports a read error.
 int16_t GetByte(PortFile* fid) {
     FILE* stream = StreamOf(fid);
     if (stream == nullptr) return KODA_ERR_FAILED;
     int c = fgetc(stream);
-    return c == EOF ? KODA_ERR_FAILED : static_cast<int16_t>(c);
+    if (c != EOF) return static_cast<int16_t>(c);
+    return ferror(stream) != 0 ? KODA_ERR_READ : KODA_ERR_FAILED;
 }
 
 int16_t PutByte(PortFile* fid, int16_t character) {
@@ -206,7 +209,8 @@ extern "C" int32_t PortTell(PortFile* fid) {
 
 extern "C" int16_t PortGetc(PortFile* fid) {
     if (PortIoFault(PORT_IO_READ)) return KODA_ERR_FAILED;
-    return GetByte(fid);
+    int16_t c = GetByte(fid);
+    return c < 0 ? KODA_ERR_FAILED : c;
 }
 
 extern "C" int16_t PortPutc(PortFile* fid, int16_t character) {
@@ -217,19 +221,24 @@ extern "C" int16_t PortPutc(PortFile* fid, int16_t character) {
 // A line ends at LF; a CR right before the LF belongs to the line end. A CR
 // on its own is part of the line. A line longer than size - 1 bytes comes in
 // pieces of size - 1 bytes. A NUL byte ends the input as the end of the file
-// does.
+// does. A read error is no end of the file: it has a result of its own, so
+// that no reader takes what it got so far for the whole file.
 extern "C" int16_t PortReadLine(PortFile* fid, char* buffer, int16_t size) {
     if (buffer == nullptr || size < 1) return KODA_ERR_FAILED;
     // One line is one read for fault injection, however many bytes it takes.
     if (PortIoFault(PORT_IO_READ)) {
         buffer[0] = '\0';
-        return KODA_ERR_FAILED;
+        return KODA_ERR_READ;
     }
     int32_t stored = 0;
     bool endOfInput = false;
     bool endOfLine = false;
     while (stored < size - 1) {
         int16_t c = GetByte(fid);
+        if (c == KODA_ERR_READ) {
+            buffer[stored] = '\0';
+            return KODA_ERR_READ;
+        }
         if (c == KODA_ERR_FAILED) {
             endOfInput = true;
             break;
@@ -257,6 +266,9 @@ extern "C" int16_t PortReadLine(PortFile* fid, char* buffer, int16_t size) {
             endOfLine = true;
         } else if (next != EOF) {
             ungetc(next, stream);
+        } else if (ferror(stream) != 0) {
+            buffer[stored] = '\0';
+            return KODA_ERR_READ;
         }
     }
 

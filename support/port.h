@@ -90,7 +90,8 @@ int16_t PortPutc(PortFile* fid, int16_t character);
 // Reads one line without its line end (LF, or CR LF) into `buffer`; a lone CR
 // stays in the line. A line longer than size - 1 bytes comes in pieces of
 // size - 1 bytes. A NUL byte ends the input as the end of the file does. The
-// line's length, or -1 when the input ended before any byte was stored.
+// line's length, -1 when the input ended before any byte was stored, or
+// KODA_ERR_READ (-22) when reading failed: the file was not read to its end.
 int16_t PortReadLine(PortFile* fid, char* buffer, int16_t size);
 // Writes the text and CR LF: the bytes written, or -1 when one could not be.
 int16_t PortWriteLine(PortFile* fid, const char* text);

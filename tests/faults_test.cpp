@@ -6,6 +6,7 @@
 // are whole and the session goes on working.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <initializer_list>
 #include <set>
 #include <string>
@@ -176,6 +177,76 @@ TEST_F(FaultSweep, AddingAndSavingKeepTheOldFileAndMemoryAgreeing) {
     }
 }
 
+// ---- Read errors of text lexicons ---------------------------------------------
+
+// A lexicon file that cannot be read to its end is never taken for a
+// shorter one, nor for one of another kind: the open fails; and an add
+// whose re-read of a file changed elsewhere fails writes nothing, so the
+// next save cannot drop the lines that were not read.
+TEST_F(FaultSweep, ALexiconThatCannotBeReadToItsEndIsNeverTakenForAShorterOne) {
+    const std::string compressedBytes = ReadFile(compressed_);
+    struct Case {
+        std::string file;
+        int32_t memoryLimit;
+        const char* word;
+        std::string bytes;
+    };
+    for (const Case& c : {Case{textLexicon_, 0, "alpha", kTextLexicon},
+                          Case{compressed_, 0, "apple", compressedBytes},
+                          Case{compressed_, -1, "apple", compressedBytes}}) {
+        SCOPED_TRACE(c.file + " " + std::to_string(c.memoryLimit));
+        faultsim::Sweep sweep(faultsim::kIo, faultsim::kTransient, PORT_IO_READ);
+        while (sweep.Next()) {
+            sweep.Arm();
+            int16_t id = KODA_OpenLex(session_, c.file.c_str(), c.memoryLimit);
+            sweep.Disarm();
+            if (sweep.Faulted()) {
+                EXPECT_TRUE(id == KODA_ERR_READ ||
+                            (c.bytes != kTextLexicon && id == KODA_ERR_BAD_FORMAT))
+                    << id << " after " << sweep.Describe();
+                if (id >= 0) {
+                    EXPECT_EQ(KODA_CloseLex(session_, id), KODA_OK);
+                }
+            } else {
+                ASSERT_GE(id, 0);
+                EXPECT_EQ(CheckWord(c.word), KODA_CHECK_OK);
+                EXPECT_EQ(KODA_CloseLex(session_, id), KODA_OK);
+            }
+            EXPECT_EQ(ReadFile(c.file), c.bytes) << sweep.Describe();
+            sweep.Finish();
+        }
+        EXPECT_GE(sweep.Sites(), 4) << "every line of the file is a read";
+    }
+
+    const std::string changed = kTextLexicon + "zeta\r\n";
+    faultsim::Sweep sweep(faultsim::kIo, faultsim::kTransient, PORT_IO_READ);
+    while (sweep.Next()) {
+        WriteFile(textLexicon_, kTextLexicon);
+        int16_t id = KODA_OpenLex(session_, textLexicon_.c_str(), 0);
+        ASSERT_GE(id, 0);
+        WriteFile(textLexicon_, changed);  // another process adds a line
+        sweep.Arm();
+        int16_t result = KODA_AddToLex(session_, id, "epsilon", 'i', nullptr);
+        sweep.Disarm();
+        if (sweep.Faulted()) {
+            EXPECT_EQ(result, KODA_ERR_READ) << sweep.Describe();
+            EXPECT_EQ(ReadFile(textLexicon_), changed) << sweep.Describe();
+            EXPECT_EQ(CheckWord("alpha"), KODA_CHECK_OK) << "memory was half loaded";
+            EXPECT_EQ(CheckWord("epsilon"), KODA_CHECK_MISSPELLED);
+            // The next add reads the file again and loses none of its lines.
+            EXPECT_EQ(KODA_AddToLex(session_, id, "epsilon", 'i', nullptr), KODA_OK);
+        } else {
+            EXPECT_EQ(result, KODA_OK);
+        }
+        std::string after = ReadFile(textLexicon_);
+        for (const char* line : {"alpha", "beta\tagamma", "delta\te", "zeta", "epsilon"}) {
+            EXPECT_NE(after.find(line), std::string::npos) << line << " " << sweep.Describe();
+        }
+        EXPECT_EQ(KODA_CloseLex(session_, id), KODA_OK);
+        sweep.Finish();
+    }
+}
+
 // ---- Segment loads ----------------------------------------------------------
 
 // A file-based compressed lexicon reads its segments on demand: a load that
@@ -212,10 +283,8 @@ TEST_F(FaultSweep, SegmentLoadsOfAFileBasedLexiconFailCleanly) {
 // ---- The compressor ---------------------------------------------------------
 
 // A run that meets a fault fails (it never reports success for a file it
-// could not write); a run that succeeds wrote a file that opens and holds
-// every word. The input files are read line by line, and a failed read of
-// a line ends the input as the end of the file does, so the sweep fails
-// every file operation but reads.
+// could not write, nor for input it could not read to its end); a run that
+// succeeds wrote a file that opens and holds every word.
 TEST_F(FaultSweep, TheCompressorNeverReportsAFailedRunAsSuccess) {
     std::string suffixes = dir_.File("run-suffixes.txt");
     std::string words = dir_.File("run-words.txt");
@@ -223,7 +292,7 @@ TEST_F(FaultSweep, TheCompressorNeverReportsAFailedRunAsSuccess) {
     WriteFile(words, "pear\r\npears\r\nplum\r\n");
     for (faultsim::Target target : {faultsim::kAllocation, faultsim::kIo}) {
         for (faultsim::Mode mode : {faultsim::kTransient, faultsim::kPersistent}) {
-            faultsim::Sweep sweep(target, mode, PORT_IO_ALL & ~PORT_IO_READ);
+            faultsim::Sweep sweep(target, mode);
             std::string lexicon = dir_.File("run.clx");
             while (sweep.Next()) {
                 int32_t errLine = 0;
@@ -242,6 +311,7 @@ TEST_F(FaultSweep, TheCompressorNeverReportsAFailedRunAsSuccess) {
                     int16_t id = KODA_OpenLex(session_, lexicon.c_str(), 0);
                     ASSERT_GE(id, 0) << "a successful run wrote a file that does not open after "
                                      << sweep.Describe();
+                    EXPECT_EQ(CheckWord("pear"), KODA_CHECK_OK) << sweep.Describe();
                     EXPECT_EQ(CheckWord("pears"), KODA_CHECK_OK) << sweep.Describe();
                     EXPECT_EQ(CheckWord("plum"), KODA_CHECK_OK) << sweep.Describe();
                     EXPECT_EQ(KODA_CloseLex(session_, id), KODA_OK);
@@ -258,6 +328,27 @@ TEST_F(FaultSweep, TheCompressorNeverReportsAFailedRunAsSuccess) {
         }
     }
 }
+
+#ifndef _WIN32
+// A real read error, not an injected one: a folder opens as a stream on
+// POSIX hosts, and every read of it fails.
+TEST_F(FaultSweep, TheCompressorFailsOnInputThatCannotBeRead) {
+    std::string suffixes = dir_.File("run-suffixes.txt");
+    std::string folder = dir_.File("folder");
+    std::string lexicon = dir_.File("run.clx");
+    WriteFile(suffixes, "s\r\n");
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    int32_t errLine = 0;
+    EXPECT_EQ(KODA_CompressLexInit(session_, lexicon.c_str(), folder.c_str(), KODA_DEFAULT_LANGUAGE,
+                                   &errLine),
+              KODA_ERR_READ);
+    ASSERT_EQ(KODA_CompressLexInit(session_, lexicon.c_str(), suffixes.c_str(),
+                                   KODA_DEFAULT_LANGUAGE, &errLine),
+              KODA_OK);
+    EXPECT_EQ(KODA_CompressLexFile(session_, folder.c_str(), &errLine), KODA_ERR_READ);
+    KODA_CompressLexAbort(session_);
+}
+#endif
 
 // ---- Checking and suggesting ------------------------------------------------
 

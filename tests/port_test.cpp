@@ -230,6 +230,34 @@ TEST_F(PortFileTest, ReadLineSplitsAtLineEndsAndBufferSize) {
     }
 }
 
+// A read that fails is told apart from the end of the file, whether the
+// stream fails (a folder opened as a file cannot be read on POSIX hosts) or
+// the I/O hook fails the read.
+TEST_F(PortFileTest, ReadLineTellsAReadErrorFromTheEndOfTheFile) {
+    std::string file = dir_.File("lines");
+    WriteFile(file, "abc\r\nde\r\n");
+    PortFile* fid = PortOpen(file.c_str(), PORT_MODE_READ);
+    ASSERT_TRUE(PORT_IS_VALID_FILE_ID(fid));
+    char line[80];
+    PortIoFailAfter(1, 0, PORT_IO_READ);
+    EXPECT_EQ(PortReadLine(fid, line, sizeof line), 3);
+    EXPECT_EQ(PortReadLine(fid, line, sizeof line), KODA_ERR_READ);
+    EXPECT_STREQ(line, "");
+    EXPECT_EQ(PortReadLine(fid, line, sizeof line), 2) << "a transient fault moved no byte";
+    EXPECT_EQ(PortReadLine(fid, line, sizeof line), -1);
+    PortIoFailAfter(-1, 0, 0);
+    PortClose(fid);
+
+#ifndef _WIN32
+    PortFile* folder = PortOpen(dir_.path().string().c_str(), PORT_MODE_READ);
+    if (PORT_IS_VALID_FILE_ID(folder)) {
+        EXPECT_EQ(PortReadLine(folder, line, sizeof line), KODA_ERR_READ);
+        EXPECT_EQ(PortGetc(folder), -1) << "a byte reader still answers -1 for no byte";
+    }
+    PortClose(folder);
+#endif
+}
+
 TEST_F(PortFileTest, WrittenLinesReadBackUnchanged) {
     const std::vector<std::string> texts = {"colour\ta\tcolor", "", "a\rb", std::string(40, 'x')};
     std::string file = dir_.File("round");
