@@ -345,11 +345,16 @@ TEST_F(OrthCli, CompressNamesTheFileAndLineOfABadWord) {
     } failures[] = {
         {Text("empty.txt", "# only a comment\n\n"), "orth: the word lists hold no word\n"},
         {dir_.File("absent.txt"), "orth: " + dir_.File("absent.txt") + ": cannot read\n"},
+#ifdef __linux__
+        // Opens, but its first read fails.
+        {"/proc/self/mem", "orth: /proc/self/mem: cannot read: Input/output error\n"},
+#endif
     };
     for (const Failure& f : failures) {
         Outcome run = RunOrth({"compress", "-o", lexicon, f.list});
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.err, f.err);
+        EXPECT_FALSE(orthtest::FileExists(lexicon));
     }
     Outcome run = RunOrth({"compress", "-o", dir_.File("no/folder/x.clx"), good});
     EXPECT_EQ(run.status, 2);

@@ -137,10 +137,24 @@ void ReadBack(const std::string& written, const std::string& target) {
     }
 }
 
+// The whole file; a read that fails before its end is an error, never a
+// shorter list.
 std::string ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in || std::filesystem::is_directory(path)) throw ToolError{path + ": cannot read"};
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::error_code ignored;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr || std::filesystem::is_directory(path, ignored)) {
+        if (file != nullptr) std::fclose(file);
+        throw ToolError{path + ": cannot read"};
+    }
+    std::string text;
+    char chunk[65536];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, got);
+    bool failed = std::ferror(file) != 0;
+    int reason = errno;
+    std::fclose(file);
+    if (failed) throw ToolError{path + ": cannot read: " + std::strerror(reason)};
+    return text;
 }
 
 // Splits a text into lines at LF, dropping a CR before it; a last line
