@@ -109,10 +109,13 @@ extern "C" int16_t CheckCacheCheckWord(CheckCache* cache, const char* word,
     CheckCacheSlot* set = cache->slots[hash & (CHECK_CACHE_SETS - 1)];
     for (int way = 0; way < CHECK_CACHE_WAYS; ++way) {
         if (!Holds(set[way], cache->epoch, hash, size, word, length)) continue;
-        CheckCacheSlot found = set[way];
-        if (way > 0) Remember(set, found);  // also drops its old place: ways are shifted over it
-        Answer(found, replacement, offset);
-        return found.result;
+        if (way > 0) {
+            CheckCacheSlot found = set[way];
+            Remember(set, found);  // also drops its old place: ways are shifted over it
+        }
+        // The slot that answered is now the set's first.
+        Answer(set[0], replacement, offset);
+        return set[0].result;
     }
 
     // Checked into a scratch buffer of the caller's size, so that what the
