@@ -38,12 +38,12 @@ bool CacheableLexicons(LexiconRecord** lexicons) {
 bool Holds(const CheckCacheSlot& slot, uint32_t epoch, uint32_t hash, int16_t size,
            const char* word, int32_t length) {
     return slot.epoch == epoch && slot.hash == hash && slot.replacementSize == size &&
-           memcmp(slot.word, word, static_cast<size_t>(length) + 1) == 0;
+           slot.wordLength == length && memcmp(slot.word, word, static_cast<size_t>(length) + 1) == 0;
 }
 
 void Answer(const CheckCacheSlot& slot, char* replacement, int32_t* offset) {
     if (slot.replacementState == CHECK_CACHE_AS_WORD) {
-        memcpy(replacement, slot.word, strlen(slot.word) + 1);
+        memcpy(replacement, slot.word, static_cast<size_t>(slot.wordLength) + 1);
     } else if (slot.replacementState == CHECK_CACHE_OWN) {
         memcpy(replacement, slot.replacement, strlen(slot.replacement) + 1);
     }
@@ -145,6 +145,7 @@ extern "C" int16_t CheckCacheCheckWord(CheckCache* cache, const char* word,
     filled.result = result;
     filled.replacementSize = size;
     memcpy(filled.word, word, static_cast<size_t>(length) + 1);
+    filled.wordLength = static_cast<uint8_t>(length);
     filled.replacementState = CHECK_CACHE_NO_REPLACEMENT;
     if (withBuffer && strcmp(scratch, word) == 0) {
         filled.replacementState = CHECK_CACHE_AS_WORD;

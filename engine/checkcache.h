@@ -41,6 +41,7 @@ struct CheckCacheSlot {
     int16_t result;
     int16_t replacementSize;
     uint8_t replacementState;  // CHECK_CACHE_NO_REPLACEMENT, _AS_WORD or _OWN
+    uint8_t wordLength;        // strlen(word)
     char word[CHECK_CACHE_MAX_WORD + 1];
     char replacement[CHECK_CACHE_MAX_REPLACEMENT + 1];
 };

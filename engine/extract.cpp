@@ -344,8 +344,18 @@ int16_t CheckTextOf(const char* text, int32_t length, CheckCache* cache, Lexicon
     int32_t start = *cursor;
     if (start < 0) return KODA_CHECK_NO_ERROR;
     int32_t textLength = length < 0 ? PortStrLen(text) : length;
-    PortStrNCopy(wordBuffer, wordBufferSize, text + (start < textLength ? start : textLength),
-                 KODA_MAX_WORD);
+    const char* from = text + (start < textLength ? start : textLength);
+    if (length < 0) {
+        // The NUL is known to be textLength bytes in: the word is copied
+        // whole, with no second look for it.
+        int32_t count = textLength - static_cast<int32_t>(from - text);
+        if (count > KODA_MAX_WORD) count = KODA_MAX_WORD;
+        if (count > wordBufferSize - 1) count = wordBufferSize - 1;
+        memcpy(wordBuffer, from, static_cast<size_t>(count));
+        wordBuffer[count] = '\0';
+    } else {
+        PortStrNCopy(wordBuffer, wordBufferSize, from, KODA_MAX_WORD);
+    }
     int32_t offset = 0;
     int16_t result = CheckCacheCheckWord(cache, wordBuffer, lexicons, options, replacement,
                                          replacementSize, &offset);
