@@ -188,6 +188,14 @@ TEST_F(OrthFailures, AFailedCompressionLeavesTheOldLexiconAsItWas) {
     EXPECT_EQ(ReadFile(lexicon), before);
     EXPECT_EQ(FilesIn().size(), 3u) << "a temporary file was left behind";
 
+    // Under a smaller limit the word list the command merges for the
+    // compressor fails first; the message gives the system's reason.
+    limited.fileSizeLimit = words.size() / 2;
+    outcome = RunOrth(io_, {"compress", "-o", lexicon, list}, limited);
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_NE(outcome.err.find(": cannot write: File too large"), std::string::npos) << outcome.err;
+    EXPECT_EQ(ReadFile(lexicon), before);
+
     // A run that succeeds replaces the file and keeps its permissions.
     Outcome replaced = RunOrth(io_, {"compress", "-o", lexicon, list});
     EXPECT_EQ(replaced.status, 0) << replaced.err;

@@ -11,8 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 
 #include "commands.h"
@@ -221,11 +219,17 @@ std::vector<Word> ReadWordLists(const std::vector<std::string>& files, Encoding 
     return words;
 }
 
+// Writes the file whole, or fails with the system's reason.
 void WriteFileBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) throw ToolError{path + ": cannot write"};
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) throw ToolError{path + ": cannot write: " + std::strerror(errno)};
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    int reason = errno;
+    if (std::fclose(file) != 0 && written) {
+        written = false;
+        reason = errno;
+    }
+    if (!written) throw ToolError{path + ": cannot write: " + std::strerror(reason)};
 }
 
 // The suffix lines of a given suffix file, converted line by line. A
