@@ -23,7 +23,7 @@ import threading
 from . import _library
 from ._codec import from_engine, text_to_engine, to_engine
 from .errors import OrthError
-from .session import _engine_lock
+from .session import _Closing, _engine_lock
 
 LIBRARY_ENV = "ORTH_CORRECT_LIBRARY"
 SONAME = "libORTHCorrect.so.0"
@@ -157,7 +157,7 @@ def apply_corrections(text, corrections):
     return "".join(pieces)
 
 
-class Corrector:
+class Corrector(_Closing):
     """A corrector over an open session; closed before the session."""
 
     def __init__(self, session, model_folder=None):
@@ -170,18 +170,6 @@ class Corrector:
             raise OrthError(result, "open corrector", os.fspath(model_folder))
         self.session = session
         self._handle = handle
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
-
-    def __del__(self):
-        try:
-            self.close()
-        except Exception:
-            pass
 
     def close(self):
         handle, self._handle = getattr(self, "_handle", None), None

@@ -81,6 +81,22 @@ def _path_bytes(path):
     return data
 
 
+class _Closing:
+    """A handle closed by a ``with`` block, or when it is collected."""
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def __del__(self):
+        try:
+            self.close()
+        except Exception:
+            pass
+
+
 class Lexicon:
     """A lexicon open in a session; closed with the session at the latest."""
 
@@ -135,7 +151,7 @@ class Lexicon:
         _call("ORTH_CloseLex", self.session.id, lexicon_id)
 
 
-class Session:
+class Session(_Closing):
     """A checking session: its lexicons, its options and its language.
 
     ``Session()`` opens the bundled English lexicon; ``lexicons`` names
@@ -178,18 +194,6 @@ class Session:
     def __repr__(self):
         state = "closed" if self.id is None else f"id {self.id}"
         return f"<orth.Session {state}>"
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
-
-    def __del__(self):
-        try:
-            self.close()
-        except Exception:
-            pass
 
     def _open_id(self):
         if self.id is None:
