@@ -295,18 +295,22 @@ PortFile* OpenForReading(const char* fileName) {
     return fid;
 }
 
-// What one read of a line found.
-enum class LineRead { kLine, kEnd, kError };
+// What one read of a line found. A NUL byte is damage, not an end: the
+// entries after it would be lost by the next save.
+enum class LineRead { kLine, kEnd, kError, kNul };
 
-// Reads one line into `line`. A last line without a line end still counts
-// as a line; after a read error `line` is empty.
-LineRead ReadLine(PortFile* file, char* line) {
+// Reads one line into `line` and counts it in `*lineNumber`. A last line
+// without a line end still counts as a line; after a read error `line` is
+// empty.
+LineRead ReadLine(PortFile* file, char* line, int32_t* lineNumber) {
     line[0] = '\0';
+    ++*lineNumber;
     int16_t length = PortReadLine(file, line, kLineBuffer);
     if (length == KODA_ERR_READ) {
         line[0] = '\0';
         return LineRead::kError;
     }
+    if (PortStoppedAtNul(file) == 1) return LineRead::kNul;
     return length >= 0 || line[0] != '\0' ? LineRead::kLine : LineRead::kEnd;
 }
 
@@ -322,15 +326,19 @@ int16_t LoadEntryLine(DmtlexBatch* batch, char* line) {
 
 // Reads the entry lines from `line` (what `next` found) on into the
 // lexicon, all at once: in whatever order the lines come, the load sorts
-// them once. A read error before the end of the file adds nothing.
-int16_t LoadEntryLines(PortFile* file, DftlexRecord* lex, char* line, LineRead next) {
+// them once. A read error or a NUL byte before the end of the file adds
+// nothing (KODA_ERR_READ); `*lineNumber` is left at the line that failed.
+int16_t LoadEntryLines(PortFile* file, DftlexRecord* lex, char* line, LineRead next,
+                       int32_t* lineNumber) {
     DmtlexBatch batch;
     int16_t result = DmtlexBatchBegin(&batch);
     while (next == LineRead::kLine && result == KODA_OK) {
         result = LoadEntryLine(&batch, line);
-        if (result == KODA_OK) next = ReadLine(file, line);
+        if (result == KODA_OK) next = ReadLine(file, line, lineNumber);
     }
-    if (result == KODA_OK && next == LineRead::kError) result = KODA_ERR_READ;
+    if (result == KODA_OK && (next == LineRead::kError || next == LineRead::kNul)) {
+        result = KODA_ERR_READ;
+    }
     if (result != KODA_OK) {
         DmtlexBatchDiscard(&batch);
         return result;
@@ -374,26 +382,38 @@ extern "C" int16_t DftlexLoad(PortFile* file, DftlexRecord* lex, int16_t merge) 
 
     // The first line decides: a header, or the first word of a plain list.
     char line[kLineBuffer];
-    LineRead next = ReadLine(file, line);
+    int32_t lineNumber = 0;
+    LineRead next = ReadLine(file, line, &lineNumber);
     bool header = line[0] == '#';
     uint16_t language = KODA_NO_LANGUAGE;
     if (header) {
         DftlexParseHeader(line, &language);
-        next = ReadLine(file, line);
+        if (next == LineRead::kLine) next = ReadLine(file, line, &lineNumber);
     }
 
-    int16_t result = LoadEntryLines(file, lex, line, next);
+    int16_t result = LoadEntryLines(file, lex, line, next, &lineNumber);
     if (result == KODA_ERR_READ) {
         // The file was not read to its end: the lexicon keeps what it held,
         // so that no save writes a shortened list over the file.
-        LogWrite("%s: read error", lex->fileName);
-        LogWrite("Can't load %s", lex->fileName);
+        if (PortStoppedAtNul(file) == 1) {
+            LogWrite("Can't load %s", lex->fileName);
+            LogWrite("%s: line %ld holds a NUL byte", lex->fileName, static_cast<long>(lineNumber));
+        } else {
+            LogWrite("%s: read error", lex->fileName);
+            LogWrite("Can't load %s", lex->fileName);
+        }
         return result;
     }
     lex->memLex.language = language;
     if (!header) lex->external = 1;
     if (result != KODA_OK) {
+        // The reason comes last, so that it is what a caller reads of the
+        // failure.
         LogWrite("Can't load %s", lex->fileName);
+        if (result == KODA_ERR_BAD_WORD) {
+            LogWrite("%s: line %ld holds a character that no word may hold", lex->fileName,
+                     static_cast<long>(lineNumber));
+        }
         DmtlexClear(&lex->memLex);
         return result;
     }

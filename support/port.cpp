@@ -159,6 +159,7 @@ extern "C" PortFile* PortOpen(const char* fileName, int16_t mode) {
     PortFile* fid = static_cast<PortFile*>(KodaMalloc(sizeof(PortFile)));
     if (fid == nullptr) return nullptr;
     fid->stream = PortOpenStream(fileName, StreamMode(mode));
+    fid->stoppedAtNul = 0;
     if (fid->stream == nullptr) {
         KodaFree(fid);
         return nullptr;
@@ -247,6 +248,7 @@ extern "C" int16_t PortReadLine(PortFile* fid, char* buffer, int16_t size) {
             // A NUL byte ends the input for good, as the end of the file does:
             // nothing after it is read by this or any later call.
             fseek(StreamOf(fid), 0, SEEK_END);
+            fid->stoppedAtNul = 1;
             endOfInput = true;
             break;
         }
@@ -276,6 +278,10 @@ extern "C" int16_t PortReadLine(PortFile* fid, char* buffer, int16_t size) {
     buffer[stored] = '\0';
     if (endOfInput && stored == 0) return KODA_ERR_FAILED;
     return static_cast<int16_t>(stored);
+}
+
+extern "C" int16_t PortStoppedAtNul(const PortFile* fid) {
+    return fid != nullptr && fid->stoppedAtNul != 0 ? 1 : 0;
 }
 
 extern "C" int16_t PortWriteLine(PortFile* fid, const char* text) {

@@ -20,6 +20,7 @@
 // A handle to an open file: a small heap cell holding the runtime's stream.
 struct PortFile {
     FILE* stream;
+    int32_t stoppedAtNul;  // a line read met a NUL byte and ended the input there
 };
 
 #define PORT_IS_VALID_FILE_ID(fid)                   \
@@ -93,6 +94,10 @@ int16_t PortPutc(PortFile* fid, int16_t character);
 // line's length, -1 when the input ended before any byte was stored, or
 // KODA_ERR_READ (-22) when reading failed: the file was not read to its end.
 int16_t PortReadLine(PortFile* fid, char* buffer, int16_t size);
+// 1 when a line read ended the input at a NUL byte rather than at the end of
+// the file, else 0: a reader that must not lose what follows can tell them
+// apart.
+int16_t PortStoppedAtNul(const PortFile* fid);
 // Writes the text and CR LF: the bytes written, or -1 when one could not be.
 int16_t PortWriteLine(PortFile* fid, const char* text);
 // Flushes the stream and the file's data to disk; 0 or -1.

@@ -106,7 +106,10 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 
 PortFile* NewCell() {
     PortFile* fid = static_cast<PortFile*>(KodaMalloc(sizeof(PortFile)));
-    if (fid != nullptr) fid->stream = nullptr;
+    if (fid != nullptr) {
+        fid->stream = nullptr;
+        fid->stoppedAtNul = 0;
+    }
     return fid;
 }
 
@@ -354,7 +357,8 @@ extern "C" int16_t PortFinishReplacement(PortFile* fid, const char* tempName, co
     }
 
     // Every byte must be on disk before the name points at the new file.
-    bool ok = PortIoFault(PORT_IO_FLUSH) == 0 && fflush(fid->stream) == 0 && fsync(fileno(fid->stream)) == 0;
+    bool ok = PortIoFault(PORT_IO_FLUSH) == 0 && fflush(fid->stream) == 0 &&
+              fsync(fileno(fid->stream)) == 0;
     struct stat info;
     if (ok && written != nullptr && fstat(fileno(fid->stream), &info) == 0) {
         FillStamp(info, written);

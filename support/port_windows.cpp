@@ -120,7 +120,10 @@ FILE* StreamOnHandle(HANDLE handle, int flags, const char* mode) {
 
 PortFile* NewCell() {
     PortFile* fid = static_cast<PortFile*>(KodaMalloc(sizeof(PortFile)));
-    if (fid != nullptr) fid->stream = nullptr;
+    if (fid != nullptr) {
+        fid->stream = nullptr;
+        fid->stoppedAtNul = 0;
+    }
     return fid;
 }
 
@@ -444,7 +447,8 @@ extern "C" int16_t PortFinishReplacement(PortFile* fid, const char* tempName, co
 
     // Every byte must be on disk before the name leads to the new file.
     HANDLE handle = HandleOf(fid->stream);
-    bool ok = PortIoFault(PORT_IO_FLUSH) == 0 && fflush(fid->stream) == 0 && FlushFileBuffers(handle);
+    bool ok =
+        PortIoFault(PORT_IO_FLUSH) == 0 && fflush(fid->stream) == 0 && FlushFileBuffers(handle);
     if (ok && written != nullptr) StampOfHandle(handle, written);
     ok = PortIoFault(PORT_IO_CLOSE) == 0 && ok;
     ok = fclose(fid->stream) == 0 && ok;

@@ -159,3 +159,55 @@ TEST_F(DftlexRefusalsTest, AMemoryLexiconKeepsTakingWhatItHasNoFileFor) {
 }
 
 }  // namespace
+
+// A NUL byte or a byte that no word may hold is damage: the lexicon is not
+// opened (the message names the line), so no later save can write a file
+// that lost the entries after it, and the file stays as it was.
+TEST_F(DftlexRefusalsTest, ADamagedFileIsNotOpenedAndNamesTheLine) {
+    using namespace std::string_literals;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int16_t result;
+        const char* message;  // after "FILE: "
+    };
+    const Case cases[] = {
+        {"NUL inside an entry", "#LID 24941\r\nalpha\ti\r\nbeta\ti\r\ngam\0ma\ti\r\ndelta\ti\r\n"s,
+         KODA_ERR_READ, "line 4 holds a NUL byte"},
+        {"NUL after the last line end", "#LID 24941\r\nalpha\ti\r\n\0"s, KODA_ERR_READ,
+         "line 3 holds a NUL byte"},
+        {"NUL first", "\0alpha\r\n"s, KODA_ERR_READ, "line 1 holds a NUL byte"},
+        {"NUL in the header",
+         "#LID 24\0"
+         "941\r\nalpha\ti\r\n"s,
+         KODA_ERR_READ, "line 1 holds a NUL byte"},
+        {"NUL padding after one entry", "#LID 24941\r\nalpha\ti\r\n"s + std::string(4096, '\0'),
+         KODA_ERR_READ, "line 3 holds a NUL byte"},
+        {"NUL in a plain word list", "alpha\r\nbe\0ta\r\n"s, KODA_ERR_READ,
+         "line 2 holds a NUL byte"},
+        {"a control character", "#LID 24941\r\nalpha\ti\r\nbe\x01ta\ti\r\n"s, KODA_ERR_BAD_WORD,
+         "line 3 holds a character that no word may hold"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log_.Clear();
+        EXPECT_EQ(OpenText("damaged.lex", c.bytes), c.result);
+        EXPECT_TRUE(log_.Contains("Can't load " + path_));
+        EXPECT_TRUE(log_.Contains(path_ + ": " + c.message));
+        EXPECT_EQ(ReadFile(path_), c.bytes);
+    }
+}
+
+// A file damaged after the open: the add that would merge it fails, the
+// lexicon keeps what it held and the file is left as it is.
+TEST_F(DftlexRefusalsTest, AnAddToAFileDamagedSinceTheOpenWritesNothing) {
+    using namespace std::string_literals;
+    int16_t lex = OpenText("team.lex", "#LID 24941\r\nalpha\ti\r\n");
+    ASSERT_GE(lex, 0);
+    const std::string damaged = "#LID 24941\r\nalpha\ti\r\nbe\0ta\ti\r\ngamma\ti\r\n"s;
+    WriteFile(path_, damaged);
+    EXPECT_EQ(ORTH_AddToLex(session_, lex, "zeta", KODA_ACTION_IGNORE, nullptr), KODA_ERR_READ);
+    EXPECT_EQ(ReadFile(path_), damaged);
+    EXPECT_EQ(Lookup(lex, "alpha"), 'i');
+    EXPECT_EQ(Lookup(lex, "zeta"), KODA_ERR_BAD_ARGUMENT);
+}

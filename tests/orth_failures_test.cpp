@@ -296,4 +296,21 @@ TEST_F(OrthFailures, OpenFailuresSayWhatIsWrongWithTheFile) {
     EXPECT_EQ(checked.err, "orth: " + lexicon + ": cannot open lexicon: unknown width 3\n");
 }
 
+// A text lexicon with a NUL byte is damage, never a shorter list: verify
+// names the line, and an add fails and leaves every entry where it was.
+TEST_F(OrthFailures, ATextLexiconWithANulByteIsDamageNotAShorterList) {
+    using namespace std::string_literals;
+    const std::string bytes = "#LID 24941\r\nalpha\ti\r\nbeta\ti\r\ngam\0ma\ti\r\ndelta\ti\r\n"s;
+    std::string lexicon = Write("nul.lex", bytes);
+    const std::string reason =
+        "orth: " + lexicon + ": cannot open lexicon: line 4 holds a NUL byte\n";
+    Outcome verified = RunOrth(io_, {"verify", lexicon});
+    EXPECT_EQ(verified.status, 2);
+    EXPECT_EQ(verified.err, reason);
+    Outcome added = RunOrth(io_, {"add", lexicon, "zeta"});
+    EXPECT_EQ(added.status, 2);
+    EXPECT_EQ(added.err, reason);
+    EXPECT_EQ(ReadFile(lexicon), bytes);
+}
+
 }  // namespace
