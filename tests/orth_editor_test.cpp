@@ -48,29 +48,45 @@ TEST_F(OrthCli, PipeTakesTheFlagsEditorsGive) {
     EXPECT_EQ(run.out, kBanner + "*\n*\n& brwon 1 10: brown\n\n");
 }
 
-// -d names a dictionary: a lexicon in the bundled folder, the English one
-// under its common names, or a lexicon file; an unknown name leaves the
-// bundled lexicon in use, so that an editor's speller still starts.
+// -d names a dictionary: a lexicon in the bundled folder or the English one
+// under its common names.
 TEST_F(OrthCli, DictionaryNamesMapToLexicons) {
-    struct Case {
-        std::string name;
-        std::string expected;  // after the banner, for "zyx colour"
-    } cases[] = {
-        {"en_US", "& zyx 2 0: Nyx, pyx\n& colour 1 4: color\n\n"},
-        {"english", "& zyx 2 0: Nyx, pyx\n& colour 1 4: color\n\n"},
-        {"klingon", "& zyx 2 0: Nyx, pyx\n& colour 1 4: color\n\n"},
-#ifdef ORTH_CLI_PATH
-        {kFixture,
-         "& zyx 3 0: fox, text, zebra\n& colour 5 4: hello, over, world, caf\xC3\xA9, dog\n\n"},
-#endif
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Outcome run = RunOrth({"-a", "-d", c.name, "--engine-order"}, "zyx colour\n");
+    for (const char* name : {"en_US", "english", "EN-us"}) {
+        SCOPED_TRACE(name);
+        Outcome run = RunOrth({"-a", "-d", name, "--engine-order"}, "zyx colour\n");
         EXPECT_EQ(run.status, 0);
-        EXPECT_EQ(run.out, kBanner + c.expected);
+        EXPECT_EQ(run.out, kBanner + "& zyx 2 0: Nyx, pyx\n& colour 1 4: color\n\n");
         EXPECT_EQ(run.err, "");
     }
+}
+
+// A name that stands for no bundled lexicon is an error, and a path is no
+// name: a file reaches the session only through --lexicon, which the user
+// types on purpose, so that -d cannot open /etc/passwd as a lexicon.
+TEST_F(OrthCli, DictionaryNamesThatNameNoBundledLexiconAreRefused) {
+    std::vector<std::string> names = {"klingon", "/etc/passwd",    "../../../../etc/shadow",
+                                      "..",      "en_US/../en_US", "..\\en_US",
+                                      ".hidden"};
+#ifdef ORTH_CLI_PATH
+    names.push_back(kFixture);
+#endif
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        Outcome run = RunOrth({"-a", "-d", name}, "wrld\n");
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        const std::string said =
+            "orth: -d " + name + ": no bundled lexicon of that name (bundled: ";
+        EXPECT_EQ(run.err.substr(0, said.size()), said);
+        EXPECT_NE(run.err.find("en_US"), std::string::npos) << run.err;
+        EXPECT_TRUE(run.err.ends_with("); a lexicon file is given with --lexicon FILE\n"))
+            << run.err;
+    }
+#ifdef ORTH_CLI_PATH
+    // The same file through --lexicon is taken.
+    Outcome run = RunOrth({"-a", "--no-default-lexicon", "--lexicon", kFixture}, "zyx\n");
+    EXPECT_EQ(run.status, 0);
+#endif
 }
 
 TEST_F(OrthCli, ListModePrintsTheMisspelledWordsOfStandardInput) {

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <vector>
 
 #include "session.h"
+#include "tool_error.h"
 
 namespace orthtool {
 namespace {
@@ -25,6 +27,29 @@ std::string Lower(const std::string& text) {
 bool IsLexiconFile(const std::filesystem::path& path) {
     std::error_code error;
     return std::filesystem::is_regular_file(path, error);
+}
+
+// A name that could reach outside the bundled folder: one with a separator of
+// any host, or a dot first (".", "..", a hidden file).
+bool IsPlainName(const std::string& name) {
+    return !name.empty() && name[0] != '.' && name.find_first_of("/\\:") == std::string::npos;
+}
+
+// The names that -d takes, for the message about one it does not.
+std::string BundledNames() {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(BundledLexiconFolder(), error)) {
+        std::string extension = entry.path().extension().string();
+        if ((extension == ".clx" || extension == ".lex") && IsLexiconFile(entry.path())) {
+            names.push_back(entry.path().stem().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    std::string list;
+    for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
+    return list.empty() ? "none" : list;
 }
 
 }  // namespace
@@ -57,25 +82,27 @@ void AddEditorFlags(CLI::App* command, SessionSettings& settings, EditorFlags& f
 }
 
 std::string DictionaryLexicon(const std::string& name) {
-    if (name.empty()) return "";
+    if (!IsPlainName(name)) return "";
     std::filesystem::path folder = BundledLexiconFolder();
-    if (name.find('/') == std::string::npos) {
-        for (const char* extension : {".clx", ".lex"}) {
-            std::filesystem::path candidate = folder / (name + extension);
-            if (IsLexiconFile(candidate)) return candidate.string();
-        }
-        std::string lower = Lower(name);
-        for (const char* english : kEnglishNames) {
-            if (lower == english) return DefaultLexiconPath();
-        }
-        return "";
+    for (const char* extension : {".clx", ".lex"}) {
+        std::filesystem::path candidate = folder / (name + extension);
+        if (IsLexiconFile(candidate)) return candidate.string();
     }
-    return IsLexiconFile(name) ? name : "";
+    std::string lower = Lower(name);
+    for (const char* english : kEnglishNames) {
+        if (lower == english) return DefaultLexiconPath();
+    }
+    return "";
 }
 
 void ApplyEditorFlags(const EditorFlags& flags, SessionSettings& settings) {
+    if (flags.dictionary.empty()) return;
     std::string lexicon = DictionaryLexicon(flags.dictionary);
-    if (lexicon.empty() || lexicon == DefaultLexiconPath()) return;
+    if (lexicon.empty()) {
+        throw ToolError("-d " + flags.dictionary + ": no bundled lexicon of that name (bundled: " +
+                        BundledNames() + "); a lexicon file is given with --lexicon FILE");
+    }
+    if (lexicon == DefaultLexiconPath()) return;
     settings.noDefaultLexicon = true;
     settings.lexicons.push_back(lexicon);
 }

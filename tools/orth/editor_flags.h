@@ -24,12 +24,14 @@ void AddEditorFlags(CLI::App* command, SessionSettings& settings, EditorFlags& f
                     bool withList);
 
 // The lexicon file that a dictionary name stands for: a lexicon of that name
-// in the bundled folder (NAME.clx, then NAME.lex), the English lexicon for
-// the common names of English, or the file itself when NAME is a path to
-// one. Empty when nothing matches: the bundled lexicon stays in use.
+// in the bundled folder (NAME.clx, then NAME.lex) or the English lexicon for
+// the common names of English. A name is never a path (a path is given with
+// --lexicon, on purpose): empty for a name with a path separator or one that
+// nothing matches.
 std::string DictionaryLexicon(const std::string& name);
 
-// Puts the dictionary named by -d in the place of the bundled lexicon.
+// Puts the dictionary named by -d in the place of the bundled lexicon; a
+// ToolError for a name that stands for no lexicon.
 void ApplyEditorFlags(const EditorFlags& flags, SessionSettings& settings);
 
 }  // namespace orthtool
