@@ -15,6 +15,7 @@ using orthtest::ReadFile;
 using orthtest::RunOrth;
 #ifdef ORTH_CLI_PATH
 using orthtest::kData;
+using orthtest::kFixture;
 #endif
 
 std::string Shown(const std::vector<std::string>& args) {
@@ -110,6 +111,30 @@ TEST_F(OrthCli, UsageErrorsNameTheArgumentAndExitWith2) {
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, c.err);
+    }
+}
+
+// Every spelling of an encoding that the options take is one the command
+// reads: --encoding (here of words' output) and the editors' -i alike.
+TEST_F(OrthCli, EveryEncodingNameTheOptionsTakeIsRead) {
+    struct Case {
+        const char* name;
+        std::string cafe;  // café in that encoding
+    } cases[] = {
+        {"utf-8", "caf\xC3\xA9"},
+        {"UTF8", "caf\xC3\xA9"},
+        {"cp1252", "caf\xE9"},
+        {"Windows-1252", "caf\xE9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Outcome words = RunOrth({"words", kFixture, "--encoding", c.name});
+        EXPECT_EQ(words.status, 0) << words.err;
+        EXPECT_NE(words.out.find("\n" + c.cafe + "\n"), std::string::npos) << words.out;
+        Outcome list = RunOrth({"-l", "-i", c.name, "--no-default-lexicon", "--lexicon", kFixture},
+                               c.cafe + " wrod\n");
+        EXPECT_EQ(list.status, 1) << list.err;
+        EXPECT_EQ(list.out, "wrod\n");
     }
 }
 
