@@ -138,4 +138,30 @@ TEST_F(OrthCli, EveryEncodingNameTheOptionsTakeIsRead) {
     }
 }
 
+// Every action that --action offers is one a text lexicon keeps.
+TEST_F(OrthCli, EveryActionTheAddOptionTakesIsKept) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string entry;  // as orth words prints it
+    } cases[] = {
+        {{"--action", "i"}, "word"},
+        {{"--action", "e"}, "word\te"},
+        {{"--action", "a", "--other", "ward"}, "word\taward"},
+        {{"--action", "A", "--other", "ward"}, "word\tAward"},
+        {{"--action", "c", "--other", "ward"}, "word\tcward"},
+        {{"--action", "C", "--other", "ward"}, "word\tCward"},
+    };
+    int made = 0;
+    for (const Case& c : cases) {
+        std::string lexicon = dir_.File("made" + std::to_string(++made) + ".lex");
+        std::vector<std::string> add{"add", lexicon, "word"};
+        add.insert(add.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(Shown(add));
+        ASSERT_EQ(RunOrth({"create", lexicon}).status, 0);
+        Outcome added = RunOrth(add);
+        EXPECT_EQ(added.status, 0) << added.err;
+        EXPECT_EQ(RunOrth({"words", lexicon}).out, c.entry + "\n");
+    }
+}
+
 }  // namespace
