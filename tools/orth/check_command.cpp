@@ -12,6 +12,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "command_options.h"
 #include "commands.h"
 #include "output.h"
 #include "session.h"
@@ -197,6 +198,40 @@ int RunCheck(CheckSettings settings) {
     FlushOut();
     if (failed) return kExitError;
     return findings ? kExitFindings : kExitClean;
+}
+
+namespace {
+
+// How orth check chooses its texts and writes its findings.
+void AddOutputOptions(CLI::App& command, CheckSettings& check) {
+    command
+        .add_option("--include", check.include,
+                    "in folders, check only the files that match this glob (repeatable)")
+        ->allow_extra_args(false)
+        ->type_name("GLOB");
+    command
+        .add_option("--exclude", check.exclude,
+                    "in folders, pass over the files and folders that match (repeatable)")
+        ->allow_extra_args(false)
+        ->type_name("GLOB");
+    CLI::Option* list = command.add_flag("--list", check.list, "print only the misspelled words");
+    CLI::Option* json =
+        command.add_flag("--json", check.json, "print JSON Lines: one JSON object a finding")
+            ->excludes(list);
+    command.add_flag("--json-array", check.jsonArray, "print one JSON array of every finding")
+        ->excludes(list)
+        ->excludes(json);
+}
+
+}  // namespace
+
+CommandRun AddCheckCommand(CLI::App& command) {
+    auto check = std::make_shared<CheckSettings>();
+    AddSessionOptions(command, check->session);
+    command.add_option("files", check->files,
+                       "the texts to check, or folders of them ('-': standard input)");
+    AddOutputOptions(command, *check);
+    return [check] { return RunCheck(*check); };
 }
 
 }  // namespace orthtool

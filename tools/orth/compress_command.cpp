@@ -11,8 +11,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <set>
 
+#include "command_options.h"
 #include "commands.h"
 #include "host.h"
 #include "orth_internal.h"
@@ -361,6 +363,23 @@ int RunCompress(const CompressSettings& settings) {
         ReportError(error.what());
         return kExitError;
     }
+}
+
+CommandRun AddCompressCommand(CLI::App& command) {
+    auto settings = std::make_shared<CompressSettings>();
+    command.add_option("-o,--output", settings->output, "the compressed lexicon to write")
+        ->required();
+    CLI::Option* suffixes =
+        command.add_option("--suffixes", settings->suffixFile,
+                           "the suffix file (default: derive the suffixes from the words)");
+    command
+        .add_option("--write-suffixes", settings->writeSuffixFile,
+                    "also write the derived suffixes to this file")
+        ->excludes(suffixes);
+    AddLanguageOption(command, settings->language);
+    AddEncodingOption(command, settings->encoding, "the encoding of the word lists");
+    command.add_option("wordlists", settings->wordLists, "the word lists")->required();
+    return [settings] { return RunCompress(*settings); };
 }
 
 }  // namespace orthtool

@@ -9,6 +9,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "command_options.h"
 #include "commands.h"
 #include "file_rewrite.h"
 #include "layer.h"
@@ -206,6 +207,23 @@ int RunCorrect(CorrectSettings settings) {
     }
     if (failed) return kExitError;
     return changed ? kExitFindings : kExitClean;
+}
+
+CommandRun AddCorrectCommand(CLI::App& command) {
+    auto settings = std::make_shared<CorrectSettings>();
+    command.add_option("files", settings->files, "the texts to correct ('-': standard input)");
+    command
+        .add_option("--min-confidence", settings->minConfidence,
+                    "change a reported word only when its best correction is at least this "
+                    "likely (0 to 1; auto-change entries always apply)")
+        ->check(CLI::Range(0.0, 1.0))
+        ->capture_default_str();
+    CLI::Option* diff = command.add_flag("--diff", settings->diff, "print a unified diff");
+    command.add_flag("--json", settings->json, "print one JSON object a change")->excludes(diff);
+    command.add_flag("--in-place", settings->inPlace,
+                     "correct the files themselves, keeping each original as FILE.bak");
+    AddSessionOptions(command, settings->session);
+    return [settings] { return RunCorrect(*settings); };
 }
 
 }  // namespace orthtool

@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
+#include "command_options.h"
+#include "commands.h"
+#include "output.h"
 #include "session.h"
 #include "tool_error.h"
 
@@ -54,29 +58,29 @@ std::string BundledNames() {
 
 }  // namespace
 
-void AddEditorFlags(CLI::App* command, SessionSettings& settings, EditorFlags& flags,
+void AddEditorFlags(CLI::App& command, SessionSettings& settings, EditorFlags& flags,
                     bool withList) {
     const char* group = "Editor flags";
     for (const char* flag : {"-m", "-B", "-C", "-S"}) {
-        command->add_flag(flag)->description("accepted for editors; no effect")->group(group);
+        command.add_flag(flag)->description("accepted for editors; no effect")->group(group);
     }
-    command->add_option("-d", flags.dictionary, "the dictionary: a bundled lexicon's name")
+    command.add_option("-d", flags.dictionary, "the dictionary: a bundled lexicon's name")
         ->type_name("NAME")
         ->group(group);
-    command->add_option("-p", settings.userLexicon, "the personal lexicon (the same as --user)")
+    command.add_option("-p", settings.userLexicon, "the personal lexicon (the same as --user)")
         ->type_name("FILE")
         ->group(group);
-    command->add_option("-i", settings.encoding, "the encoding (the same as --encoding)")
+    command.add_option("-i", settings.encoding, "the encoding (the same as --encoding)")
         ->type_name("ENC")
-        ->check(CLI::IsMember({"utf-8", "utf8", "cp1252", "windows-1252"}, CLI::ignore_case))
+        ->check(EncodingNames())
         ->group(group);
     command
-        ->add_flag("--byte-offsets", flags.byteOffsets,
-                   "pipe offsets count bytes of the line, not characters")
+        .add_flag("--byte-offsets", flags.byteOffsets,
+                  "pipe offsets count bytes of the line, not characters")
         ->group(group);
     if (withList) {
         command
-            ->add_flag("-l", flags.list, "print the misspelled words of standard input, one a line")
+            .add_flag("-l", flags.list, "print the misspelled words of standard input, one a line")
             ->group(group);
     }
 }
@@ -105,6 +109,35 @@ void ApplyEditorFlags(const EditorFlags& flags, SessionSettings& settings) {
     if (lexicon == DefaultLexiconPath()) return;
     settings.noDefaultLexicon = true;
     settings.lexicons.push_back(lexicon);
+}
+
+ModeRun AddEditorModes(CLI::App& app) {
+    struct Modes {
+        SessionSettings settings;
+        bool pipe = false;
+        int banner = 0;  // -v or -vv
+        EditorFlags flags;
+    };
+    auto modes = std::make_shared<Modes>();
+    app.add_flag("-a", modes->pipe, "speak the pipe protocol (the same as 'orth pipe')");
+    app.add_flag("-v", modes->banner, "print the pipe banner line and exit (also -vv)");
+    AddEditorFlags(app, modes->settings, modes->flags, true);
+    AddSessionOptions(app, modes->settings);
+    return [modes]() -> std::optional<int> {
+        if (modes->banner > 0) {
+            WriteOut(PipeBanner() + "\n");
+            return kExitClean;
+        }
+        ApplyEditorFlags(modes->flags, modes->settings);
+        if (modes->flags.list) {
+            CheckSettings list;
+            list.session = modes->settings;
+            list.list = true;
+            return RunCheck(list);
+        }
+        if (modes->pipe) return RunPipe(modes->settings, modes->flags.byteOffsets);
+        return std::nullopt;
+    };
 }
 
 }  // namespace orthtool

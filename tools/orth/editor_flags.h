@@ -1,11 +1,14 @@
 // The flags that editors give the spelling checker they start: -p FILE (the
 // personal lexicon), -i ENC (the encoding), -d NAME (the dictionary),
 // --byte-offsets and, for 'orth -l', list mode. -m, -B, -C and -S are
-// accepted and change nothing.
+// accepted and change nothing. Given without a command, -a, -l and -v choose
+// what orth does for the editor.
 #ifndef ORTH_TOOLS_EDITOR_FLAGS_H
 #define ORTH_TOOLS_EDITOR_FLAGS_H
 
 #include <CLI/CLI.hpp>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "options.h"
@@ -20,7 +23,7 @@ struct EditorFlags {
 
 // Adds the editor flags to a command; -p and -i write into the session
 // settings. `withList` adds -l.
-void AddEditorFlags(CLI::App* command, SessionSettings& settings, EditorFlags& flags,
+void AddEditorFlags(CLI::App& command, SessionSettings& settings, EditorFlags& flags,
                     bool withList);
 
 // The lexicon file that a dictionary name stands for: a lexicon of that name
@@ -33,6 +36,14 @@ std::string DictionaryLexicon(const std::string& name);
 // Puts the dictionary named by -d in the place of the bundled lexicon; a
 // ToolError for a name that stands for no lexicon.
 void ApplyEditorFlags(const EditorFlags& flags, SessionSettings& settings);
+
+// Carries out the mode that orth's own flags chose and returns its exit
+// status; nothing when they chose none.
+using ModeRun = std::function<std::optional<int>()>;
+
+// Adds to orth itself -a (the pipe), -v (its banner), the editor flags with
+// -l (list mode) and the session options, for the modes that editors start.
+ModeRun AddEditorModes(CLI::App& app);
 
 }  // namespace orthtool
 

@@ -19,6 +19,7 @@
 #include <memory>
 #include <set>
 
+#include "command_options.h"
 #include "commands.h"
 #include "file_rewrite.h"
 #include "keys.h"
@@ -315,6 +316,22 @@ int RunInteractive(SessionSettings settings, const std::vector<std::string>& fil
         if (!goOn) break;
     }
     return kExitClean;
+}
+
+CommandRun AddInteractiveCommand(CLI::App& command) {
+    struct Arguments {
+        SessionSettings settings;
+        std::vector<std::string> files;
+        bool noBackup = false;
+    };
+    auto arguments = std::make_shared<Arguments>();
+    AddSessionOptions(command, arguments->settings);
+    command.add_option("files", arguments->files, "the files to correct")->required();
+    command.add_flag("--no-backup", arguments->noBackup,
+                     "keep no FILE.bak (for an editor's temporary copy)");
+    return [arguments] {
+        return RunInteractive(arguments->settings, arguments->files, !arguments->noBackup);
+    };
 }
 
 }  // namespace orthtool

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "command_options.h"
 #include "commands.h"
 #include "orth_internal.h"
 #include "output.h"
@@ -159,6 +160,77 @@ int RunVerify(const std::string& lexicon) {
         FlushOut();
         return verdict.problems.empty() ? kExitClean : kExitFindings;
     });
+}
+
+namespace {
+
+// The actions of a text lexicon entry, as --action names them.
+constexpr char kActions[] = {
+    KODA_ACTION_IGNORE,
+    KODA_ACTION_EXCLUDE,
+    KODA_ACTION_AUTO_CHANGE,
+    KODA_ACTION_AUTO_CHANGE_MATCH_CASE,
+    KODA_ACTION_CONDITIONAL_CHANGE,
+    KODA_ACTION_CONDITIONAL_CHANGE_MATCH_CASE,
+};
+
+std::vector<std::string> ActionNames() {
+    std::vector<std::string> names;
+    for (char action : kActions) names.emplace_back(1, action);
+    return names;
+}
+
+// "i, e, a, A, c or C".
+std::string ActionList() {
+    std::vector<std::string> names = ActionNames();
+    std::string list;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) list += i + 1 == names.size() ? " or " : ", ";
+        list += names[i];
+    }
+    return list;
+}
+
+}  // namespace
+
+CommandRun AddAddCommand(CLI::App& command) {
+    auto settings = std::make_shared<AddSettings>();
+    command.add_option("lexicon", settings->lexicon, "the text lexicon")->required();
+    command.add_option("word", settings->word, "the word")->required();
+    command.add_option("--action", settings->action, ActionList())
+        ->check(CLI::IsMember(ActionNames()))
+        ->capture_default_str();
+    command.add_option("--other", settings->otherWord, "the replacement of a change action");
+    AddEncodingOption(command, settings->encoding, "the encoding of the words given");
+    return [settings] { return RunAdd(*settings); };
+}
+
+CommandRun AddCreateCommand(CLI::App& command) {
+    struct Arguments {
+        std::string lexicon;
+        std::string language = kDefaultLanguage;
+    };
+    auto arguments = std::make_shared<Arguments>();
+    command.add_option("lexicon", arguments->lexicon, "the file to create")->required();
+    AddLanguageOption(command, arguments->language);
+    return [arguments] { return RunCreate(arguments->lexicon, arguments->language); };
+}
+
+CommandRun AddWordsCommand(CLI::App& command) {
+    struct Arguments {
+        std::string lexicon;
+        std::string encoding = "utf-8";
+    };
+    auto arguments = std::make_shared<Arguments>();
+    command.add_option("lexicon", arguments->lexicon, "the lexicon")->required();
+    AddEncodingOption(command, arguments->encoding, "the encoding of the output");
+    return [arguments] { return RunWords(arguments->lexicon, arguments->encoding); };
+}
+
+CommandRun AddVerifyCommand(CLI::App& command) {
+    auto lexicon = std::make_shared<std::string>();
+    command.add_option("lexicon", *lexicon, "the lexicon")->required();
+    return [lexicon] { return RunVerify(*lexicon); };
 }
 
 }  // namespace orthtool

@@ -23,7 +23,9 @@
 #include <iostream>
 #include <memory>
 
+#include "command_options.h"
 #include "commands.h"
+#include "editor_flags.h"
 #include "orth_internal.h"
 #include "output.h"
 #include "session.h"
@@ -176,6 +178,20 @@ int RunPipe(SessionSettings settings, bool byteOffsets) {
         return kExitError;
     }
     return kExitClean;
+}
+
+CommandRun AddPipeCommand(CLI::App& command) {
+    struct Arguments {
+        SessionSettings settings;
+        EditorFlags flags;
+    };
+    auto arguments = std::make_shared<Arguments>();
+    AddSessionOptions(command, arguments->settings);
+    AddEditorFlags(command, arguments->settings, arguments->flags, false);
+    return [arguments] {
+        ApplyEditorFlags(arguments->flags, arguments->settings);
+        return RunPipe(arguments->settings, arguments->flags.byteOffsets);
+    };
 }
 
 }  // namespace orthtool

@@ -1,6 +1,7 @@
 // orth suggest: the ranked suggestions for words, with their scores.
 #include <memory>
 
+#include "command_options.h"
 #include "commands.h"
 #include "output.h"
 #include "session.h"
@@ -34,6 +35,17 @@ int RunSuggest(SessionSettings settings, const std::vector<std::string>& words) 
     }
     FlushOut();
     return findings ? kExitFindings : kExitClean;
+}
+
+CommandRun AddSuggestCommand(CLI::App& command) {
+    struct Arguments {
+        SessionSettings settings;
+        std::vector<std::string> words;
+    };
+    auto arguments = std::make_shared<Arguments>();
+    AddSessionOptions(command, arguments->settings);
+    command.add_option("words", arguments->words, "the words")->required();
+    return [arguments] { return RunSuggest(arguments->settings, arguments->words); };
 }
 
 }  // namespace orthtool

@@ -1,0 +1,69 @@
+#include "command_options.h"
+
+namespace orthtool {
+namespace {
+
+// The names that --set and --unset take, wrapped for the help text.
+std::string OptionNamesFooter() {
+    std::string text = "Option names for --set and --unset:\n ";
+    size_t column = 1;
+    for (const std::string& name : OptionNameList()) {
+        if (column + name.size() + 1 > 78) {
+            text += "\n ";
+            column = 1;
+        }
+        text += " " + name;
+        column += name.size() + 1;
+    }
+    return text + "\n";
+}
+
+}  // namespace
+
+CLI::IsMember EncodingNames() {
+    return CLI::IsMember({"utf-8", "utf8", "cp1252", "windows-1252"}, CLI::ignore_case);
+}
+
+void AddSessionOptions(CLI::App& command, SessionSettings& settings) {
+    command.footer(OptionNamesFooter());
+    command
+        .add_option("--lexicon", settings.lexicons,
+                    "a lexicon file to check against (text or compressed; repeatable)")
+        ->allow_extra_args(false)
+        ->type_name("FILE");
+    command.add_flag("--no-default-lexicon", settings.noDefaultLexicon,
+                     "leave the bundled English lexicon closed");
+    command
+        .add_option("--user", settings.userLexicon,
+                    "the user lexicon (a text lexicon, created when missing)")
+        ->type_name("FILE");
+    command.add_option("--set", settings.setOptions, "turn an option on (repeatable)")
+        ->allow_extra_args(false)
+        ->type_name("NAME")
+        ->check(CLI::IsMember(OptionNameList()).description(""));
+    command.add_option("--unset", settings.unsetOptions, "turn an option off (repeatable)")
+        ->allow_extra_args(false)
+        ->type_name("NAME")
+        ->check(CLI::IsMember(OptionNameList()).description(""));
+    command.add_option("--depth", settings.depth, "how far suggestions search")
+        ->check(CLI::Range(0, 32767))
+        ->capture_default_str();
+    command
+        .add_option("--suggestions", settings.suggestions,
+                    "how many proposals a finding gets (0 to 5)")
+        ->check(CLI::Range(0, kMostSuggestions));
+    AddEncodingOption(command, settings.encoding, "the encoding of the text read");
+    command.add_flag("--engine-order", settings.engineOrder,
+                     "list suggestions in the engine's own order, not the correction layer's");
+}
+
+void AddEncodingOption(CLI::App& command, std::string& encoding, const char* what) {
+    command.add_option("--encoding", encoding, what)->check(EncodingNames())->capture_default_str();
+}
+
+void AddLanguageOption(CLI::App& command, std::string& language) {
+    command.add_option("--language", language, "the language id: two letters or a number")
+        ->capture_default_str();
+}
+
+}  // namespace orthtool
