@@ -1,7 +1,8 @@
-// The functions of include/orth_text.h: the engine's own word extraction and
-// suggestion score, on a surface of their own.
+// The functions of include/orth_text.h: the engine's own word extraction,
+// word rules and suggestion score, on a surface of their own.
 #include "orth_text.h"
 
+#include "engine/check.h"
 #include "engine/extract.h"
 #include "engine/suggest_score.h"
 #include "orth.h"
@@ -35,6 +36,20 @@ ORTH_TEXT_API int32_t ORTH_TEXT_CALL OrthTextPreviousWord(const char* text, int3
 ORTH_TEXT_API int32_t ORTH_TEXT_CALL OrthTextJoinedWord(const char* text, int32_t length,
                                                         int32_t cursor, int32_t* wordLength) {
     return JoinedWordOfLength(text, length, cursor, wordLength);
+}
+
+ORTH_TEXT_API int32_t ORTH_TEXT_CALL OrthTextIgnoresWord(const char* word, uint32_t options) {
+    return word != nullptr && IgnoreWord(word, options) ? 1 : 0;
+}
+
+ORTH_TEXT_API int32_t ORTH_TEXT_CALL OrthTextWordPart(const char* word, uint32_t options,
+                                                      int32_t* partLength) {
+    if (partLength != nullptr) *partLength = 0;
+    if (word == nullptr) return KODA_ERR_BAD_ARGUMENT;
+    char part[KODA_WORD_BUFFER];
+    int32_t next = SplitSubWord(word, options, part);
+    if (partLength != nullptr) *partLength = PortStrLen(part);
+    return next;
 }
 
 ORTH_TEXT_API uint16_t ORTH_TEXT_CALL OrthTextSuggestScore(const char* word,

@@ -69,6 +69,21 @@ ORTH_TEXT_API int32_t ORTH_TEXT_CALL OrthTextPreviousWord(const char* text, int3
 ORTH_TEXT_API int32_t ORTH_TEXT_CALL OrthTextJoinedWord(const char* text, int32_t length,
                                                         int32_t cursor, int32_t* wordLength);
 
+/* Whether an ignore rule of the option word (KODA_OPT_IGNORE_CAPPED_WORDS,
+ * _MIXED_CASE, _MIXED_DIGITS, _ALL_CAPS, _NON_ALPHA, _DOMAIN_NAMES) accepts
+ * a word, NUL-terminated, without looking it up: 1 or 0 (0 for null). The
+ * text walk reports no doubled word for such a word. */
+ORTH_TEXT_API int32_t ORTH_TEXT_CALL OrthTextIgnoresWord(const char* word, uint32_t options);
+
+/* The first part of a word, NUL-terminated, that is checked part by part:
+ * KODA_OPT_SPLIT_HYPHENATED cuts it at hyphens, KODA_OPT_SPLIT_CONTRACTIONS
+ * at apostrophes. The length of the part in *partLength (which may be null;
+ * at most KODA_MAX_WORD), and the position just after the separator that
+ * ends it, or the word's length when none does; KODA_ERR_BAD_ARGUMENT for a
+ * null word. */
+ORTH_TEXT_API int32_t ORTH_TEXT_CALL OrthTextWordPart(const char* word, uint32_t options,
+                                                      int32_t* partLength);
+
 /* The similarity (0 to 100) of a word and a suggestion, NUL-terminated, as
  * ORTH_Suggest scores its suggestions: 0 when either is null or empty. */
 ORTH_TEXT_API uint16_t ORTH_TEXT_CALL OrthTextSuggestScore(const char* word,

@@ -7,7 +7,7 @@ endif()
 if(NOT WIN32)
   add_test(NAME text_library_exports_only_its_functions
            COMMAND ${CMAKE_COMMAND} -DLIBRARY=$<TARGET_FILE:ORTHText> -DNM=${CMAKE_NM}
-                   "-DEXPECTED=OrthTextJoinedWord,OrthTextNextWord,OrthTextPreviousWord,OrthTextSuggestScore,OrthTextWord"
+                   "-DEXPECTED=OrthTextIgnoresWord,OrthTextJoinedWord,OrthTextNextWord,OrthTextPreviousWord,OrthTextSuggestScore,OrthTextWord,OrthTextWordPart"
                    -P ${CMAKE_CURRENT_SOURCE_DIR}/scripts/check_exports.cmake)
 endif()
 

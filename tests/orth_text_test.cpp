@@ -48,8 +48,8 @@ std::string JoinedWords(const std::string& text) {
     auto copy = ExactCopy(text);
     std::string words;
     int32_t wordLength = 0;
-    for (int32_t offset = OrthTextJoinedWord(copy.get(), static_cast<int32_t>(text.size()), 0,
-                                             &wordLength);
+    for (int32_t offset =
+             OrthTextJoinedWord(copy.get(), static_cast<int32_t>(text.size()), 0, &wordLength);
          offset >= 0; offset = OrthTextJoinedWord(copy.get(), static_cast<int32_t>(text.size()),
                                                   offset + wordLength, &wordLength)) {
         if (!words.empty()) words += '|';
@@ -124,7 +124,9 @@ TEST(OrthTextJoinedWord, TakesLettersAndDigitsWithSingleJoinersBetween) {
         {"e.g. U.S.A. 3.14", "e|g|U|S|A|3|14"},
         {"me@example.com <b>x</b> &eacute;", "me|example|com|b|x|b|eacute"},
         {"na\xEFve \xC6on \x8Auma", "na\xEFve|\xC6on|\x8Auma"},
-        {"a\x91" "b \xD7x\xF7y", "a|b|x|y"},  // not letters in Windows-1252
+        {"a\x91"
+         "b \xD7x\xF7y",
+         "a|b|x|y"},                                                 // not letters in Windows-1252
         {std::string(90, 'a') + " b", std::string(90, 'a') + "|b"},  // no length limit
         {std::string("ab\0cd", 5), "ab|cd"},
         {" -'.", ""},
@@ -133,6 +135,62 @@ TEST(OrthTextJoinedWord, TakesLettersAndDigitsWithSingleJoinersBetween) {
     for (const Case& c : cases) {
         EXPECT_EQ(JoinedWords(c.text), c.words) << c.text;
     }
+}
+
+TEST(OrthTextIgnoresWord, FollowsTheIgnoreRulesOfTheOptions) {
+    struct Case {
+        const char* word;
+        uint32_t options;
+        int32_t ignored;
+    };
+    const Case cases[] = {
+        {"Paris", KODA_OPT_IGNORE_CAPPED_WORDS, 1},
+        {"paris", KODA_OPT_IGNORE_CAPPED_WORDS, 0},
+        {"McDonald", KODA_OPT_IGNORE_MIXED_CASE, 1},
+        {"Donald", KODA_OPT_IGNORE_MIXED_CASE, 0},
+        {"abc12", KODA_OPT_IGNORE_MIXED_DIGITS, 1},
+        {"abc", KODA_OPT_IGNORE_MIXED_DIGITS, 0},
+        {"NASA", KODA_OPT_IGNORE_ALL_CAPS, 1},
+        {"NaSA", KODA_OPT_IGNORE_ALL_CAPS, 0},
+        {"42", KODA_OPT_IGNORE_NON_ALPHA, 1},
+        {"4x", KODA_OPT_IGNORE_NON_ALPHA, 0},
+        {"example.com", kDomains, 1},
+        {"x.y", kDomains, 0},
+        {"Paris", 0, 0},
+        {"", KODA_DEFAULT_OPTIONS, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(OrthTextIgnoresWord(c.word, c.options), c.ignored) << c.word;
+    }
+    EXPECT_EQ(OrthTextIgnoresWord(nullptr, KODA_DEFAULT_OPTIONS), 0);
+}
+
+TEST(OrthTextWordPart, CutsAtTheSeparatorsTheOptionsName) {
+    constexpr uint32_t kHyphens = KODA_OPT_SPLIT_HYPHENATED;
+    constexpr uint32_t kApostrophes = KODA_OPT_SPLIT_CONTRACTIONS;
+    struct Case {
+        std::string word;
+        uint32_t options;
+        int32_t partLength;
+        int32_t next;
+    };
+    const Case cases[] = {
+        {"well-known", kHyphens, 4, 5},
+        {"well-known", kApostrophes, 10, 10},
+        {"don't-care", kApostrophes, 3, 4},
+        {"l\x92homme", kApostrophes | kHyphens, 1, 2},
+        {"-x", kHyphens, 0, 1},
+        {"word", kHyphens | kApostrophes, 4, 4},
+        {std::string(90, 'a') + "-b", kHyphens, KODA_MAX_WORD, 91},
+    };
+    for (const Case& c : cases) {
+        int32_t partLength = -1;
+        EXPECT_EQ(OrthTextWordPart(c.word.c_str(), c.options, &partLength), c.next) << c.word;
+        EXPECT_EQ(partLength, c.partLength) << c.word;
+    }
+    int32_t partLength = -1;
+    EXPECT_EQ(OrthTextWordPart(nullptr, kHyphens, &partLength), KODA_ERR_BAD_ARGUMENT);
+    EXPECT_EQ(partLength, 0);
 }
 
 TEST(OrthText, RefusesWhatIsNoText) {
@@ -161,8 +219,8 @@ TEST(OrthTextSuggestScore, ScoresAsTheExportedSuggestDoes) {
         uint16_t score;
     };
     const Case cases[] = {
-        {"teh", "the", 66},  {"speling", "spelling", 86}, {"word", "word", 100},
-        {"", "the", 0},      {"abc", "xyz", 0},           {nullptr, "word", 0},
+        {"teh", "the", 66}, {"speling", "spelling", 86}, {"word", "word", 100},
+        {"", "the", 0},     {"abc", "xyz", 0},           {nullptr, "word", 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(OrthTextSuggestScore(c.word, c.suggestion), c.score)
