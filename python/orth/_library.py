@@ -137,7 +137,8 @@ def text_library():
     global _text_loaded
     if _text_loaded is not None:
         return _text_loaded
-    candidates = _text_candidates()  # loads the ORTH library, under the lock
+    # Finding the candidates loads the ORTH library, which takes the lock itself.
+    candidates = _text_candidates()
     with _lock:
         if _text_loaded is None:
             tried = []
