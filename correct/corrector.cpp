@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "orth.h"
+#include "orth_text.h"
 
 namespace orthcorrect {
 
@@ -449,27 +450,6 @@ struct Token {
     bool capitalisedInSentence;  // Capitalised, and not the first word of a sentence
 };
 
-// The next word of a text from pos: letters and digits, with single
-// apostrophes or hyphens between them. Its length is 0 at the end.
-Token NextToken(std::string_view text, size_t& pos) {
-    while (pos < text.size() && !IsWordCharacter(static_cast<unsigned char>(text[pos]))) ++pos;
-    size_t end = pos;
-    while (end < text.size()) {
-        auto c = static_cast<unsigned char>(text[end]);
-        if (IsWordCharacter(c)) {
-            ++end;
-        } else if (IsJoiner(c) && end + 1 < text.size() &&
-                   IsWordCharacter(static_cast<unsigned char>(text[end + 1]))) {
-            end += 2;
-        } else {
-            break;
-        }
-    }
-    Token token{pos, end - pos, 0, {}, false};
-    pos = end;
-    return token;
-}
-
 bool StartsSentence(std::string_view text, size_t offset) {
     while (offset > 0) {
         auto c = static_cast<unsigned char>(text[--offset]);
@@ -495,10 +475,14 @@ bool HasInnerCapital(std::string_view word) {
 std::vector<TextCorrection> Corrector::CorrectText(std::string_view text, double minConfidence) {
     ForgetText();
     std::vector<Token> tokens;
-    for (size_t pos = 0;;) {
-        Token token = NextToken(text, pos);
-        if (token.length == 0) break;
-        if (token.length > kMostCharacters) continue;
+    // The words by the engine's rule for text read from print: letters and
+    // digits, with single apostrophes or hyphens between them.
+    const auto size = static_cast<int32_t>(text.size());
+    int32_t length = 0;
+    for (int32_t offset = OrthTextJoinedWord(text.data(), size, 0, &length); offset >= 0;
+         offset = OrthTextJoinedWord(text.data(), size, offset + length, &length)) {
+        if (static_cast<size_t>(length) > kMostCharacters) continue;
+        Token token{static_cast<size_t>(offset), static_cast<size_t>(length), 0, {}, false};
         std::string word(text.substr(token.offset, token.length));
         char replacement[kWordBuffer] = {};
         token.result = ORTH_CheckWord(session_, word.c_str(), replacement,

@@ -245,14 +245,35 @@ bool IsPreviousWordCharacter(unsigned char c) {
     return IsLetterOrDigitOrApostrophe(c) || c == '.' || c == '-';
 }
 
-void PreviousAt(const Text& text, int32_t cursor, uint32_t options, char* word, int32_t size) {
-    if (size < 1) return;
+// The offset of the word before the cursor, or -3 (and the empty word) when
+// there is none.
+int32_t PreviousAt(const Text& text, int32_t cursor, uint32_t options, char* word, int32_t size) {
+    if (size < 1) return kNotFound;
     word[0] = '\0';
     int32_t at = (cursor < text.length ? cursor : text.length) - 1;
     while (at >= 0 && CharIsSpace(text.bytes[at])) --at;
-    if (at < 0) return;
+    if (at < 0) return kNotFound;
     while (at > 0 && IsPreviousWordCharacter(text.bytes[at - 1])) --at;
-    ExtractAt(text, at, options, word, size);
+    return ExtractAt(text, at, options, word, size);
+}
+
+// A run of letters and digits with single apostrophes or hyphens inside it.
+int32_t JoinedAt(const Text& text, int32_t cursor, int32_t* wordLength) {
+    int32_t start = FindStart(text, cursor, 0);
+    if (start < 0 || start >= text.length) return kNotFound;
+    int32_t end = start;
+    while (end < text.length) {
+        unsigned char c = text.bytes[end];
+        if (CharIsLetterOrDigit(c)) {
+            ++end;
+        } else if ((IsApostrophe(c) || c == '-') && CharIsLetterOrDigit(text.At(end + 1))) {
+            end += 2;
+        } else {
+            break;
+        }
+    }
+    *wordLength = end - start;
+    return start;
 }
 
 // Whether the word at `start` repeats `previous` with only white space
@@ -425,4 +446,19 @@ extern "C" void PreviousWord(const char* text, int32_t cursor, uint32_t options,
     word[0] = '\0';
     if (text == nullptr) return;
     PreviousAt(MakeText(text), cursor, options, word, size);
+}
+
+extern "C" int32_t PreviousWordOfLength(const char* text, int32_t length, int32_t cursor,
+                                        uint32_t options, char* word, int32_t size) {
+    if (word == nullptr || size < 1) return kNotFound;
+    word[0] = '\0';
+    if (text == nullptr) return kNotFound;
+    return PreviousAt(MakeText(text, length), cursor, options, word, size);
+}
+
+extern "C" int32_t JoinedWordOfLength(const char* text, int32_t length, int32_t cursor,
+                                      int32_t* wordLength) {
+    if (wordLength != nullptr) *wordLength = 0;
+    if (text == nullptr || wordLength == nullptr) return kNotFound;
+    return JoinedAt(MakeText(text, length), cursor, wordLength);
 }

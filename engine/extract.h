@@ -44,6 +44,15 @@ int32_t ExtractWord(const char* text, int32_t cursor, uint32_t options, char* wo
 int32_t NextWord(const char* text, int32_t cursor, uint32_t options);
 // Fills `word` with the word before the cursor, or the empty string.
 void PreviousWord(const char* text, int32_t cursor, uint32_t options, char* word, int32_t size);
+// The same over the first `length` bytes of a text, answering the offset of
+// the word it copied, or -3 when there is none.
+int32_t PreviousWordOfLength(const char* text, int32_t length, int32_t cursor, uint32_t options,
+                             char* word, int32_t size);
+// The stricter word rule of text read from print: the run of letters and
+// digits at or after the cursor, with single apostrophes or hyphens between
+// them; no abbreviations, no markup, no host names and no length limit. Its
+// offset and *wordLength, or -3 (and 0) when there is none.
+int32_t JoinedWordOfLength(const char* text, int32_t length, int32_t cursor, int32_t* wordLength);
 }
 
 #endif

@@ -6,14 +6,12 @@
 #include <cstring>
 
 #include "engine/api.h"
-#include "exports/suggest_score.h"
-#include "support/port.h"
+#include "engine/suggest_score.h"
 
 namespace {
 
-constexpr int kMostSuggestions = 5;
-constexpr int kLcsTextLimit = 99;  // the LCS table holds texts of up to 99 characters
-constexpr int kWorkAreaSize = 81;
+constexpr int kMostSuggestions = KODA_MAX_SUGGESTIONS;
+constexpr int kWorkAreaSize = KODA_WORD_BUFFER;
 
 // Walks the written list, never past bufferSize: each entry is the bytes up
 // to its NUL; an empty entry, or one without a NUL inside the buffer, ends
@@ -35,45 +33,6 @@ int16_t WalkSuggestions(const char* buffer, int32_t bufferSize, Visit visit) {
 }
 
 }  // namespace
-
-int32_t LcsLength(const char* a, const char* b) {
-    int32_t m = PortStrNLen(a, kLcsTextLimit);
-    int32_t n = PortStrNLen(b, kLcsTextLimit);
-    static_assert(kLcsTextLimit < 100);
-    int32_t table[100][100];
-    for (int32_t i = 0; i <= m; ++i) table[i][0] = 0;
-    for (int32_t j = 0; j <= n; ++j) table[0][j] = 0;
-    for (int32_t i = 1; i <= m; ++i) {
-        for (int32_t j = 1; j <= n; ++j) {
-            if (a[i - 1] == b[j - 1]) {
-                table[i][j] = table[i - 1][j - 1] + 1;
-            } else if (table[i][j - 1] > table[i - 1][j]) {
-                table[i][j] = table[i][j - 1];
-            } else {
-                table[i][j] = table[i - 1][j];
-            }
-        }
-    }
-    return table[m][n];
-}
-
-uint16_t SuggestScore(const char* word, const char* suggestion) {
-    if (word == nullptr || suggestion == nullptr || word[0] == '\0' || suggestion[0] == '\0') {
-        return 0;
-    }
-    // A text of 100 characters or more is scored on its first 99.
-    int32_t m = PortStrNLen(word, kLcsTextLimit);
-    int32_t n = PortStrNLen(suggestion, kLcsTextLimit);
-    int32_t difference = 0;
-    if (m == n) {
-        if (std::memcmp(word, suggestion, static_cast<size_t>(m)) == 0) return 100;
-    } else {
-        difference = m > n ? m - n : n - m;
-    }
-    int32_t score = (200 * LcsLength(word, suggestion)) / (m + n);
-    if (difference != 0) score = ((m + n - difference) * score) / (m + n);
-    return static_cast<uint16_t>(score);
-}
 
 extern "C" {
 
@@ -109,7 +68,9 @@ ORTH_API int16_t ORTH_CALL ORTH_OpenLex(int16_t sessionId, const char* fileName)
     return KODA_OpenLex(sessionId, fileName, 0);
 }
 
-ORTH_API int16_t ORTH_CALL ORTH_OpenSession(void) { return KODA_OpenSession(); }
+ORTH_API int16_t ORTH_CALL ORTH_OpenSession(void) {
+    return KODA_OpenSession();
+}
 
 ORTH_API int32_t ORTH_CALL ORTH_SetOption(int16_t sessionId, uint32_t optionId, uint32_t value) {
     return KODA_SetOption(sessionId, optionId, value);
@@ -130,8 +91,9 @@ ORTH_API int16_t ORTH_CALL ORTH_Suggest(int16_t sessionId, const char* word, cha
         listed = WalkSuggestions(suggestions, bufferSize, [&](const char* entry, int32_t length) {
             if (scores == nullptr || word == nullptr) return;
             char workArea[kWorkAreaSize] = {};
-            std::memcpy(workArea, entry,
-                        static_cast<size_t>(length < kWorkAreaSize - 1 ? length : kWorkAreaSize - 1));
+            std::memcpy(
+                workArea, entry,
+                static_cast<size_t>(length < kWorkAreaSize - 1 ? length : kWorkAreaSize - 1));
             scores[0] = SuggestScore(word, workArea);
             ++scores;
         });

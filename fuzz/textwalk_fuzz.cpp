@@ -2,7 +2,8 @@
 // entities and tags included) under a random option word. The walk must end,
 // move forward, keep its cursor inside the text and every word and
 // replacement inside its buffer; the extraction routines must answer an
-// offset inside the text or -3 from any cursor.
+// offset inside the text or -3 from any cursor, and a joined word must lie
+// inside the text.
 //
 // Input: four bytes of option word (little-endian), then the text.
 #include <stddef.h>
@@ -65,6 +66,17 @@ void Extract(const std::string& text, uint32_t options, int32_t cursor) {
     if (next != KODA_ERR_BAD_ARGUMENT && (next < 0 || next > length)) abort();
     PreviousWord(base, cursor, options, word, KODA_WORD_BUFFER);
     if (!Bounded(word)) abort();
+    int32_t previous = PreviousWordOfLength(base, length, cursor, options, word, KODA_WORD_BUFFER);
+    if (previous != KODA_ERR_BAD_ARGUMENT && (previous < 0 || previous > length || !Bounded(word)))
+        abort();
+    // A joined word lies wholly at or after the cursor, inside the text.
+    int32_t joinedLength = -1;
+    int32_t joined = JoinedWordOfLength(base, length, cursor, &joinedLength);
+    if (joined == KODA_ERR_BAD_ARGUMENT
+            ? joinedLength != 0
+            : (joined < cursor || joinedLength < 1 || joined + joinedLength > length)) {
+        abort();
+    }
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/api.h"
-#include "exports/suggest_score.h"
+#include "engine/suggest_score.h"
 #include "orth.h"
 #include "testutil.h"
 

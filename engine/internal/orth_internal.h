@@ -20,6 +20,9 @@
 // Relative: the command has no repository root on its include path. The
 // format header needs nothing but the standard library.
 #include "../clexformat.h"
+// SuggestScore: the score that ORTH_Suggest gives a suggestion for a word
+// (0 to 100), for scoring a replacement the same way.
+#include "../suggest_score.h"
 #include "orth.h"
 
 // The segments of a compressed lexicon held wholly in memory, in key order,
@@ -88,10 +91,5 @@ void OrthSetLogFile(const char* fileName);
 bool OrthIsWordCharacter(unsigned char c);
 unsigned char OrthToLower(unsigned char c);
 }
-
-// The score that ORTH_Suggest gives a suggestion for a word (0 to 100), for
-// scoring a replacement the same way. It comes with the exported functions
-// (exports/orth.cpp), which the command links.
-uint16_t SuggestScore(const char* word, const char* suggestion);
 
 #endif

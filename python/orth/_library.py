@@ -9,6 +9,11 @@ The library is looked for, in this order:
 3. the system's loader (``libORTH.so.0`` on ``LD_LIBRARY_PATH`` or in the
    ``ldconfig`` cache, e.g. after ``cmake --install build --prefix /usr/local``).
 
+The text library ``libORTHText.so.0`` (the engine's word rules and suggestion
+score, include/orth_text.h) is looked for by ``ORTH_TEXT_LIBRARY``, then in the
+same build tree folder, then beside the loaded ORTH library, then by the
+system's loader.
+
 The bundled English lexicon ``en_US.clx`` is looked for in the folder named by
 ``ORTH_LEXICON_DIR``, then in ``share/orth`` of the prefix the loaded library
 belongs to (``<prefix>/lib/../share/orth``, which is also ``build/share/orth``
@@ -23,6 +28,8 @@ import threading
 LIBRARY_ENV = "ORTH_LIBRARY"
 LEXICON_DIR_ENV = "ORTH_LEXICON_DIR"
 SONAME = "libORTH.so.0"
+TEXT_LIBRARY_ENV = "ORTH_TEXT_LIBRARY"
+TEXT_SONAME = "libORTHText.so.0"
 BUNDLED_LEXICON = "en_US.clx"
 
 _REPOSITORY = pathlib.Path(__file__).resolve().parent.parent.parent
@@ -48,8 +55,21 @@ _PROTOTYPES = (
                             ctypes.POINTER(_i16), ctypes.POINTER(_u16))),
 )
 
+_i32_out = ctypes.POINTER(_i32)
+# The text library's functions.
+_TEXT_PROTOTYPES = (
+    ("OrthTextWord", _i32, (_text, _i32, _i32, _u32, _i32_out)),
+    ("OrthTextNextWord", _i32, (_text, _i32, _i32, _u32)),
+    ("OrthTextPreviousWord", _i32, (_text, _i32, _i32, _u32, _i32_out)),
+    ("OrthTextJoinedWord", _i32, (_text, _i32, _i32, _i32_out)),
+    ("OrthTextIgnoresWord", _i32, (_text, _u32)),
+    ("OrthTextWordPart", _i32, (_text, _u32, _i32_out)),
+    ("OrthTextSuggestScore", _u16, (_text, _text)),
+)
+
 _lock = threading.Lock()
 _loaded = None
+_text_loaded = None
 
 
 class LibraryNotFound(OSError):
@@ -68,8 +88,23 @@ def _candidates():
     return found
 
 
-def _declare(library):
-    for name, result, arguments in _PROTOTYPES:
+def _text_candidates():
+    named = os.environ.get(TEXT_LIBRARY_ENV)
+    if named:
+        return [named]
+    found = []
+    build_tree = _REPOSITORY / "build" / "exports" / TEXT_SONAME
+    if build_tree.exists():
+        found.append(str(build_tree))
+    engine = library_path()
+    if engine is not None and (engine.parent / TEXT_SONAME).exists():
+        found.append(str(engine.parent / TEXT_SONAME))
+    found.append(TEXT_SONAME)
+    return found
+
+
+def _declare(library, prototypes=_PROTOTYPES):
+    for name, result, arguments in prototypes:
         function = getattr(library, name)
         function.restype = result
         function.argtypes = arguments
@@ -94,6 +129,30 @@ def library():
                     f"{SONAME}, or install it where the loader finds it ("
                     + "; ".join(tried) + ")")
         return _loaded
+
+
+def text_library():
+    """The loaded text library (loaded once, on first use, after the ORTH
+    library)."""
+    global _text_loaded
+    if _text_loaded is not None:
+        return _text_loaded
+    # Finding the candidates loads the ORTH library, which takes the lock itself.
+    candidates = _text_candidates()
+    with _lock:
+        if _text_loaded is None:
+            tried = []
+            for candidate in candidates:
+                try:
+                    _text_loaded = _declare(ctypes.CDLL(candidate), _TEXT_PROTOTYPES)
+                    break
+                except OSError as error:
+                    tried.append(f"{candidate}: {error}")
+            else:
+                raise LibraryNotFound(
+                    f"cannot load the text library; set {TEXT_LIBRARY_ENV} to the path of "
+                    f"{TEXT_SONAME} (" + "; ".join(tried) + ")")
+        return _text_loaded
 
 
 class _DlInfo(ctypes.Structure):

@@ -23,7 +23,7 @@ import threading
 from . import _library
 from ._codec import from_engine, text_to_engine, to_engine
 from .errors import OrthError
-from .session import _Closing, _engine_lock
+from ._engine import Closing, engine_lock
 
 LIBRARY_ENV = "ORTH_CORRECT_LIBRARY"
 SONAME = "libORTHCorrect.so.0"
@@ -111,7 +111,7 @@ def library_path():
 
 def _call(name, *arguments):
     # The layer calls into the engine: it shares the engine's lock.
-    with _engine_lock:
+    with engine_lock:
         return getattr(library(), name)(*arguments)
 
 
@@ -157,7 +157,7 @@ def apply_corrections(text, corrections):
     return "".join(pieces)
 
 
-class Corrector(_Closing):
+class Corrector(Closing):
     """A corrector over an open session; closed before the session."""
 
     def __init__(self, session, model_folder=None):

@@ -5,35 +5,21 @@ from __future__ import annotations
 import ctypes
 import dataclasses
 import os
-import threading
 import warnings
 
 from . import _library
 from ._codec import from_engine, to_engine
-from .constants import (DEFAULT_DEPTH, MAX_WORD, MOST_SUGGESTIONS, OPTION_LANGUAGE, REPLACEMENT_BITS,
+from ._engine import Closing as _Closing
+from ._engine import call as _call
+from ._proposals import Suggestion, replacement_is_proposal
+from .constants import (DEFAULT_DEPTH, MAX_WORD, MOST_SUGGESTIONS, OPTION_LANGUAGE,
                         SUGGESTION_BUFFER, WORD_BUFFER, Action, Check, Option, language_id)
+from .correct import Corrector
 from .errors import OrthError
+from .text import check_text
 
 # How many words' suggestions a session keeps for its text checks at most.
 _CACHED_WORDS = 65536
-
-# The library keeps process-wide state that nothing guards: every call into
-# it goes through this lock, so sessions may be used from several threads.
-_engine_lock = threading.RLock()
-
-
-def _call(name, *arguments):
-    with _engine_lock:
-        return getattr(_library.library(), name)(*arguments)
-
-
-@dataclasses.dataclass(frozen=True)
-class Suggestion:
-    """A proposed word and its similarity to the checked word, 0 to 100."""
-
-    word: str
-    score: int
-
 
 @dataclasses.dataclass(frozen=True)
 class CheckResult:
@@ -79,22 +65,6 @@ def _path_bytes(path):
     if b"\0" in data:
         raise ValueError(f"a file name cannot hold NUL: {path!r}")
     return data
-
-
-class _Closing:
-    """A handle closed by a ``with`` block, or when it is collected."""
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
-
-    def __del__(self):
-        try:
-            self.close()
-        except Exception:
-            pass
 
 
 class Lexicon:
@@ -361,7 +331,6 @@ class Session(_Closing):
         closed with the session. Raises LibraryNotFound, FileNotFoundError or
         OrthError when it cannot be opened."""
         if self._corrector is None:
-            from .correct import Corrector
             self._corrector = Corrector(self)
         return self._corrector
 
@@ -370,7 +339,6 @@ class Session(_Closing):
             return None
         try:
             if self._ranker is None:
-                from .correct import Corrector
                 self._ranker = Corrector(self)
             return self._ranker
         except (OSError, OrthError) as error:
@@ -381,7 +349,6 @@ class Session(_Closing):
 
     def check_text(self, text, suggestions=3, depth=DEFAULT_DEPTH, engine_order=False):
         """The findings of a text, in text order: see orth.text.check_text."""
-        from .text import check_text
         return check_text(self, text, suggestions=suggestions, depth=depth,
                           engine_order=engine_order)
 
@@ -393,26 +360,3 @@ def _mask(option):
     if not 0 <= mask <= 0xFFFFFFFF:
         raise ValueError(f"an option mask is 32 bits, not {option}")
     return mask
-
-
-def replacement_is_proposal(word, result, buffer, accented_capitals):
-    """Whether the replacement buffer the engine left with a check result (all
-    engine bytes) is a proposal. The buffer always holds something, the word
-    itself when there is nothing to propose, so only the result tells: a
-    change, capitalisation, mixed case or digits; or a misspelling for
-    accented capitals alone, where `accented_capitals()` says capitals may
-    carry none, with the word's capitals unaccented in the buffer."""
-    if not buffer or buffer == word:
-        return False
-    if result & REPLACEMENT_BITS:
-        return True
-    return (bool(result & Check.MISSPELLED) and _only_capitals_unaccented(word, buffer)
-            and not accented_capitals())
-
-
-def _only_capitals_unaccented(word, replacement):
-    """Whether the replacement is the word with some of its accented capitals
-    (bytes of the upper half) replaced by plain ones, and nothing else."""
-    if len(word) != len(replacement) or word == replacement:
-        return False
-    return all(w == r or (w >= 0x80 and 0x41 <= r <= 0x5A) for w, r in zip(word, replacement))

@@ -41,7 +41,7 @@ def test_suggestions_come_with_the_library_scores(session):
     suggestions = session.suggest("teh")
     assert 1 <= len(suggestions) <= 5
     assert orth.Suggestion("the", 66) in suggestions
-    # The package's own score function agrees with the library's.
+    # orth.suggest_score gives the scores the library gives its suggestions.
     assert orth.suggest_score(b"", b"the") == 0
     for word in ("teh", "speling", "recieve", "Helo", "Dusseldorf", "aperqu"):
         for s in session.suggest(word):

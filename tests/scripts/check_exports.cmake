@@ -1,13 +1,18 @@
 # Run with -DLIBRARY=<path> -DNM=<nm>: the shared library's dynamic symbol
-# table must define exactly the ten ORTH_ functions.
+# table must define exactly the ten ORTH_ functions, or with
+# -DEXPECTED=<name>,<name>... exactly the functions named.
 execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
                 OUTPUT_VARIABLE symbols RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "nm failed on ${LIBRARY}")
 endif()
 string(REGEX MATCHALL "[^\n]+" lines "${symbols}")
-set(expected ORTH_AddToLex ORTH_CheckWord ORTH_CloseLex ORTH_CloseSession ORTH_CreateLex
-             ORTH_GetOption ORTH_OpenLex ORTH_OpenSession ORTH_SetOption ORTH_Suggest)
+if(DEFINED EXPECTED)
+  string(REPLACE "," ";" expected "${EXPECTED}")
+else()
+  set(expected ORTH_AddToLex ORTH_CheckWord ORTH_CloseLex ORTH_CloseSession ORTH_CreateLex
+               ORTH_GetOption ORTH_OpenLex ORTH_OpenSession ORTH_SetOption ORTH_Suggest)
+endif()
 set(found "")
 foreach(line ${lines})
   string(REGEX REPLACE "^.* ([^ ]+)$" "\\1" name "${line}")
@@ -24,4 +29,4 @@ foreach(name ${expected})
     message(FATAL_ERROR "missing exported symbol: ${name}")
   endif()
 endforeach()
-message(STATUS "exports: exactly the ten ORTH_ functions")
+message(STATUS "exports: exactly ${expected}")

@@ -30,6 +30,12 @@ export PKG_CONFIG_PATH=$libdir/pkgconfig
   $(pkg-config --cflags --libs orth)
 LD_LIBRARY_PATH=$libdir "$work/pkgconfig-check"
 
+# The text library and its header are installed beside the ORTH library.
+# shellcheck disable=SC2086
+"$cc" $cflags -o "$work/text-check" "$source_dir/tests/orth_text_c_test.c" \
+  $(pkg-config --cflags orth) -L"$libdir" -lORTHText
+LD_LIBRARY_PATH=$libdir "$work/text-check"
+
 lexicondir=$(pkg-config --variable=lexicondir orth)
 [ -f "$lexicondir/en_US.clx" ] || { echo "lexicondir $lexicondir holds no en_US.clx" >&2; exit 1; }
 grep -q 'Orth_LEXICON_DIR' "$(find "$prefix" -name OrthConfig.cmake)"
@@ -49,4 +55,4 @@ if err=$(env -u LD_LIBRARY_PATH "$work/example-missing" 2>&1); then
   exit 1
 fi
 [ "$err" = "/nonexistent.clx: KODA_ERR_OPEN_FAILED" ] || { echo "example said: $err" >&2; exit 1; }
-echo "install: find_package and pkg-config link and name the lexicon folder; the README example runs"
+echo "install: find_package and pkg-config link and name the lexicon folder; the text library links; the README example runs"

@@ -57,7 +57,7 @@ std::optional<uint16_t> ParseLanguage(const std::string& text);
 // Suggestion depth: the edit and wildcard stages run, and the compressed
 // lexicons are searched when nothing nearer was found.
 inline constexpr int kDefaultDepth = 30;
-inline constexpr int kMostSuggestions = 5;
+inline constexpr int kMostSuggestions = KODA_MAX_SUGGESTIONS;
 
 struct SessionSettings {
     std::vector<std::string> lexicons;  // in the order given
