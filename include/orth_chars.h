@@ -141,9 +141,9 @@ inline constexpr CasePairRun kCasePairs[] = {
 // ---------------------------------------------------------------------------
 // Base letters
 
-// A run of letters and the plain letter the first of them stands for once
-// its accent is taken off, its case kept; kItself marks letters that are
-// plain already. Œ and œ have none.
+// A run of letters that stand for one plain letter once their accents are
+// taken off, their case kept; kItself marks a run of letters that are plain
+// already, each its own. Œ and œ have none.
 struct PlainRun {
     uint8_t first;
     uint8_t last;
