@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "correct/model_text.h"
+#include "orth_chars.h"
 
 namespace orthcorrect {
 namespace {
@@ -122,19 +123,11 @@ double TypeSubstituteCost(char read, char meant) {
 }  // namespace
 
 unsigned char BaseLetter(unsigned char c) {
-    // Windows-1252 0xC0..0xFF: the Latin-1 letters, capitals first.
-    static constexpr char kBases[] =
-        "AAAAAAACEEEEIIII"   // C0-CF
-        "DNOOOOO*OUUUUYTs"   // D0-DF
-        "aaaaaaaceeeeiiii"   // E0-EF
-        "dnooooo/ouuuuyty";  // F0-FF
-    if (c >= 0xC0) return static_cast<unsigned char>(kBases[c - 0xC0]);
-    if (c == 0x8A) return 'S';
-    if (c == 0x9A) return 's';
-    if (c == 0x8E) return 'Z';
-    if (c == 0x9E) return 'z';
-    if (c == 0x9F) return 'Y';
-    return c;
+    // The signs × and ÷ stand for the ASCII * and / they look like.
+    if (c == 0xD7) return '*';
+    if (c == 0xF7) return '/';
+    unsigned char plain = orthchars::PlainLetter(c);
+    return plain != 0 ? plain : c;
 }
 
 bool OcrModel::Parse(std::string_view text) {

@@ -72,8 +72,8 @@ class OcrModel {
 // -ln P(observed | word) for a typing error: one or two slips of the keys.
 double TypingCost(std::string_view observed, std::string_view word);
 
-// The base letter of a Windows-1252 character (é -> e), the character itself
-// when it has none.
+// The base letter of a Windows-1252 character, its case kept (é -> e, Ð -> D),
+// the character itself when it has none.
 unsigned char BaseLetter(unsigned char c);
 
 }  // namespace orthcorrect

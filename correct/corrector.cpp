@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "orth.h"
+#include "orth_chars.h"
 #include "orth_text.h"
 
 namespace orthcorrect {
@@ -66,36 +67,24 @@ constexpr double kTextOcrShare = 0.98;
 // A Capitalised word inside a sentence is more likely a name than a misread.
 constexpr double kCapitalisedKeepBonus = 3.0;
 
+// Windows-1252, its cases paired letter by letter (Š and š, Ÿ and ÿ).
 bool IsLetter(unsigned char c) {
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return true;
-    if (c == 0x8A || c == 0x8C || c == 0x8E || c == 0x9A || c == 0x9C || c == 0x9E || c == 0x9F) {
-        return true;
-    }
-    return c >= 0xC0 && c != 0xD7 && c != 0xF7;
+    return orthchars::IsLetter(c);
 }
 bool IsUpper(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || c == 0x8A || c == 0x8C || c == 0x8E || c == 0x9F ||
-           (c >= 0xC0 && c <= 0xDE && c != 0xD7);
+    return orthchars::IsUpper(c);
 }
 bool IsWordCharacter(unsigned char c) {
-    return IsLetter(c) || (c >= '0' && c <= '9');
+    return IsLetter(c) || orthchars::IsDigit(c);
 }
 bool IsJoiner(unsigned char c) {
-    return c == '\'' || c == '-' || c == 0x92;
+    return orthchars::IsApostrophe(c) || c == '-';
 }
 unsigned char Lower(unsigned char c) {
-    if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
-    if (c == 0x8A || c == 0x8C || c == 0x8E) return static_cast<unsigned char>(c + 16);
-    if (c == 0x9F) return 0xFF;
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 32);
-    return c;
+    return orthchars::PairLower(c);
 }
 unsigned char Upper(unsigned char c) {
-    if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
-    if (c == 0x9A || c == 0x9C || c == 0x9E) return static_cast<unsigned char>(c - 16);
-    if (c == 0xFF) return 0x9F;
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 32);
-    return c;
+    return orthchars::PairUpper(c);
 }
 
 enum class CasePattern { kAsIs, kCapital, kCapitals };

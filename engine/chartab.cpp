@@ -1,157 +1,25 @@
-// The ten built-in character sets. Set 1 (Windows-1252) is written out as the
-// code ranges it is defined by; sets 2 to 10 share set 1's lower half and
-// describe their upper half (A0-FF) one 16-code row per line.
+// The ten built-in character sets. Set 1 (Windows-1252) comes from the
+// character rules of include/orth_chars.h; sets 2 to 10 share set 1's lower
+// half and describe their upper half (A0-FF) one 16-code row per line.
 #include "engine/chartab.h"
 
 #include <stddef.h>
 
 #include <array>
 
+#include "orth_chars.h"
+
 namespace {
 
-using Table = std::array<uint8_t, 256>;
+using Table = orthchars::Table;
 
 struct CharSet {
     Table classes;
     Table bases;
 };
 
-// ---------------------------------------------------------------------------
-// Set 1
-
-// A run of codes sharing one class value; the letters listed in `vowels`
-// carry KODA_CC_VOWEL on top of it.
-struct ClassRange {
-    uint8_t first;
-    uint8_t last;
-    uint8_t value;
-    const char* vowels;
-};
-
-// clang-format off
-constexpr ClassRange kSet1Classes[] = {
-    {0x00, 0x08, 0x00, ""},       // control
-    {0x09, 0x0A, 0x08, ""},       // tab, line feed
-    {0x0B, 0x0C, 0x00, ""},       // vertical tab, form feed (no class)
-    {0x0D, 0x0D, 0x08, ""},       // carriage return
-    {0x0E, 0x1F, 0x00, ""},       // control
-    {0x20, 0x20, 0x08, ""},       // blank
-    {0x21, 0x2F, 0x04, ""},       // ! to /
-    {0x30, 0x39, 0x02, ""},       // 0-9
-    {0x3A, 0x40, 0x04, ""},       // : to @
-    {0x41, 0x5A, 0x21, "AEIOU"},  // upper-case ASCII letters
-    {0x5B, 0x60, 0x04, ""},       // [ to the grave accent
-    {0x61, 0x7A, 0x11, "aeiou"},  // lower-case ASCII letters
-    {0x7B, 0x7F, 0x04, ""},       // { to DEL (DEL counts as punctuation)
-    {0x80, 0x89, 0x00, ""},
-    {0x8A, 0x8A, 0x21, ""},       // Š
-    {0x8B, 0x8B, 0x00, ""},
-    {0x8C, 0x8C, 0x61, ""},       // Œ (vowel)
-    {0x8D, 0x8D, 0x00, ""},
-    {0x8E, 0x8E, 0x21, ""},       // Ž
-    {0x8F, 0x91, 0x00, ""},       // the left single quotation mark 0x91 has no class
-    {0x92, 0x99, 0x04, ""},       // right single quotation mark 0x92, quotes, dashes, ™
-    {0x9A, 0x9A, 0x11, ""},       // š
-    {0x9B, 0x9B, 0x04, ""},
-    {0x9C, 0x9C, 0x51, ""},       // œ (vowel)
-    {0x9D, 0x9D, 0x00, ""},
-    {0x9E, 0x9E, 0x11, ""},       // ž
-    {0x9F, 0x9F, 0x21, ""},       // Ÿ
-    {0xA0, 0xA0, 0x00, ""},       // no-break space (no class)
-    {0xA1, 0xBF, 0x04, ""},       // symbols
-    {0xC0, 0xC6, 0x61, ""},       // À Á Â Ã Ä Å Æ
-    {0xC7, 0xC7, 0x21, ""},       // Ç
-    {0xC8, 0xCF, 0x61, ""},       // È É Ê Ë Ì Í Î Ï
-    {0xD0, 0xD1, 0x21, ""},       // Ð Ñ
-    {0xD2, 0xD6, 0x61, ""},       // Ò Ó Ô Õ Ö
-    {0xD7, 0xD7, 0x04, ""},       // ×
-    {0xD8, 0xDC, 0x61, ""},       // Ø Ù Ú Û Ü
-    {0xDD, 0xDE, 0x21, ""},       // Ý Þ
-    {0xDF, 0xDF, 0x11, ""},       // ß
-    {0xE0, 0xE6, 0x51, ""},       // à á â ã ä å æ
-    {0xE7, 0xE7, 0x11, ""},       // ç
-    {0xE8, 0xEF, 0x51, ""},       // è é ê ë ì í î ï
-    {0xF0, 0xF0, 0x51, ""},       // ð (marked vowel)
-    {0xF1, 0xF1, 0x11, ""},       // ñ
-    {0xF2, 0xF6, 0x51, ""},       // ò ó ô õ ö
-    {0xF7, 0xF7, 0x04, ""},       // ÷
-    {0xF8, 0xFC, 0x51, ""},       // ø ù ú û ü
-    {0xFD, 0xFF, 0x11, ""},       // ý þ ÿ
-};
-// clang-format on
-
-// A run of codes standing for one plain letter. kOwnLetter marks the ASCII
-// letters, each of which stands for its own upper-case form.
-struct BaseRange {
-    uint8_t first;
-    uint8_t last;
-    uint8_t letter;
-};
-constexpr uint8_t kOwnLetter = 0xFF;
-
-// Every code not covered here has no base letter, among them the letters
-// Š Œ Ž š œ ž Ÿ Ð Þ ð þ.
-// clang-format off
-constexpr BaseRange kSet1Bases[] = {
-    {0x41, 0x5A, kOwnLetter},
-    {0x61, 0x7A, kOwnLetter},
-    {0xC0, 0xC6, 'A'}, {0xE0, 0xE6, 'A'},
-    {0xC7, 0xC7, 'C'}, {0xE7, 0xE7, 'C'},
-    {0xC8, 0xCB, 'E'}, {0xE8, 0xEB, 'E'},
-    {0xCC, 0xCF, 'I'}, {0xEC, 0xEF, 'I'},
-    {0xD1, 0xD1, 'N'}, {0xF1, 0xF1, 'N'},
-    {0xD2, 0xD6, 'O'}, {0xD8, 0xD8, 'O'}, {0xF2, 0xF6, 'O'}, {0xF8, 0xF8, 'O'},
-    {0xD9, 0xDC, 'U'}, {0xF9, 0xFC, 'U'},
-    {0xDD, 0xDD, 'Y'}, {0xFD, 0xFD, 'Y'}, {0xFF, 0xFF, 'Y'},
-    {0xDF, 0xDF, 'S'},
-};
-// clang-format on
-
-constexpr bool Contains(const char* text, int c) {
-    for (const char* p = text; *p != '\0'; ++p) {
-        if (static_cast<unsigned char>(*p) == c) return true;
-    }
-    return false;
-}
-
-// The class ranges must cover every code exactly once, in ascending order.
-constexpr bool ClassRangesCoverAllCodes() {
-    int next = 0;
-    for (const ClassRange& range : kSet1Classes) {
-        if (range.first != next || range.last < range.first) return false;
-        next = range.last + 1;
-    }
-    return next == 256;
-}
-static_assert(ClassRangesCoverAllCodes());
-
-constexpr Table BuildSet1Classes() {
-    Table table{};
-    for (const ClassRange& range : kSet1Classes) {
-        for (int c = range.first; c <= range.last; ++c) {
-            uint8_t value = range.value;
-            if (Contains(range.vowels, c)) value |= KODA_CC_VOWEL;
-            table[c] = value;
-        }
-    }
-    return table;
-}
-
-constexpr Table BuildSet1Bases() {
-    Table table{};
-    for (const BaseRange& range : kSet1Bases) {
-        for (int c = range.first; c <= range.last; ++c) {
-            if (range.letter != kOwnLetter) {
-                table[c] = range.letter;
-            } else {
-                table[c] = static_cast<uint8_t>(c >= 'a' ? c - 0x20 : c);
-            }
-        }
-    }
-    return table;
-}
-
-constexpr CharSet kSet1 = {BuildSet1Classes(), BuildSet1Bases()};
+// Set 1: the classes and base letters of Windows-1252 as the engine has them.
+constexpr CharSet kSet1 = {orthchars::kClasses, orthchars::kEngineBaseLetters};
 
 // ---------------------------------------------------------------------------
 // Sets 2 to 10

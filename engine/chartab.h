@@ -6,6 +6,7 @@
 
 #include <stdint.h>
 
+#include "orth_chars.h"
 #include "support/charclass.h"
 
 #define KODA_CHARSET_COUNT 10
@@ -42,19 +43,18 @@ inline bool CharIsWordCharacter(unsigned char c) {
            (g_charClass[c] & (KODA_CC_LETTER | KODA_CC_DIGIT | KODA_CC_PUNCT | KODA_CC_SPACE)) != 0;
 }
 
-// Case conversion is the fixed offset 32, whatever the character.
+// Case conversion is the character rules' fixed offset, whatever the character.
 inline unsigned char CharToUpper(unsigned char c) {
-    return CharIsLower(c) ? static_cast<unsigned char>(c - 32) : c;
+    return orthchars::FixedOffsetUpper(c, g_charClass[c]);
 }
 inline unsigned char CharToLower(unsigned char c) {
-    return CharIsUpper(c) ? static_cast<unsigned char>(c + 32) : c;
+    return orthchars::FixedOffsetLower(c, g_charClass[c]);
 }
 inline unsigned char CharBaseLetter(unsigned char c) { return g_baseLetter[c]; }
 // The base letter, put through to-upper when the class table marks that
 // entry lower case.
 inline unsigned char CharFoldedBase(unsigned char c) {
-    unsigned char b = g_baseLetter[c];
-    return CharIsLower(b) ? static_cast<unsigned char>(b - 32) : b;
+    return CharToUpper(g_baseLetter[c]);
 }
 // The smallest code c with s < c <= 255 whose base letter is b, or 0.
 inline unsigned char CharNextSameBase(unsigned char b, unsigned char s) {

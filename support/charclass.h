@@ -7,14 +7,16 @@
 
 #include <stdint.h>
 
-// Class bits.
-#define KODA_CC_LETTER 0x01
-#define KODA_CC_DIGIT 0x02
-#define KODA_CC_PUNCT 0x04
-#define KODA_CC_SPACE 0x08
-#define KODA_CC_LOWER 0x10
-#define KODA_CC_UPPER 0x20
-#define KODA_CC_VOWEL 0x40
+#include "orth_chars.h"
+
+// Class bits, those of the character rules.
+#define KODA_CC_LETTER orthchars::kLetter
+#define KODA_CC_DIGIT orthchars::kDigit
+#define KODA_CC_PUNCT orthchars::kPunct
+#define KODA_CC_SPACE orthchars::kSpace
+#define KODA_CC_LOWER orthchars::kLower
+#define KODA_CC_UPPER orthchars::kUpper
+#define KODA_CC_VOWEL orthchars::kVowel
 
 // The current set: read by every module, never written while the engine runs.
 extern const uint8_t* g_charClass;  // 256 class entries

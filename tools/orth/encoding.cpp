@@ -2,63 +2,15 @@
 
 #include <cctype>
 
+#include "orth_chars.h"
+
 namespace orthtool {
 namespace {
 
-// The characters of Windows-1252 bytes 0x80 to 0x9F; 0 marks the five
-// undefined bytes. Every other byte stands for the code point of its value.
-constexpr uint16_t kHighControls[32] = {
-    0x20AC,  // 0x80 euro sign
-    0,       // 0x81
-    0x201A,  // 0x82 single low-9 quotation mark
-    0x0192,  // 0x83 f with hook
-    0x201E,  // 0x84 double low-9 quotation mark
-    0x2026,  // 0x85 horizontal ellipsis
-    0x2020,  // 0x86 dagger
-    0x2021,  // 0x87 double dagger
-    0x02C6,  // 0x88 modifier circumflex
-    0x2030,  // 0x89 per mille sign
-    0x0160,  // 0x8A S with caron
-    0x2039,  // 0x8B single left angle quotation mark
-    0x0152,  // 0x8C ligature OE
-    0,       // 0x8D
-    0x017D,  // 0x8E Z with caron
-    0,       // 0x8F
-    0,       // 0x90
-    0x2018,  // 0x91 left single quotation mark
-    0x2019,  // 0x92 right single quotation mark
-    0x201C,  // 0x93 left double quotation mark
-    0x201D,  // 0x94 right double quotation mark
-    0x2022,  // 0x95 bullet
-    0x2013,  // 0x96 en dash
-    0x2014,  // 0x97 em dash
-    0x02DC,  // 0x98 small tilde
-    0x2122,  // 0x99 trade mark sign
-    0x0161,  // 0x9A s with caron
-    0x203A,  // 0x9B single right angle quotation mark
-    0x0153,  // 0x9C ligature oe
-    0,       // 0x9D
-    0x017E,  // 0x9E z with caron
-    0x0178,  // 0x9F Y with diaeresis
-};
-
-constexpr uint32_t kInvalid = 0xFFFFFFFFu;
-
-// The code point of a Windows-1252 byte, or kInvalid for an undefined one.
-uint32_t CodePointOf(unsigned char byte) {
-    if (byte < 0x80 || byte >= 0xA0) return byte;
-    uint16_t cp = kHighControls[byte - 0x80];
-    return cp == 0 ? kInvalid : cp;
-}
-
-// The Windows-1252 byte of a code point, or -1 when it has none.
-int ByteOf(uint32_t cp) {
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<int>(cp);
-    for (int i = 0; i < 32; ++i) {
-        if (kHighControls[i] != 0 && kHighControls[i] == cp) return 0x80 + i;
-    }
-    return -1;
-}
+// Bytes and code points convert by the character rules of Windows-1252.
+using orthchars::ByteOf;
+using orthchars::CodePointOf;
+constexpr uint32_t kInvalid = orthchars::kNoCodePoint;
 
 // Decodes one UTF-8 character at `pos`: its code point (kInvalid for a
 // malformed sequence) and its length in bytes (1 for a malformed one).

@@ -1,0 +1,8 @@
+# The command's text conversion is tested from its own source, and the
+# Python package's character table against the character rules.
+if(TARGET encoding_test)
+  target_sources(encoding_test PRIVATE ${PROJECT_SOURCE_DIR}/tools/orth/encoding.cpp)
+  target_include_directories(encoding_test PRIVATE ${PROJECT_SOURCE_DIR}/tools/orth)
+endif()
+add_test(NAME python_chartable_parity
+  COMMAND make_python_chartable --check ${PROJECT_SOURCE_DIR}/python/orth/_chartable.py)
