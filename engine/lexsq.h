@@ -20,6 +20,7 @@
 #include <type_traits>
 
 #include "engine/clexformat.h"
+#include "engine/koda.h"
 #include "support/port.h"
 
 struct LexSqSegmentNode {
@@ -33,7 +34,7 @@ static_assert(std::is_trivially_copyable_v<LexSqSegmentNode>);
 // The state of one run. A context must be all zero bytes before its first
 // LexSq_Init (KODA_CompressLexInit sees to that for a session's context).
 struct LexSqContext {
-    char lexFileName[516];
+    char lexFileName[KODA_FILE_NAME_BUFFER];
     LexSqSegmentNode* segments;  // owned, ascending by key
     uint16_t numSegs;
     uint32_t dataOrigin;
