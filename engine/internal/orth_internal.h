@@ -82,9 +82,11 @@ void OrthCompressAbort(int16_t sessionId);
 // Why the engine last failed on the calling thread, in the words its
 // diagnostic log gives (without the time of day), kept whether or not the
 // log is on: the last message other than the interface's summary lines
-// ("KODA_...: returning -26"). The empty text before any and after
-// OrthClearLastError. Copies at most size - 1 bytes and a NUL (nothing with
-// a null buffer or a size below 1); returns the text's length.
+// ("KODA_...: returning -26"). A few messages tell of success (a file
+// created), so a caller clears it before the call it asks about. The empty
+// text before any and after OrthClearLastError. Copies at most size - 1
+// bytes and a NUL (nothing with a null buffer or a size below 1); returns
+// the text's length.
 int32_t OrthLastError(char* buffer, int32_t size);
 void OrthClearLastError(void);
 
