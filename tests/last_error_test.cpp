@@ -153,9 +153,11 @@ TEST_F(LastErrorTest, CopiesAreBoundedAndTheLengthIsWhole) {
         std::string copied;
     };
     const std::vector<Case> cases = {
-        {0, "untouched"},        {1, ""},
-        {6, cause.substr(0, 5)}, {length, cause.substr(0, cause.size() - 1)},
-        {length + 1, cause},
+        {0, "untouched"},                             // no room: nothing written
+        {1, ""},                                      // room for the NUL alone
+        {6, cause.substr(0, 5)},                      // cut
+        {length, cause.substr(0, cause.size() - 1)},  // one short
+        {length + 1, cause},                          // whole
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
