@@ -143,7 +143,7 @@ extern "C" int16_t KODA_CheckWord(int16_t sessionId, const char* word, char* rep
     scope.Leave();
     LexiconRecord** lexicons = SessionLexiconList(&own);
     if (lexicons == nullptr) {
-        LogWrite("KODA_CheckText: Out of memory");
+        LogWrite("KODA_CheckWord: Out of memory");
         return KODA_ERR_NO_MEMORY;
     }
 

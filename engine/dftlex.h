@@ -33,6 +33,7 @@
 #include <type_traits>
 
 #include "engine/dmtlex.h"
+#include "engine/koda.h"
 #include "support/port.h"
 
 #define DFTLEX_MAGIC 0x201C7E96u
@@ -41,7 +42,7 @@ struct DftlexRecord {
     uint32_t magic;
     DmtlexRecord memLex;  // the entries and the language id
     int32_t timestamp;    // when this lexicon last read or wrote its file
-    char fileName[516];
+    char fileName[KODA_FILE_NAME_BUFFER];
     uint16_t external;    // 1: a plain word list without header
     PortFileStamp stamp;  // the file as this lexicon last read or wrote it: any
                           // other state means another process has written it

@@ -15,6 +15,7 @@
 
 #include "engine/clexformat.h"
 #include "engine/compare.h"
+#include "engine/koda.h"
 #include "engine/suggset.h"
 #include "support/port.h"
 #include "support/sma.h"
@@ -47,7 +48,7 @@ struct FclexRecord {
     int32_t numSimpleSuffixes;
     char** extSuffixes;  // owned, pointing into extSuffixPool
     int32_t numExtSuffixes;
-    char fileName[516];
+    char fileName[KODA_FILE_NAME_BUFFER];
     Sma segAlloc;
     char* simpleSuffixPool;  // owned
     char* extSuffixPool;     // owned

@@ -20,6 +20,7 @@
 #include <type_traits>
 
 #include "engine/clexformat.h"
+#include "engine/koda.h"
 #include "support/port.h"
 
 struct LexSqSegmentNode {
@@ -33,7 +34,7 @@ static_assert(std::is_trivially_copyable_v<LexSqSegmentNode>);
 // The state of one run. A context must be all zero bytes before its first
 // LexSq_Init (KODA_CompressLexInit sees to that for a session's context).
 struct LexSqContext {
-    char lexFileName[516];
+    char lexFileName[KODA_FILE_NAME_BUFFER];
     LexSqSegmentNode* segments;  // owned, ascending by key
     uint16_t numSegs;
     uint32_t dataOrigin;
@@ -47,26 +48,37 @@ struct LexSqContext {
     // ascending key order, so the next one usually goes right after it.
     LexSqSegmentNode* lastAdded;
     // Non-zero once a write or seek of the run has failed: the file is then
-    // incomplete, and every later step of the run fails with -23.
+    // incomplete, and every later step of the run fails with KODA_ERR_WRITE.
     int16_t writeFailed;
 };
 static_assert(std::is_trivially_copyable_v<LexSqContext>);
 
 extern "C" {
-// 0, or -3 (a file name longer than 515 bytes), -24 (the lexicon or suffix
-// file cannot be opened), -23 (the file cannot be written). A run still open
-// in the context is abandoned first. errLine receives the number of suffix
-// file lines read.
+// KODA_OK, or:
+//   KODA_ERR_BAD_ARGUMENT  a file name missing or longer than 515 bytes
+//   KODA_ERR_CREATE        the lexicon or suffix file cannot be opened
+//   KODA_ERR_READ          the suffix file cannot be read
+//   KODA_ERR_WRITE         the file cannot be written
+// A run still open in the context is abandoned first. errLine receives the
+// number of suffix file lines read.
 int16_t LexSq_Init(LexSqContext* context, const char* lexFileName, const char* suffixFileName,
                    uint16_t language, int32_t* errLine);
-// 0, or -13 (no open run), -3, -24, -19 (a bad word; errLine is its line),
-// -12 (out of memory, more than 65535 segments, a file beyond 2 GB), -20 (a
-// segment key that an earlier word list already holds), -23 (a write
-// failed). Segments entered before a failure stay in the run.
+// KODA_OK, or:
+//   KODA_ERR_UNSUPPORTED   no open run
+//   KODA_ERR_BAD_ARGUMENT  a file name missing or longer than 515 bytes
+//   KODA_ERR_CREATE        the word list cannot be opened
+//   KODA_ERR_READ          the word list cannot be read
+//   KODA_ERR_BAD_WORD      a bad word; errLine is its line
+//   KODA_ERR_NO_MEMORY     out of memory, more than 65535 segments, or a file
+//                          beyond 2 GB
+//   KODA_ERR_DUPLICATE     a segment key that an earlier word list holds
+//   KODA_ERR_WRITE         a write failed
+// Segments entered before a failure stay in the run.
 int16_t LexSqFile(LexSqContext* context, const char* wordFileName, int32_t* errLine);
-// 0, or -13 when no run is open, -12 when the file has grown beyond what
-// 32-bit offsets reach, or -23 when a write, flush or close of the file
-// failed (the file is then incomplete). The run is over either way.
+// KODA_OK, or KODA_ERR_UNSUPPORTED when no run is open, KODA_ERR_NO_MEMORY
+// when the file has grown beyond what 32-bit offsets reach, or
+// KODA_ERR_WRITE when a write, flush or close of the file failed (the file
+// is then incomplete). The run is over either way.
 int16_t LexSq_End(LexSqContext* context);
 void LexSq_Abort(LexSqContext* context);
 

@@ -8,13 +8,14 @@
 
 #include <type_traits>
 
+#include "engine/koda.h"
 #include "engine/mclex.h"
 
 #define MFCLEX_MAGIC 0x006166A0u
 
 struct MfclexRecord {
     uint32_t magic;
-    char fileName[516];
+    char fileName[KODA_FILE_NAME_BUFFER];
     MclexRecord mclex;     // set up over the tables below
     SegmentEntry* segTbl;  // owned; each entry's data is an owned block
     int32_t numSegs;

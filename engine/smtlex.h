@@ -7,14 +7,15 @@
 #include <type_traits>
 
 #include "engine/compare.h"
+#include "engine/koda.h"
 #include "engine/suggset.h"
 
 #define SMTLEX_MAGIC 0x004295CEu
 
 struct SmtlexEntry {
-    char word[81];
+    char word[KODA_WORD_BUFFER];
     uint16_t action;
-    char otherWord[81];  // empty when the entry has none
+    char otherWord[KODA_WORD_BUFFER];  // empty when the entry has none
 };
 static_assert(std::is_trivially_copyable_v<SmtlexEntry>);
 

@@ -6,8 +6,10 @@
 #include <stdint.h>
 #include <type_traits>
 
+#include "engine/koda.h"
+
 struct SuggestionEntry {
-    char word[81];
+    char word[KODA_WORD_BUFFER];
     int16_t score;
 };
 static_assert(std::is_trivially_copyable_v<SuggestionEntry>);

@@ -8,6 +8,7 @@
 #include <stdint.h>
 
 #include "engine/compare.h"
+#include "engine/koda.h"
 #include "engine/suggset.h"
 
 // A find-matches walk over the entries of one text lexicon.
@@ -18,7 +19,7 @@ struct TextLexMatchWalk {
     // The part of the pattern before its first '?', at most 80 characters:
     // in case-sensitive mode no later word can match once it sorts below
     // the same part of a word.
-    char fixedPart[81];
+    char fixedPart[KODA_WORD_BUFFER];
     int32_t fixedLength;
 };
 

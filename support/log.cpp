@@ -59,14 +59,57 @@ void WriteLocked(const struct tm& now, const char* format, ...) {
     va_end(args);
 }
 
+// What each thread wrote last, kept with logging on or off: every thread has
+// its own, so no lock is taken and no thread sees another's failure.
+thread_local char lastError[LOG_MESSAGE_BUFFER];
+thread_local LogSink threadSink = nullptr;
+thread_local void* threadSinkContext = nullptr;
+
+// The interface's own lines name its function: they sum up a failure whose
+// cause, when there is one, was written before them.
+constexpr char kSummaryPrefix[] = "KODA_";
+
+bool IsSummary(const char* message) {
+    return strncmp(message, kSummaryPrefix, sizeof kSummaryPrefix - 1) == 0;
+}
+
+// Keeps the message for the calling thread and hands it to its sink.
+void Record(const char* format, va_list args) {
+    char message[LOG_MESSAGE_BUFFER];
+    message[0] = '\0';
+    vsnprintf(message, sizeof message, format, args);
+    message[sizeof message - 1] = '\0';  // a C library may leave a cut text unended
+    if (!IsSummary(message)) PortStrCopy(lastError, LOG_MESSAGE_BUFFER, message);
+    if (threadSink != nullptr) threadSink(message, threadSinkContext);
+}
+
 }  // namespace
 
 static std::atomic<uint32_t> logWrites{0};  // LogWrite calls so far
 
 extern "C" uint32_t LogWriteCount(void) { return logWrites.load(std::memory_order_relaxed); }
 
+extern "C" int32_t LogLastError(char* buffer, int32_t size) {
+    if (buffer != nullptr && size > 0) PortStrCopy(buffer, size, lastError);
+    return static_cast<int32_t>(strlen(lastError));
+}
+
+extern "C" void LogClearLastError(void) {
+    lastError[0] = '\0';
+}
+
+extern "C" void LogSetSink(LogSink sink, void* context) {
+    threadSink = sink;
+    threadSinkContext = context;
+}
+
 extern "C" void LogWrite(const char* format, ...) {
     logWrites.fetch_add(1, std::memory_order_relaxed);
+    va_list recorded;
+    va_start(recorded, format);
+    Record(format, recorded);
+    va_end(recorded);
+
     struct tm now = LocalNow();
     std::lock_guard<std::mutex> guard(logMutex);
     va_list args;

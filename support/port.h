@@ -145,8 +145,9 @@ void PortLockWaitBegin(PortLockWaiter* waiter);
 int16_t PortLockWaitMore(PortLockWaiter* waiter);
 // [host] 1 when the character separates the components of a path.
 int16_t PortIsPathSeparator(char character);
-// Writes the backup name of `source` into `destination` (516 bytes): the
-// extension of the last path component, or nothing, becomes ".bak".
+// Writes the backup name of `source` into `destination`
+// (KODA_FILE_NAME_BUFFER bytes): the extension of the last path component,
+// or nothing, becomes ".bak".
 void PortMakeBackupName(const char* source, char* destination);
 // Room for the name of a replacement's temporary file.
 #define PORT_TEMP_NAME_BUFFER 4160

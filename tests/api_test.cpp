@@ -267,7 +267,7 @@ TEST_F(CheckWordTest, LexiconListOutOfMemory) {
     KodaAllocFailAfter(0, 0);
     char buffer[81];
     EXPECT_EQ(KODA_CheckWord(s, "word", buffer, 81), KODA_ERR_NO_MEMORY);
-    EXPECT_TRUE(log.Contains("KODA_CheckText: Out of memory"));
+    EXPECT_TRUE(log.Contains("KODA_CheckWord: Out of memory"));
 }
 
 TEST_F(CheckWordTest, AsksEverySlotAndReadsTheOptionsOfEachCall) {

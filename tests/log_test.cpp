@@ -161,4 +161,45 @@ TEST_F(LogTest, LongestNameIsUsedAndALongerOneChangesNothing) {
     EXPECT_TRUE(IsTimedLine(lines[1], "still to the old file"));
 }
 
+std::string LastError() {
+    char text[LOG_MESSAGE_BUFFER];
+    LogLastError(text, sizeof text);
+    return text;
+}
+
+TEST_F(LogTest, TheLastErrorIsTheLastMessageThatIsNoSummary) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> messages;
+        std::string lastError;
+    };
+    const std::vector<Case> cases = {
+        {"a cause, then its summary",
+         {"x.clx: unknown width 3", "KODA_OpenLex(x.clx): returning -26"},
+         "x.clx: unknown width 3"},
+        {"a summary alone", {"KODA_CheckWord: bad argument"}, ""},
+        {"the later of two causes", {"a.tlx: read error", "can't open b.clx"}, "can't open b.clx"},
+        {"the function's name later in the line", {"x: KODA_"}, "x: KODA_"},
+        {"the name in other letters", {"koda_x: no summary"}, "koda_x: no summary"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogClearLastError();
+        for (const std::string& message : c.messages) LogWrite("%s", message.c_str());
+        EXPECT_EQ(LastError(), c.lastError);
+    }
+}
+
+TEST_F(LogTest, ALongMessageIsKeptCutWhileTheFileGetsAllOfIt) {
+    std::string file = dir_.File("engine.log");
+    LogSetFile(file.c_str());
+    const std::string message(3 * LOG_MESSAGE_BUFFER, 'm');
+    LogWrite("%s", message.c_str());
+
+    EXPECT_EQ(LastError(), message.substr(0, LOG_MESSAGE_BUFFER - 1));
+    std::vector<std::string> lines = FileLines(file);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(IsTimedLine(lines[1], message));
+}
+
 }  // namespace

@@ -2,7 +2,8 @@
 // and closed side by side must each give the answers a lone session gives,
 // calls on one session from several threads must not lose or break
 // anything, and the process-wide state (session table, log, update locks,
-// temporary names, allocation counts) must come through whole. The tests
+// temporary names, allocation counts) must come through whole, while each
+// thread keeps its own last failure. The tests
 // compare every answer with one computed before the threads start, so a race
 // shows as a wrong answer even where no sanitizer is watching.
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "api_fixture.h"
+#include "engine/internal/orth_internal.h"
 #include "fclex_fixture.h"
 #include "orth.h"
 #include "testutil.h"
@@ -286,6 +288,39 @@ TEST_F(ThreadsTest, TheLogTakesWholeLinesWhileItIsTurnedOnAndOff) {
                      line.find(": file open error") != std::string::npos;
         EXPECT_TRUE(known) << line;
     }
+}
+
+TEST_F(ThreadsTest, EachThreadKeepsItsOwnLastFailure) {
+    constexpr int kThreads = 6;
+    constexpr int kRounds = 40;
+    std::atomic<int> failures{0};
+    OnThreads(kThreads, [&](int t) {
+        int16_t session = OpenWithLexicons();
+        if (session < 0) {
+            ++failures;
+            return;
+        }
+        // Thread 0 never fails: the others' failures must not reach it.
+        std::string folder = dir_.File("folder" + std::to_string(t) + ".tlx");
+        std::filesystem::create_directory(folder);
+        const std::string own = t == 0 ? "" : folder + ": file open error";
+        OrthClearLastError();
+        for (int round = 0; round < kRounds; ++round) {
+            if (t != 0 && ORTH_OpenLex(session, folder.c_str()) != KODA_ERR_OPEN_FAILED) {
+                ++failures;
+            }
+            // Checks and suggestions that succeed leave the failure as it was.
+            if (Ask(session, probes_[static_cast<size_t>(round) % probes_.size()]).check < 0) {
+                ++failures;
+            }
+            std::this_thread::yield();
+            char text[1024];
+            OrthLastError(text, sizeof text);
+            if (text != own) ++failures;
+        }
+        ORTH_CloseSession(session);
+    });
+    EXPECT_EQ(failures.load(), 0);
 }
 
 }  // namespace

@@ -123,8 +123,16 @@ extern "C" void OrthCompressAbort(int16_t sessionId) {
     KODA_CompressLexAbort(sessionId);
 }
 
-extern "C" void OrthSetLogFile(const char* fileName) {
-    LogSetFile(fileName);
+extern "C" int32_t OrthLastError(char* buffer, int32_t size) {
+    return LogLastError(buffer, size);
+}
+
+extern "C" void OrthClearLastError(void) {
+    LogClearLastError();
+}
+
+extern "C" void OrthSetMessageSink(OrthMessageSink sink, void* context) {
+    LogSetSink(sink, context);
 }
 
 extern "C" bool OrthIsWordCharacter(unsigned char c) {

@@ -8,7 +8,7 @@
 // It offers: opening a lexicon with a memory limit, the session's whole
 // option word, the engine's own text walk and word extraction, the listing
 // of a lexicon's words (a text lexicon's entries, a compressed lexicon's
-// segments), a compressor run, the diagnostic log, the engine's character
+// segments), a compressor run, the failure messages, the engine's character
 // rules, and (through clexformat.h) the compressed format's limits, keys,
 // front-coding step and segment decoder, for the suffix deriver and for
 // orth words and orth verify.
@@ -82,9 +82,22 @@ int16_t OrthCompressFile(int16_t sessionId, const char* wordFileName, int32_t* e
 int16_t OrthCompressEnd(int16_t sessionId);
 void OrthCompressAbort(int16_t sessionId);
 
-// Sends the engine's diagnostic log to a file (appended), or turns it off
-// with the empty name.
-void OrthSetLogFile(const char* fileName);
+// Why the engine last failed on the calling thread, in the words its
+// diagnostic log gives (without the time of day), kept whether or not the
+// log is on: the last message other than the interface's summary lines
+// ("KODA_...: returning -26"). A few messages tell of success (a file
+// created), so a caller clears it before the call it asks about. The empty
+// text before any and after OrthClearLastError. Copies at most size - 1
+// bytes and a NUL (nothing with a null buffer or a size below 1); returns
+// the text's length.
+int32_t OrthLastError(char* buffer, int32_t size);
+void OrthClearLastError(void);
+
+// Hands every message the engine writes on the calling thread from now on
+// (in OrthLastError's words, summaries too) to sink, with context; a null
+// sink stops that. The sink must neither throw nor call the engine.
+typedef void (*OrthMessageSink)(const char* message, void* context);
+void OrthSetMessageSink(OrthMessageSink sink, void* context);
 
 // Whether a lexicon word may hold the character (in the current set), and
 // its lower-case form.

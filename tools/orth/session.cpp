@@ -7,7 +7,6 @@
 #include <system_error>
 
 #include "commands.h"
-#include "engine_messages.h"
 #include "host.h"
 #include "layer.h"
 #include "orth_internal.h"
@@ -28,16 +27,58 @@ bool Listed(const std::vector<Suggestion>& list, const std::string& word) {
     return false;
 }
 
+// Gathers, while it lives, the messages the engine writes on this thread
+// into `lines` (when given).
+class MessageGatherer {
+  public:
+    explicit MessageGatherer(std::vector<std::string>* lines) : lines_(lines) {
+        if (lines_ == nullptr) return;
+        lines_->clear();
+        OrthSetMessageSink(&Take, lines_);
+    }
+    ~MessageGatherer() {
+        if (lines_ != nullptr) OrthSetMessageSink(nullptr, nullptr);
+    }
+    MessageGatherer(const MessageGatherer&) = delete;
+    MessageGatherer& operator=(const MessageGatherer&) = delete;
+
+  private:
+    static void Take(const char* message, void* lines) {
+        try {
+            static_cast<std::vector<std::string>*>(lines)->push_back(message);
+        } catch (...) {
+            // Out of memory: the message is lost, the engine goes on.
+        }
+    }
+    std::vector<std::string>* lines_;
+};
+
+// Why the engine's last call failed, in its own words, without the file
+// name they begin with; the empty text when it gave none.
+std::string EngineReason(const std::string& fileName) {
+    std::vector<char> text(static_cast<size_t>(OrthLastError(nullptr, 0)) + 1);
+    OrthLastError(text.data(), static_cast<int32_t>(text.size()));
+    std::string reason = text.data();
+    if (reason.rfind(fileName, 0) == 0) {
+        reason.erase(0, fileName.size());
+        while (!reason.empty() && (reason[0] == ':' || reason[0] == ' ')) reason.erase(0, 1);
+    }
+    return reason;
+}
+
 }  // namespace
 
 int16_t OpenLexiconFile(int16_t session, const std::string& path, int32_t memoryLimit,
                         std::vector<std::string>* logged) {
     if (std::filesystem::is_directory(path)) throw ToolError{path + ": is a folder, not a lexicon"};
-    EngineMessages messages;
-    int16_t lexId = OrthOpenLex(session, path.c_str(), memoryLimit);
-    if (logged != nullptr) *logged = messages.Lines();
+    OrthClearLastError();
+    int16_t lexId;
+    {
+        MessageGatherer gatherer(logged);
+        lexId = OrthOpenLex(session, path.c_str(), memoryLimit);
+    }
     if (lexId >= 0) return lexId;
-    std::string reason = messages.Reason(path);
+    std::string reason = EngineReason(path);
     throw ToolError{path +
                     ": cannot open lexicon: " + (reason.empty() ? ResultText(lexId) : reason)};
 }

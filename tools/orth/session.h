@@ -25,7 +25,7 @@ class Layer;
 // Opens a lexicon file in the session (memoryLimit as OrthOpenLex takes
 // it): the lexicon id. Throws ToolError naming the file and, in the
 // engine's words, what is wrong with it. `messages`, when given, receives
-// what the engine logged during the open.
+// the messages the engine wrote during the open.
 int16_t OpenLexiconFile(int16_t session, const std::string& path, int32_t memoryLimit,
                         std::vector<std::string>* messages = nullptr);
 
