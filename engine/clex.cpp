@@ -98,8 +98,8 @@ void OfferShortWordMatch(const uint8_t key[3], const char* pattern, WordComparat
 int16_t ScanView(const ClexSegmentView& view, const char* keyWord, ClexScanCallback callback,
                  void* context) {
     if (view.data == nullptr) return 0;
-    return MclexScanSegment(view.data, view.size, view.key, view.charWidth, &view.suffixes, keyWord,
-                            callback, context);
+    return ClexScanSegment(view.data, view.size, view.key, view.charWidth, &view.suffixes, keyWord,
+                           callback, context);
 }
 
 // Looks `word` up in segment `index`: 1 found, 0 not found, negative when

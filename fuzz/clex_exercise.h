@@ -176,7 +176,7 @@ inline bool ExerciseSegmentInput(const uint8_t* data, size_t size) {
     uint32_t segmentSize = static_cast<uint32_t>(size - kSegmentInputHeader);
 
     ScanWalk walk = {0, static_cast<size_t>(data[0] >> 1), false};
-    MclexScanSegment(segment, segmentSize, key, width, &suffixes, "", CountingCallback, &walk);
+    ClexScanSegment(segment, segmentSize, key, width, &suffixes, "", CountingCallback, &walk);
 
     // The exact lookup takes a word that begins with the key.
     if (key[0] != 0 && key[1] != 0 && key[2] != 0) {
@@ -188,9 +188,9 @@ inline bool ExerciseSegmentInput(const uint8_t* data, size_t size) {
                         'g',
                         '\0',
                         '\0'};
-        MclexScanSegment(segment, segmentSize, key, width, &suffixes, word, nullptr, nullptr);
+        ClexScanSegment(segment, segmentSize, key, width, &suffixes, word, nullptr, nullptr);
         word[3] = '\0';
-        MclexScanSegment(segment, segmentSize, key, width, &suffixes, word, nullptr, nullptr);
+        ClexScanSegment(segment, segmentSize, key, width, &suffixes, word, nullptr, nullptr);
     }
     return !walk.overlong;
 }
