@@ -9,7 +9,7 @@
 
 #include "engine/chartab.h"
 #include "engine/koda.h"
-#include "engine/textwalk.h"
+#include "engine/entrywalk.h"
 #include "support/alloc.h"
 #include "support/log.h"
 #include "support/port.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "engine/koda.h"
-#include "engine/textwalk.h"
+#include "engine/entrywalk.h"
 #include "support/port.h"
 #include "support/search.h"
 
