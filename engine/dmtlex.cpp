@@ -372,3 +372,19 @@ extern "C" int32_t DmtlexGetLanguage(DmtlexRecord* lex) {
     assert(IsOpen(lex));
     return lex->language;
 }
+
+constexpr LexiconMethods kDmtlexMethods = {
+    .addWord = LexMethod<DmtlexAddWord>,
+    .lookupWord = LexMethod<DmtlexLookupWord>,
+    .findMatches = LexMethod<DmtlexFindMatches>,
+    .suggest = LexMethod<DmtlexSuggest>,
+    .close = LexMethod<DmtlexClose>,
+    .getFileName = nullptr,
+    .saveAs = nullptr,
+    .clear = LexMethod<DmtlexClear>,
+    .deleteWord = LexMethod<DmtlexDeleteWord>,
+    .getWords = LexMethod<DmtlexGetWords>,
+    .getWordsSize = LexMethod<DmtlexGetWordsSize>,
+    .getLanguage = LexMethod<DmtlexGetLanguage>,
+    .sync = nullptr,
+};
