@@ -556,7 +556,7 @@ int16_t DeleteWord(DftlexRecord* lex, const char* word) {
     int16_t result = DftlexReloadIfChanged(lex);
     if (result == KODA_OK && FindEntry(&lex->memLex, word) == nullptr) {
         LogWrite("%s doesn't exist in %s", word, lex->fileName);
-        result = KODA_ERR_BAD_ARGUMENT;
+        result = LEX_NOT_FOUND;
     }
     if (result == KODA_OK) {
         result = SaveOwnFile(lex, Omission{word, false});

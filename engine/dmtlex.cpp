@@ -281,7 +281,7 @@ extern "C" int16_t DmtlexLookupWord(DmtlexRecord* lex, const char* word, int16_t
     assert(IsOpen(lex));
     assert(word != nullptr);
     int32_t index = caseSensitive != 0 ? FindExact(lex, word) : FindIgnoringCase(lex, word);
-    if (index < 0) return KODA_ERR_BAD_ARGUMENT;
+    if (index < 0) return LEX_NOT_FOUND;
     const DmtlexEntry* entry = EntryAt(lex, index);
     if (otherWord != nullptr && size > 0) {
         PortStrCopy(otherWord, size, entry->otherWord != nullptr ? entry->otherWord : "");
@@ -335,7 +335,7 @@ extern "C" int16_t DmtlexDeleteWord(DmtlexRecord* lex, const char* word) {
     assert(IsOpen(lex));
     assert(word != nullptr);
     int32_t index = FindExact(lex, word);
-    if (index < 0) return KODA_ERR_BAD_ARGUMENT;
+    if (index < 0) return LEX_NOT_FOUND;
     DmtlexEntry removed = *EntryAt(lex, index);
     KodaVectorRemove(&lex->entries, index);
     ReleaseStrings(&removed);

@@ -104,7 +104,7 @@ int16_t LookupWord(SmtlexRecord* lex, const char* word, int16_t caseSensitive, c
     } else {
         index = FindIgnoringCase(lex, word);
     }
-    if (index < 0) return KODA_ERR_BAD_ARGUMENT;
+    if (index < 0) return LEX_NOT_FOUND;
     const SmtlexEntry* entry = &lex->words[index];
     if (otherWord != nullptr && size > 0) PortStrCopy(otherWord, size, entry->otherWord);
     return static_cast<int16_t>(entry->action);
@@ -153,7 +153,7 @@ int16_t DeleteWord(SmtlexRecord* lex, const char* word) {
     char cut[KODA_WORD_BUFFER];
     CutWord(word, cut);
     int32_t index = FindExact(lex, cut);
-    if (index < 0) return KODA_ERR_BAD_ARGUMENT;
+    if (index < 0) return LEX_NOT_FOUND;
     CloseGap(lex, index);
     --lex->numWords;
     return KODA_OK;
