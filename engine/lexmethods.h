@@ -36,6 +36,8 @@ struct LexiconMethods {
 };
 
 namespace lexmethods_detail {
+// Method<Operation>::Call hands the variant area to Operation as the record
+// type that Operation takes, so the cast is written once and checked here.
 template <auto Operation>
 struct Method;
 template <typename Record, typename Result, typename... Args, Result (*Operation)(Record*, Args...)>
