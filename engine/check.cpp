@@ -11,9 +11,6 @@
 
 namespace {
 
-// What LexLookupWord and LookupLexicons answer for a word no lexicon knows.
-constexpr int16_t kNotFound = KODA_ERR_BAD_ARGUMENT;
-
 // The accent walk of a word in capitals tries every combination of capital
 // variants, which grows with the product of the variants per position, and a
 // run-together search may start such a walk for every part it tries. So
@@ -467,7 +464,7 @@ extern "C" int16_t LookupWord(const char* word, LexiconRecord** lexicons, uint32
 extern "C" int16_t LookupLexicons(const char* word, const char* casePattern,
                                   LexiconRecord** lexicons, uint32_t options, char* replacement,
                                   int32_t replacementSize) {
-    if (lexicons == nullptr) return kNotFound;
+    if (lexicons == nullptr) return LEX_NOT_FOUND;
     if (!HasReplacement(replacement, replacementSize)) {
         replacement = nullptr;
         replacementSize = 0;
@@ -484,7 +481,7 @@ extern "C" int16_t LookupLexicons(const char* word, const char* casePattern,
         }
         return action;
     }
-    return kNotFound;
+    return LEX_NOT_FOUND;
 }
 
 extern "C" int16_t ActionResult(int16_t action) {

@@ -5,6 +5,7 @@
 
 #include "engine/chartab.h"
 #include "engine/koda.h"
+#include "engine/lexmethods.h"
 #include "support/log.h"
 #include "support/port.h"
 #include "support/search.h"
@@ -98,8 +99,8 @@ void OfferShortWordMatch(const uint8_t key[3], const char* pattern, WordComparat
 int16_t ScanView(const ClexSegmentView& view, const char* keyWord, ClexScanCallback callback,
                  void* context) {
     if (view.data == nullptr) return 0;
-    return MclexScanSegment(view.data, view.size, view.key, view.charWidth, &view.suffixes, keyWord,
-                            callback, context);
+    return ClexScanSegment(view.data, view.size, view.key, view.charWidth, &view.suffixes, keyWord,
+                           callback, context);
 }
 
 // Looks `word` up in segment `index`: 1 found, 0 not found, negative when
@@ -193,9 +194,8 @@ int16_t ClexLookupWord(const ClexSegmentSource* source, const char* word, int16_
     ClexMakeKey(word, key);
     if (caseSensitive != 0) {
         int32_t index = ClexFindSegment(source, key);
-        if (index < 0) return KODA_ERR_BAD_ARGUMENT;
-        return SearchSegment(source, index, word, 1) == 1 ? KODA_ACTION_IGNORE
-                                                          : KODA_ERR_BAD_ARGUMENT;
+        if (index < 0) return LEX_NOT_FOUND;
+        return SearchSegment(source, index, word, 1) == 1 ? KODA_ACTION_IGNORE : LEX_NOT_FOUND;
     }
     // The segment of a word stored with other capitals has another key: try
     // every case pattern of the key's three bytes.
@@ -207,7 +207,7 @@ int16_t ClexLookupWord(const ClexSegmentSource* source, const char* word, int16_
             return KODA_ACTION_IGNORE;
         }
     }
-    return KODA_ERR_BAD_ARGUMENT;
+    return LEX_NOT_FOUND;
 }
 
 int16_t ClexFindMatches(const ClexSegmentSource* source, const char* pattern, int16_t caseSensitive,

@@ -69,9 +69,9 @@ int16_t ClexSuggestCallback(const char* keyWord, const char* curWord, void* cont
 int32_t ClexFindSegment(const ClexSegmentSource* source, const uint8_t key[3]);
 
 // The lookups, matching and suggesting shared by the compressed kinds.
-// Lookup: 105 when found, -3 when not. The others: 0, or the negative result
-// of a segment that could not be brought into memory. A find-matches walk
-// stops as soon as `matches` is full when stopWhenFull is set.
+// Lookup: KODA_ACTION_IGNORE when found, LEX_NOT_FOUND when not. The others: 0, or the negative
+// result of a segment that could not be brought into memory. A find-matches walk stops as soon as
+// `matches` is full when stopWhenFull is set.
 int16_t ClexLookupWord(const ClexSegmentSource* source, const char* word, int16_t caseSensitive);
 int16_t ClexFindMatches(const ClexSegmentSource* source, const char* pattern, int16_t caseSensitive,
                         SuggestionSet* matches, bool stopWhenFull);

@@ -213,9 +213,9 @@ bool ClexIndexSuffixPool(char* pool, int32_t count, char*** table) {
     return true;
 }
 
-extern "C" int16_t MclexScanSegment(const uint8_t* data, uint32_t size, const uint8_t key[3],
-                                    uint16_t charWidth, const ClexSuffixes* suffixes,
-                                    const char* keyWord, ClexScanCallback callback, void* context) {
+extern "C" int16_t ClexScanSegment(const uint8_t* data, uint32_t size, const uint8_t key[3],
+                                   uint16_t charWidth, const ClexSuffixes* suffixes,
+                                   const char* keyWord, ClexScanCallback callback, void* context) {
     assert(data != nullptr && suffixes != nullptr && keyWord != nullptr);
     assert(suffixes->numSimple == 0 || suffixes->simple != nullptr);
     assert(suffixes->numExt == 0 || suffixes->ext != nullptr);

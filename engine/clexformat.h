@@ -102,9 +102,9 @@ uint16_t SwapBigEndian16(uint16_t value);
 // than the previous tail, a suffix number outside its table, a word longer
 // than 80 characters, an entry cut off by the segment's end) ends the walk
 // there as if the data ended.
-int16_t MclexScanSegment(const uint8_t* data, uint32_t size, const uint8_t key[3],
-                         uint16_t charWidth, const ClexSuffixes* suffixes, const char* keyWord,
-                         ClexScanCallback callback, void* context);
+int16_t ClexScanSegment(const uint8_t* data, uint32_t size, const uint8_t key[3],
+                        uint16_t charWidth, const ClexSuffixes* suffixes, const char* keyWord,
+                        ClexScanCallback callback, void* context);
 
 // Checks a segment that holds words (not a short-word entry) against what
 // the format promises: a key without zero bytes, some data, every entry

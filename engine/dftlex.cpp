@@ -522,8 +522,9 @@ extern "C" int16_t DftlexReloadIfChanged(DftlexRecord* lex) {
     return KODA_OK;
 }
 
-extern "C" int16_t DftlexAddWord(DftlexRecord* lex, const char* word, uint16_t action,
-                                 const char* otherWord) {
+namespace {
+
+int16_t AddWord(DftlexRecord* lex, const char* word, uint16_t action, const char* otherWord) {
     assert(IsOpen(lex) && word != nullptr);
     if (lex->external != 0 && action != KODA_ACTION_IGNORE) {
         LogWrite("Can't use action %c with external lexicon %s", static_cast<int>(action & 0xFF),
@@ -564,7 +565,7 @@ extern "C" int16_t DftlexAddWord(DftlexRecord* lex, const char* word, uint16_t a
     return result;
 }
 
-extern "C" int16_t DftlexDeleteWord(DftlexRecord* lex, const char* word) {
+int16_t DeleteWord(DftlexRecord* lex, const char* word) {
     assert(IsOpen(lex) && word != nullptr);
     int16_t token = LockOrLog(lex);
     if (token < 0) return KODA_ERR_WRITE;
@@ -575,7 +576,7 @@ extern "C" int16_t DftlexDeleteWord(DftlexRecord* lex, const char* word) {
     int16_t result = DftlexReloadIfChanged(lex);
     if (result == KODA_OK && FindEntry(&lex->memLex, word) == nullptr) {
         LogWrite("%s doesn't exist in %s", word, lex->fileName);
-        result = KODA_ERR_BAD_ARGUMENT;
+        result = LEX_NOT_FOUND;
     }
     if (result == KODA_OK) {
         result = SaveOwnFile(lex, Omission{word, false});
@@ -590,7 +591,7 @@ extern "C" int16_t DftlexDeleteWord(DftlexRecord* lex, const char* word) {
     return result;
 }
 
-extern "C" int16_t DftlexClear(DftlexRecord* lex) {
+int16_t Clear(DftlexRecord* lex) {
     assert(IsOpen(lex));
     int16_t token = LockOrLog(lex);
     if (token < 0) return KODA_ERR_WRITE;
@@ -604,23 +605,23 @@ extern "C" int16_t DftlexClear(DftlexRecord* lex) {
     return result;
 }
 
-extern "C" int16_t DftlexSync(DftlexRecord* lex) {
+int16_t Sync(DftlexRecord* lex) {
     return DftlexReloadIfChanged(lex);
 }
 
-extern "C" int16_t DftlexSaveAs(DftlexRecord* lex, const char* fileName) {
+int16_t SaveAs(DftlexRecord* lex, const char* fileName) {
     assert(lex != nullptr && fileName != nullptr);
     return DftlexSave(lex, fileName);
 }
 
-extern "C" int16_t DftlexClose(DftlexRecord* lex) {
+int16_t Close(DftlexRecord* lex) {
     assert(IsOpen(lex));
     DmtlexClose(&lex->memLex);
     lex->magic = 0;
     return KODA_OK;
 }
 
-extern "C" int16_t DftlexGetFileName(DftlexRecord* lex, char* buffer, int32_t size) {
+int16_t GetFileName(DftlexRecord* lex, char* buffer, int32_t size) {
     assert(IsOpen(lex));
     if (buffer == nullptr || size < 1) return KODA_OK;
     PortStrCopy(buffer, size, lex->fileName);
@@ -628,35 +629,53 @@ extern "C" int16_t DftlexGetFileName(DftlexRecord* lex, char* buffer, int32_t si
     return KODA_OK;
 }
 
-extern "C" int16_t DftlexLookupWord(DftlexRecord* lex, const char* word, int16_t caseSensitive,
-                                    char* otherWord, int32_t size) {
+int16_t LookupWord(DftlexRecord* lex, const char* word, int16_t caseSensitive, char* otherWord,
+                   int32_t size) {
     assert(IsOpen(lex));
     return DmtlexLookupWord(&lex->memLex, word, caseSensitive, otherWord, size);
 }
 
-extern "C" int16_t DftlexFindMatches(DftlexRecord* lex, const char* pattern, int16_t caseSensitive,
-                                     SuggestionSet* matches) {
+int16_t FindMatches(DftlexRecord* lex, const char* pattern, int16_t caseSensitive,
+                    SuggestionSet* matches) {
     assert(IsOpen(lex));
     return DmtlexFindMatches(&lex->memLex, pattern, caseSensitive, matches);
 }
 
-extern "C" int16_t DftlexSuggest(DftlexRecord* lex, const char* word, int32_t depth,
-                                 WordComparator cb, SuggestionSet* suggestions) {
+int16_t Suggest(DftlexRecord* lex, const char* word, int32_t depth, WordComparator cb,
+                SuggestionSet* suggestions) {
     assert(IsOpen(lex));
     return DmtlexSuggest(&lex->memLex, word, depth, cb, suggestions);
 }
 
-extern "C" int32_t DftlexGetWords(DftlexRecord* lex, char* bfr, int32_t size) {
+int32_t GetWords(DftlexRecord* lex, char* bfr, int32_t size) {
     assert(IsOpen(lex));
     return DmtlexGetWords(&lex->memLex, bfr, size);
 }
 
-extern "C" int32_t DftlexGetWordsSize(DftlexRecord* lex) {
+int32_t GetWordsSize(DftlexRecord* lex) {
     assert(IsOpen(lex));
     return DmtlexGetWordsSize(&lex->memLex);
 }
 
-extern "C" int32_t DftlexGetLanguage(DftlexRecord* lex) {
+int32_t GetLanguage(DftlexRecord* lex) {
     assert(IsOpen(lex));
     return DmtlexGetLanguage(&lex->memLex);
 }
+
+}  // namespace
+
+constexpr LexiconMethods kDftlexMethods = {
+    .addWord = LexMethod<AddWord>,
+    .lookupWord = LexMethod<LookupWord>,
+    .findMatches = LexMethod<FindMatches>,
+    .suggest = LexMethod<Suggest>,
+    .close = LexMethod<Close>,
+    .getFileName = LexMethod<GetFileName>,
+    .saveAs = LexMethod<SaveAs>,
+    .clear = LexMethod<Clear>,
+    .deleteWord = LexMethod<DeleteWord>,
+    .getWords = LexMethod<GetWords>,
+    .getWordsSize = LexMethod<GetWordsSize>,
+    .getLanguage = LexMethod<GetLanguage>,
+    .sync = LexMethod<Sync>,
+};

@@ -34,6 +34,7 @@
 
 #include "engine/dmtlex.h"
 #include "engine/koda.h"
+#include "engine/lexmethods.h"
 #include "support/port.h"
 
 #define DFTLEX_MAGIC 0x201C7E96u
@@ -57,23 +58,9 @@ int16_t DftlexLoad(PortFile* file, DftlexRecord* lex, int16_t merge);
 int16_t DftlexSave(DftlexRecord* lex, const char* fileName);
 void DftlexParseHeader(const char* line, uint16_t* language);
 const char* DftlexNextToken(const char* text, char* buffer, int32_t size);
-
-int16_t DftlexAddWord(DftlexRecord* lex, const char* word, uint16_t action, const char* otherWord);
-int16_t DftlexLookupWord(DftlexRecord* lex, const char* word, int16_t caseSensitive,
-                         char* otherWord, int32_t size);
-int16_t DftlexFindMatches(DftlexRecord* lex, const char* pattern, int16_t caseSensitive,
-                          SuggestionSet* matches);
-int16_t DftlexSuggest(DftlexRecord* lex, const char* word, int32_t depth, WordComparator cb,
-                      SuggestionSet* suggestions);
-int16_t DftlexClose(DftlexRecord* lex);
-int16_t DftlexGetFileName(DftlexRecord* lex, char* buffer, int32_t size);
-int16_t DftlexSaveAs(DftlexRecord* lex, const char* fileName);
-int16_t DftlexClear(DftlexRecord* lex);
-int16_t DftlexDeleteWord(DftlexRecord* lex, const char* word);
-int32_t DftlexGetWords(DftlexRecord* lex, char* bfr, int32_t size);
-int32_t DftlexGetWordsSize(DftlexRecord* lex);
-int32_t DftlexGetLanguage(DftlexRecord* lex);
-int16_t DftlexSync(DftlexRecord* lex);
 }
+
+// The lexicon operations of kind 3.
+extern const LexiconMethods kDftlexMethods;
 
 #endif

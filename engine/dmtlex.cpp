@@ -9,7 +9,7 @@
 
 #include "engine/chartab.h"
 #include "engine/koda.h"
-#include "engine/textwalk.h"
+#include "engine/entrywalk.h"
 #include "support/alloc.h"
 #include "support/log.h"
 #include "support/port.h"
@@ -281,7 +281,7 @@ extern "C" int16_t DmtlexLookupWord(DmtlexRecord* lex, const char* word, int16_t
     assert(IsOpen(lex));
     assert(word != nullptr);
     int32_t index = caseSensitive != 0 ? FindExact(lex, word) : FindIgnoringCase(lex, word);
-    if (index < 0) return KODA_ERR_BAD_ARGUMENT;
+    if (index < 0) return LEX_NOT_FOUND;
     const DmtlexEntry* entry = EntryAt(lex, index);
     if (otherWord != nullptr && size > 0) {
         PortStrCopy(otherWord, size, entry->otherWord != nullptr ? entry->otherWord : "");
@@ -335,7 +335,7 @@ extern "C" int16_t DmtlexDeleteWord(DmtlexRecord* lex, const char* word) {
     assert(IsOpen(lex));
     assert(word != nullptr);
     int32_t index = FindExact(lex, word);
-    if (index < 0) return KODA_ERR_BAD_ARGUMENT;
+    if (index < 0) return LEX_NOT_FOUND;
     DmtlexEntry removed = *EntryAt(lex, index);
     KodaVectorRemove(&lex->entries, index);
     ReleaseStrings(&removed);
@@ -372,3 +372,19 @@ extern "C" int32_t DmtlexGetLanguage(DmtlexRecord* lex) {
     assert(IsOpen(lex));
     return lex->language;
 }
+
+constexpr LexiconMethods kDmtlexMethods = {
+    .addWord = LexMethod<DmtlexAddWord>,
+    .lookupWord = LexMethod<DmtlexLookupWord>,
+    .findMatches = LexMethod<DmtlexFindMatches>,
+    .suggest = LexMethod<DmtlexSuggest>,
+    .close = LexMethod<DmtlexClose>,
+    .getFileName = nullptr,
+    .saveAs = nullptr,
+    .clear = LexMethod<DmtlexClear>,
+    .deleteWord = LexMethod<DmtlexDeleteWord>,
+    .getWords = LexMethod<DmtlexGetWords>,
+    .getWordsSize = LexMethod<DmtlexGetWordsSize>,
+    .getLanguage = LexMethod<DmtlexGetLanguage>,
+    .sync = nullptr,
+};

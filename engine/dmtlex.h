@@ -8,8 +8,7 @@
 
 #include <type_traits>
 
-#include "engine/compare.h"
-#include "engine/suggset.h"
+#include "engine/lexmethods.h"
 #include "support/kodavector.h"
 
 #define DMTLEX_MAGIC 0x01A5934Bu
@@ -47,6 +46,8 @@ static_assert(std::is_trivially_copyable_v<DmtlexBatchItem>);
 
 extern "C" {
 int16_t DmtlexCreate(DmtlexRecord* lex, int32_t initialCapacity, uint16_t language);
+// The lexicon operations. The dispatch reaches them through kDmtlexMethods;
+// the disk-file text lexicon calls them directly on its store.
 int16_t DmtlexAddWord(DmtlexRecord* lex, const char* word, uint16_t action, const char* otherWord);
 int16_t DmtlexLookupWord(DmtlexRecord* lex, const char* word, int16_t caseSensitive,
                          char* otherWord, int32_t size);
@@ -72,5 +73,8 @@ int16_t DmtlexBatchCommit(DmtlexRecord* lex, DmtlexBatch* batch);
 // Releases the batch and every entry it still holds.
 void DmtlexBatchDiscard(DmtlexBatch* batch);
 }
+
+// The lexicon operations of kind 2.
+extern const LexiconMethods kDmtlexMethods;
 
 #endif

@@ -534,34 +534,57 @@ extern "C" void FclexDiscard(FclexRecord* lex) {
     ReleaseEverything(lex);
 }
 
-extern "C" int16_t FclexLookupWord(FclexRecord* lex, const char* word, int16_t caseSensitive,
-                                   char* /*otherWord*/, int32_t /*size*/) {
+namespace {
+
+// KODA_ACTION_IGNORE when the lexicon holds the word, else LEX_NOT_FOUND.
+// otherWord is never written.
+int16_t LookupWord(FclexRecord* lex, const char* word, int16_t caseSensitive, char* /*otherWord*/,
+                   int32_t /*size*/) {
     assert(lex != nullptr && lex->magic == FCLEX_MAGIC && word != nullptr);
     ClexSegmentSource source = SourceOf(lex);
     return ClexLookupWord(&source, word, caseSensitive);
 }
 
-extern "C" int16_t FclexFindMatches(FclexRecord* lex, const char* pattern, int16_t caseSensitive,
-                                    SuggestionSet* matches) {
+// 0, or the negative result of a segment that could not be loaded.
+int16_t FindMatches(FclexRecord* lex, const char* pattern, int16_t caseSensitive,
+                    SuggestionSet* matches) {
     assert(lex != nullptr && lex->magic == FCLEX_MAGIC && pattern != nullptr && matches != nullptr);
     // Every further segment would cost a load; a full set ends the walk.
     ClexSegmentSource source = SourceOf(lex);
     return ClexFindMatches(&source, pattern, caseSensitive, matches, true);
 }
 
-extern "C" int16_t FclexSuggest(FclexRecord* lex, const char* word, int32_t depth,
-                                WordComparator cb, SuggestionSet* suggestions) {
+int16_t Suggest(FclexRecord* lex, const char* word, int32_t depth, WordComparator cb,
+                SuggestionSet* suggestions) {
     assert(lex != nullptr && lex->magic == FCLEX_MAGIC && word != nullptr && cb != nullptr);
     ClexSegmentSource source = SourceOf(lex);
     return ClexSuggest(&source, word, depth, cb, suggestions);
 }
 
-extern "C" int16_t FclexGetFileName(FclexRecord* lex, char* buffer, int32_t size) {
+int16_t GetFileName(FclexRecord* lex, char* buffer, int32_t size) {
     assert(lex != nullptr && lex->magic == FCLEX_MAGIC && buffer != nullptr);
     return ClexCopyFileName(lex->fileName, buffer, size);
 }
 
-extern "C" int32_t FclexGetLanguage(FclexRecord* lex) {
+int32_t GetLanguage(FclexRecord* lex) {
     assert(lex != nullptr && lex->magic == FCLEX_MAGIC);
     return lex->language;
 }
+
+}  // namespace
+
+constexpr LexiconMethods kFclexMethods = {
+    .addWord = nullptr,
+    .lookupWord = LexMethod<LookupWord>,
+    .findMatches = LexMethod<FindMatches>,
+    .suggest = LexMethod<Suggest>,
+    .close = LexMethod<FclexClose>,
+    .getFileName = LexMethod<GetFileName>,
+    .saveAs = nullptr,
+    .clear = nullptr,
+    .deleteWord = nullptr,
+    .getWords = nullptr,
+    .getWordsSize = nullptr,
+    .getLanguage = LexMethod<GetLanguage>,
+    .sync = nullptr,
+};

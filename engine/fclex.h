@@ -14,9 +14,8 @@
 #include <type_traits>
 
 #include "engine/clexformat.h"
-#include "engine/compare.h"
 #include "engine/koda.h"
-#include "engine/suggset.h"
+#include "engine/lexmethods.h"
 #include "support/port.h"
 #include "support/sma.h"
 
@@ -75,17 +74,10 @@ int16_t FclexOpen(FclexRecord* lex, const char* fileName, int32_t memoryLimit);
 int16_t FclexClose(FclexRecord* lex);
 // Releases what a failed open had read.
 void FclexDiscard(FclexRecord* lex);
-// 105 when the lexicon holds the word, else -3. otherWord is never written.
-int16_t FclexLookupWord(FclexRecord* lex, const char* word, int16_t caseSensitive, char* otherWord,
-                        int32_t size);
-// 0, or the negative result of a segment that could not be loaded.
-int16_t FclexFindMatches(FclexRecord* lex, const char* pattern, int16_t caseSensitive,
-                         SuggestionSet* matches);
-int16_t FclexSuggest(FclexRecord* lex, const char* word, int32_t depth, WordComparator cb,
-                     SuggestionSet* suggestions);
-int16_t FclexGetFileName(FclexRecord* lex, char* buffer, int32_t size);
-int32_t FclexGetLanguage(FclexRecord* lex);
 }
+
+// The lexicon operations of kind 6.
+extern const LexiconMethods kFclexMethods;
 
 // Whether a segment lies inside the data section that the file holds; one
 // outside it cannot be read.

@@ -1,218 +1,97 @@
 // Dispatch of the lexicon operations over the six kinds. Each operation reads
-// `kind` and hands the variant of that kind to its implementation; a kind
-// that does not offer the operation, a free slot (0) or an unknown kind gets
+// `kind` and hands the variant area to that kind's method; a kind that does
+// not offer the operation, a free slot (0) or an unknown kind gets
 // KODA_ERR_UNSUPPORTED and nothing is touched. The dispatch writes no log
 // message: the kinds report their own failures.
 #include "engine/lexicon.h"
 
 #include <cassert>
+#include <iterator>
+#include <type_traits>
 
 #include "engine/koda.h"
 
+namespace {
+
+// The method table of every kind, indexed by LexiconKind.
+constexpr const LexiconMethods* kKindMethods[] = {
+    nullptr,          // LEX_KIND_FREE
+    &kSmtlexMethods,  // LEX_KIND_SMTLEX
+    &kDmtlexMethods,  // LEX_KIND_DMTLEX
+    &kDftlexMethods,  // LEX_KIND_DFTLEX
+    &kMclexMethods,   // LEX_KIND_MCLEX
+    &kMfclexMethods,  // LEX_KIND_MFCLEX
+    &kFclexMethods,   // LEX_KIND_FCLEX
+};
+static_assert(std::size(kKindMethods) == LEX_KIND_FCLEX + 1);
+
+// Calls `method` of the record's kind with the variant area, or answers
+// KODA_ERR_UNSUPPORTED when the kind is unknown or lacks it.
+template <typename Result, typename... Params>
+Result Dispatch(LexiconRecord* lex, Result (*LexiconMethods::*method)(void*, Params...),
+                std::type_identity_t<Params>... args) {
+    assert(lex != nullptr);
+    // Negative kinds become large and fail the bound as well.
+    uint32_t kind = static_cast<uint32_t>(lex->kind);
+    const LexiconMethods* methods = kind < std::size(kKindMethods) ? kKindMethods[kind] : nullptr;
+    if (methods == nullptr || methods->*method == nullptr) return KODA_ERR_UNSUPPORTED;
+    return (methods->*method)(&lex->u, args...);
+}
+
+}  // namespace
+
 extern "C" int16_t LexAddWord(LexiconRecord* lex, const char* word, uint16_t action,
                               const char* otherWord) {
-    assert(lex != nullptr);
-    switch (lex->kind) {
-        case LEX_KIND_SMTLEX:
-            return SmtlexAddWord(&lex->u.smt, word, action, otherWord);
-        case LEX_KIND_DMTLEX:
-            return DmtlexAddWord(&lex->u.dmt, word, action, otherWord);
-        case LEX_KIND_DFTLEX:
-            return DftlexAddWord(&lex->u.dft, word, action, otherWord);
-        default:
-            return KODA_ERR_UNSUPPORTED;
-    }
+    return Dispatch(lex, &LexiconMethods::addWord, word, action, otherWord);
 }
 
 extern "C" int16_t LexLookupWord(LexiconRecord* lex, const char* word, int16_t caseSensitive,
                                  char* otherWord, int32_t size) {
-    assert(lex != nullptr);
-    switch (lex->kind) {
-        case LEX_KIND_SMTLEX:
-            return SmtlexLookupWord(&lex->u.smt, word, caseSensitive, otherWord, size);
-        case LEX_KIND_DMTLEX:
-            return DmtlexLookupWord(&lex->u.dmt, word, caseSensitive, otherWord, size);
-        case LEX_KIND_DFTLEX:
-            return DftlexLookupWord(&lex->u.dft, word, caseSensitive, otherWord, size);
-        case LEX_KIND_MCLEX:
-            return MclexLookupWord(&lex->u.mc, word, caseSensitive, otherWord, size);
-        case LEX_KIND_MFCLEX:
-            return MfclexLookupWord(&lex->u.mfc, word, caseSensitive, otherWord, size);
-        case LEX_KIND_FCLEX:
-            return FclexLookupWord(&lex->u.fc, word, caseSensitive, otherWord, size);
-        default:
-            return KODA_ERR_UNSUPPORTED;
-    }
+    return Dispatch(lex, &LexiconMethods::lookupWord, word, caseSensitive, otherWord, size);
 }
 
 extern "C" int16_t LexFindMatches(LexiconRecord* lex, const char* pattern, int16_t caseSensitive,
                                   SuggestionSet* matches) {
-    assert(lex != nullptr);
-    switch (lex->kind) {
-        case LEX_KIND_SMTLEX:
-            return SmtlexFindMatches(&lex->u.smt, pattern, caseSensitive, matches);
-        case LEX_KIND_DMTLEX:
-            return DmtlexFindMatches(&lex->u.dmt, pattern, caseSensitive, matches);
-        case LEX_KIND_DFTLEX:
-            return DftlexFindMatches(&lex->u.dft, pattern, caseSensitive, matches);
-        case LEX_KIND_MCLEX:
-            return MclexFindMatches(&lex->u.mc, pattern, caseSensitive, matches);
-        case LEX_KIND_MFCLEX:
-            return MfclexFindMatches(&lex->u.mfc, pattern, caseSensitive, matches);
-        case LEX_KIND_FCLEX:
-            return FclexFindMatches(&lex->u.fc, pattern, caseSensitive, matches);
-        default:
-            return KODA_ERR_UNSUPPORTED;
-    }
+    return Dispatch(lex, &LexiconMethods::findMatches, pattern, caseSensitive, matches);
 }
 
 extern "C" int16_t LexSuggest(LexiconRecord* lex, const char* word, int32_t depth,
                               WordComparator cb, SuggestionSet* suggestions) {
-    assert(lex != nullptr);
-    switch (lex->kind) {
-        case LEX_KIND_SMTLEX:
-            return SmtlexSuggest(&lex->u.smt, word, depth, cb, suggestions);
-        case LEX_KIND_DMTLEX:
-            return DmtlexSuggest(&lex->u.dmt, word, depth, cb, suggestions);
-        case LEX_KIND_DFTLEX:
-            return DftlexSuggest(&lex->u.dft, word, depth, cb, suggestions);
-        case LEX_KIND_MCLEX:
-            return MclexSuggest(&lex->u.mc, word, depth, cb, suggestions);
-        case LEX_KIND_MFCLEX:
-            return MfclexSuggest(&lex->u.mfc, word, depth, cb, suggestions);
-        case LEX_KIND_FCLEX:
-            return FclexSuggest(&lex->u.fc, word, depth, cb, suggestions);
-        default:
-            return KODA_ERR_UNSUPPORTED;
-    }
+    return Dispatch(lex, &LexiconMethods::suggest, word, depth, cb, suggestions);
 }
 
 extern "C" int16_t LexClose(LexiconRecord* lex) {
-    assert(lex != nullptr);
-    switch (lex->kind) {
-        case LEX_KIND_SMTLEX:
-            return SmtlexClose(&lex->u.smt);
-        case LEX_KIND_DMTLEX:
-            return DmtlexClose(&lex->u.dmt);
-        case LEX_KIND_DFTLEX:
-            return DftlexClose(&lex->u.dft);
-        case LEX_KIND_MCLEX:
-            return MclexClose(&lex->u.mc);
-        case LEX_KIND_MFCLEX:
-            return MfclexClose(&lex->u.mfc);
-        case LEX_KIND_FCLEX:
-            return FclexClose(&lex->u.fc);
-        default:
-            return KODA_ERR_UNSUPPORTED;
-    }
+    return Dispatch(lex, &LexiconMethods::close);
 }
 
 extern "C" int16_t LexGetFileName(LexiconRecord* lex, char* buffer, int32_t size) {
-    assert(lex != nullptr);
-    switch (lex->kind) {
-        case LEX_KIND_DFTLEX:
-            return DftlexGetFileName(&lex->u.dft, buffer, size);
-        case LEX_KIND_MFCLEX:
-            return MfclexGetFileName(&lex->u.mfc, buffer, size);
-        case LEX_KIND_FCLEX:
-            return FclexGetFileName(&lex->u.fc, buffer, size);
-        default:
-            return KODA_ERR_UNSUPPORTED;
-    }
+    return Dispatch(lex, &LexiconMethods::getFileName, buffer, size);
 }
 
 extern "C" int16_t LexSaveAs(LexiconRecord* lex, const char* fileName) {
-    assert(lex != nullptr);
-    switch (lex->kind) {
-        case LEX_KIND_DFTLEX:
-            return DftlexSaveAs(&lex->u.dft, fileName);
-        default:
-            return KODA_ERR_UNSUPPORTED;
-    }
+    return Dispatch(lex, &LexiconMethods::saveAs, fileName);
 }
 
 extern "C" int16_t LexClear(LexiconRecord* lex) {
-    assert(lex != nullptr);
-    switch (lex->kind) {
-        case LEX_KIND_SMTLEX:
-            return SmtlexClear(&lex->u.smt);
-        case LEX_KIND_DMTLEX:
-            return DmtlexClear(&lex->u.dmt);
-        case LEX_KIND_DFTLEX:
-            return DftlexClear(&lex->u.dft);
-        default:
-            return KODA_ERR_UNSUPPORTED;
-    }
+    return Dispatch(lex, &LexiconMethods::clear);
 }
 
 extern "C" int16_t LexDeleteWord(LexiconRecord* lex, const char* word) {
-    assert(lex != nullptr);
-    switch (lex->kind) {
-        case LEX_KIND_SMTLEX:
-            return SmtlexDeleteWord(&lex->u.smt, word);
-        case LEX_KIND_DMTLEX:
-            return DmtlexDeleteWord(&lex->u.dmt, word);
-        case LEX_KIND_DFTLEX:
-            return DftlexDeleteWord(&lex->u.dft, word);
-        default:
-            return KODA_ERR_UNSUPPORTED;
-    }
+    return Dispatch(lex, &LexiconMethods::deleteWord, word);
 }
 
 extern "C" int32_t LexGetWords(LexiconRecord* lex, char* bfr, int32_t size) {
-    assert(lex != nullptr);
-    switch (lex->kind) {
-        case LEX_KIND_SMTLEX:
-            return SmtlexGetWords(&lex->u.smt, bfr, size);
-        case LEX_KIND_DMTLEX:
-            return DmtlexGetWords(&lex->u.dmt, bfr, size);
-        case LEX_KIND_DFTLEX:
-            return DftlexGetWords(&lex->u.dft, bfr, size);
-        default:
-            return KODA_ERR_UNSUPPORTED;
-    }
+    return Dispatch(lex, &LexiconMethods::getWords, bfr, size);
 }
 
 extern "C" int32_t LexGetWordsSize(LexiconRecord* lex) {
-    assert(lex != nullptr);
-    switch (lex->kind) {
-        case LEX_KIND_SMTLEX:
-            return SmtlexGetWordsSize(&lex->u.smt);
-        case LEX_KIND_DMTLEX:
-            return DmtlexGetWordsSize(&lex->u.dmt);
-        case LEX_KIND_DFTLEX:
-            return DftlexGetWordsSize(&lex->u.dft);
-        default:
-            return KODA_ERR_UNSUPPORTED;
-    }
+    return Dispatch(lex, &LexiconMethods::getWordsSize);
 }
 
 extern "C" int32_t LexGetLanguage(LexiconRecord* lex) {
-    assert(lex != nullptr);
-    switch (lex->kind) {
-        case LEX_KIND_SMTLEX:
-            return SmtlexGetLanguage(&lex->u.smt);
-        case LEX_KIND_DMTLEX:
-            return DmtlexGetLanguage(&lex->u.dmt);
-        case LEX_KIND_DFTLEX:
-            return DftlexGetLanguage(&lex->u.dft);
-        case LEX_KIND_MCLEX:
-            return MclexGetLanguage(&lex->u.mc);
-        case LEX_KIND_MFCLEX:
-            return MfclexGetLanguage(&lex->u.mfc);
-        case LEX_KIND_FCLEX:
-            return FclexGetLanguage(&lex->u.fc);
-        default:
-            return KODA_ERR_UNSUPPORTED;
-    }
+    return Dispatch(lex, &LexiconMethods::getLanguage);
 }
 
 extern "C" int16_t LexSync(LexiconRecord* lex) {
-    assert(lex != nullptr);
-    switch (lex->kind) {
-        case LEX_KIND_DFTLEX:
-            return DftlexSync(&lex->u.dft);
-        default:
-            return KODA_ERR_UNSUPPORTED;
-    }
+    return Dispatch(lex, &LexiconMethods::sync);
 }

@@ -1,17 +1,19 @@
 // LexiconRecord, the tagged union over the six lexicon kinds, and the
 // dispatched lexicon operations. Every operation reads `kind` and calls that
-// kind's implementation; a kind that lacks the operation (0, a free slot,
-// included) answers KODA_ERR_UNSUPPORTED.
+// kind's method (engine/lexmethods.h); a kind that lacks the operation (0, a
+// free slot, included) answers KODA_ERR_UNSUPPORTED.
 #ifndef ORTH_ENGINE_LEXICON_H
 #define ORTH_ENGINE_LEXICON_H
 
 #include <stdint.h>
+
 #include <type_traits>
 
 #include "engine/compare.h"
 #include "engine/dftlex.h"
 #include "engine/dmtlex.h"
 #include "engine/fclex.h"
+#include "engine/lexmethods.h"
 #include "engine/mclex.h"
 #include "engine/mfclex.h"
 #include "engine/smtlex.h"
@@ -42,7 +44,8 @@ static_assert(std::is_trivially_copyable_v<LexiconRecord>);
 
 extern "C" {
 int16_t LexAddWord(LexiconRecord* lex, const char* word, uint16_t action, const char* otherWord);
-// The entry's action character, or -3 when the word is not in the lexicon.
+// The entry's action character, or LEX_NOT_FOUND when the word is not in
+// the lexicon.
 int16_t LexLookupWord(LexiconRecord* lex, const char* word, int16_t caseSensitive, char* otherWord,
                       int32_t size);
 int16_t LexFindMatches(LexiconRecord* lex, const char* pattern, int16_t caseSensitive,

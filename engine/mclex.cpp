@@ -84,3 +84,19 @@ extern "C" int32_t MclexGetLanguage(MclexRecord* lex) {
     assert(lex != nullptr && lex->magic == MCLEX_MAGIC);
     return lex->language;
 }
+
+constexpr LexiconMethods kMclexMethods = {
+    .addWord = nullptr,
+    .lookupWord = LexMethod<MclexLookupWord>,
+    .findMatches = LexMethod<MclexFindMatches>,
+    .suggest = LexMethod<MclexSuggest>,
+    .close = LexMethod<MclexClose>,
+    .getFileName = nullptr,
+    .saveAs = nullptr,
+    .clear = nullptr,
+    .deleteWord = nullptr,
+    .getWords = nullptr,
+    .getWordsSize = nullptr,
+    .getLanguage = LexMethod<MclexGetLanguage>,
+    .sync = nullptr,
+};

@@ -8,8 +8,7 @@
 #include <type_traits>
 
 #include "engine/clex.h"
-#include "engine/compare.h"
-#include "engine/suggset.h"
+#include "engine/lexmethods.h"
 
 #define MCLEX_MAGIC 0x0051FF82u
 
@@ -34,6 +33,8 @@ extern "C" {
 int16_t MclexInit(MclexRecord* lex, const SegmentEntry* segTbl, int32_t numSegs, uint16_t language,
                   uint16_t charWidth, const char* const* simpleSuffixes, int32_t numSimpleSuffixes,
                   const char* const* extSuffixes, int32_t numExtSuffixes);
+// The lexicon operations. The dispatch reaches them through kMclexMethods;
+// the memory-file compressed lexicon calls them directly on its tables.
 int16_t MclexClose(MclexRecord* lex);
 int16_t MclexLookupWord(MclexRecord* lex, const char* word, int16_t caseSensitive, char* otherWord,
                         int32_t size);
@@ -43,5 +44,8 @@ int16_t MclexSuggest(MclexRecord* lex, const char* word, int32_t depth, WordComp
                      SuggestionSet* suggestions);
 int32_t MclexGetLanguage(MclexRecord* lex);
 }
+
+// The lexicon operations of kind 4.
+extern const LexiconMethods kMclexMethods;
 
 #endif

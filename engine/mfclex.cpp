@@ -116,13 +116,6 @@ extern "C" int16_t MfclexOpen(MfclexRecord* lex, const char* fileName) {
     return KODA_OK;
 }
 
-extern "C" int16_t MfclexClose(MfclexRecord* lex) {
-    assert(lex != nullptr);
-    MclexClose(&lex->mclex);
-    MfclexFree(lex);
-    return KODA_OK;
-}
-
 extern "C" void MfclexFree(MfclexRecord* lex) {
     assert(lex != nullptr);
     if (lex->segTbl != nullptr) {
@@ -146,30 +139,57 @@ extern "C" void MfclexFree(MfclexRecord* lex) {
     lex->magic = 0;
 }
 
-extern "C" int16_t MfclexLookupWord(MfclexRecord* lex, const char* word, int16_t caseSensitive,
-                                    char* otherWord, int32_t size) {
+namespace {
+
+int16_t Close(MfclexRecord* lex) {
+    assert(lex != nullptr);
+    MclexClose(&lex->mclex);
+    MfclexFree(lex);
+    return KODA_OK;
+}
+
+int16_t LookupWord(MfclexRecord* lex, const char* word, int16_t caseSensitive, char* otherWord,
+                   int32_t size) {
     assert(lex != nullptr && lex->magic == MFCLEX_MAGIC);
     return MclexLookupWord(&lex->mclex, word, caseSensitive, otherWord, size);
 }
 
-extern "C" int16_t MfclexFindMatches(MfclexRecord* lex, const char* pattern, int16_t caseSensitive,
-                                     SuggestionSet* matches) {
+int16_t FindMatches(MfclexRecord* lex, const char* pattern, int16_t caseSensitive,
+                    SuggestionSet* matches) {
     assert(lex != nullptr && lex->magic == MFCLEX_MAGIC);
     return MclexFindMatches(&lex->mclex, pattern, caseSensitive, matches);
 }
 
-extern "C" int16_t MfclexSuggest(MfclexRecord* lex, const char* word, int32_t depth,
-                                 WordComparator cb, SuggestionSet* suggestions) {
+int16_t Suggest(MfclexRecord* lex, const char* word, int32_t depth, WordComparator cb,
+                SuggestionSet* suggestions) {
     assert(lex != nullptr && lex->magic == MFCLEX_MAGIC);
     return MclexSuggest(&lex->mclex, word, depth, cb, suggestions);
 }
 
-extern "C" int16_t MfclexGetFileName(MfclexRecord* lex, char* buffer, int32_t size) {
+int16_t GetFileName(MfclexRecord* lex, char* buffer, int32_t size) {
     assert(lex != nullptr && lex->magic == MFCLEX_MAGIC && buffer != nullptr);
     return ClexCopyFileName(lex->fileName, buffer, size);
 }
 
-extern "C" int32_t MfclexGetLanguage(MfclexRecord* lex) {
+int32_t GetLanguage(MfclexRecord* lex) {
     assert(lex != nullptr && lex->magic == MFCLEX_MAGIC);
     return MclexGetLanguage(&lex->mclex);
 }
+
+}  // namespace
+
+constexpr LexiconMethods kMfclexMethods = {
+    .addWord = nullptr,
+    .lookupWord = LexMethod<LookupWord>,
+    .findMatches = LexMethod<FindMatches>,
+    .suggest = LexMethod<Suggest>,
+    .close = LexMethod<Close>,
+    .getFileName = LexMethod<GetFileName>,
+    .saveAs = nullptr,
+    .clear = nullptr,
+    .deleteWord = nullptr,
+    .getWords = nullptr,
+    .getWordsSize = nullptr,
+    .getLanguage = LexMethod<GetLanguage>,
+    .sync = nullptr,
+};

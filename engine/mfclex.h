@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "engine/koda.h"
+#include "engine/lexmethods.h"
 #include "engine/mclex.h"
 
 #define MFCLEX_MAGIC 0x006166A0u
@@ -30,16 +31,10 @@ static_assert(std::is_trivially_copyable_v<MfclexRecord>);
 
 extern "C" {
 int16_t MfclexOpen(MfclexRecord* lex, const char* fileName);
-int16_t MfclexClose(MfclexRecord* lex);
 void MfclexFree(MfclexRecord* lex);
-int16_t MfclexLookupWord(MfclexRecord* lex, const char* word, int16_t caseSensitive,
-                         char* otherWord, int32_t size);
-int16_t MfclexFindMatches(MfclexRecord* lex, const char* pattern, int16_t caseSensitive,
-                          SuggestionSet* matches);
-int16_t MfclexSuggest(MfclexRecord* lex, const char* word, int32_t depth, WordComparator cb,
-                      SuggestionSet* suggestions);
-int16_t MfclexGetFileName(MfclexRecord* lex, char* buffer, int32_t size);
-int32_t MfclexGetLanguage(MfclexRecord* lex);
 }
+
+// The lexicon operations of kind 5.
+extern const LexiconMethods kMfclexMethods;
 
 #endif

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "engine/koda.h"
-#include "engine/textwalk.h"
+#include "engine/entrywalk.h"
 #include "support/port.h"
 #include "support/search.h"
 
@@ -71,8 +71,9 @@ extern "C" int16_t SmtlexInit(SmtlexRecord* lex, SmtlexEntry* words, int32_t num
     return KODA_OK;
 }
 
-extern "C" int16_t SmtlexAddWord(SmtlexRecord* lex, const char* word, uint16_t action,
-                                 const char* otherWord) {
+namespace {
+
+int16_t AddWord(SmtlexRecord* lex, const char* word, uint16_t action, const char* otherWord) {
     assert(IsOpen(lex));
     assert(word != nullptr);
     char cut[KODA_WORD_BUFFER];
@@ -91,8 +92,8 @@ extern "C" int16_t SmtlexAddWord(SmtlexRecord* lex, const char* word, uint16_t a
     return KODA_OK;
 }
 
-extern "C" int16_t SmtlexLookupWord(SmtlexRecord* lex, const char* word, int16_t caseSensitive,
-                                    char* otherWord, int32_t size) {
+int16_t LookupWord(SmtlexRecord* lex, const char* word, int16_t caseSensitive, char* otherWord,
+                   int32_t size) {
     assert(IsOpen(lex));
     assert(word != nullptr);
     int32_t index;
@@ -103,14 +104,14 @@ extern "C" int16_t SmtlexLookupWord(SmtlexRecord* lex, const char* word, int16_t
     } else {
         index = FindIgnoringCase(lex, word);
     }
-    if (index < 0) return KODA_ERR_BAD_ARGUMENT;
+    if (index < 0) return LEX_NOT_FOUND;
     const SmtlexEntry* entry = &lex->words[index];
     if (otherWord != nullptr && size > 0) PortStrCopy(otherWord, size, entry->otherWord);
     return static_cast<int16_t>(entry->action);
 }
 
-extern "C" int16_t SmtlexFindMatches(SmtlexRecord* lex, const char* pattern, int16_t caseSensitive,
-                                     SuggestionSet* matches) {
+int16_t FindMatches(SmtlexRecord* lex, const char* pattern, int16_t caseSensitive,
+                    SuggestionSet* matches) {
     assert(IsOpen(lex));
     assert(pattern != nullptr && matches != nullptr);
     TextLexMatchWalk walk;
@@ -121,8 +122,8 @@ extern "C" int16_t SmtlexFindMatches(SmtlexRecord* lex, const char* pattern, int
     return KODA_OK;
 }
 
-extern "C" int16_t SmtlexSuggest(SmtlexRecord* lex, const char* word, int32_t /*depth*/,
-                                 WordComparator cb, SuggestionSet* suggestions) {
+int16_t Suggest(SmtlexRecord* lex, const char* word, int32_t /*depth*/, WordComparator cb,
+                SuggestionSet* suggestions) {
     assert(IsOpen(lex));
     assert(word != nullptr && cb != nullptr && suggestions != nullptr);
     // The replacement is stored inline, so a change entry always has one,
@@ -134,31 +135,31 @@ extern "C" int16_t SmtlexSuggest(SmtlexRecord* lex, const char* word, int32_t /*
     return KODA_OK;
 }
 
-extern "C" int16_t SmtlexClose(SmtlexRecord* lex) {
+int16_t Close(SmtlexRecord* lex) {
     assert(IsOpen(lex));
     lex->magic = 0;
     return KODA_OK;
 }
 
-extern "C" int16_t SmtlexClear(SmtlexRecord* lex) {
+int16_t Clear(SmtlexRecord* lex) {
     assert(IsOpen(lex));
     lex->numWords = 0;
     return KODA_OK;
 }
 
-extern "C" int16_t SmtlexDeleteWord(SmtlexRecord* lex, const char* word) {
+int16_t DeleteWord(SmtlexRecord* lex, const char* word) {
     assert(IsOpen(lex));
     assert(word != nullptr);
     char cut[KODA_WORD_BUFFER];
     CutWord(word, cut);
     int32_t index = FindExact(lex, cut);
-    if (index < 0) return KODA_ERR_BAD_ARGUMENT;
+    if (index < 0) return LEX_NOT_FOUND;
     CloseGap(lex, index);
     --lex->numWords;
     return KODA_OK;
 }
 
-extern "C" int32_t SmtlexGetWordsSize(SmtlexRecord* lex) {
+int32_t GetWordsSize(SmtlexRecord* lex) {
     assert(IsOpen(lex));
     int64_t total = 1;
     for (int32_t i = 0; i < lex->numWords; ++i) {
@@ -168,9 +169,9 @@ extern "C" int32_t SmtlexGetWordsSize(SmtlexRecord* lex) {
     return total > INT32_MAX ? INT32_MAX : static_cast<int32_t>(total);
 }
 
-extern "C" int32_t SmtlexGetWords(SmtlexRecord* lex, char* bfr, int32_t size) {
+int32_t GetWords(SmtlexRecord* lex, char* bfr, int32_t size) {
     assert(IsOpen(lex));
-    if (bfr == nullptr || size < SmtlexGetWordsSize(lex)) return KODA_ERR_BUFFER_TOO_SMALL;
+    if (bfr == nullptr || size < GetWordsSize(lex)) return KODA_ERR_BUFFER_TOO_SMALL;
     char* pos = bfr;
     const char* end = bfr + size;
     for (int32_t i = 0; i < lex->numWords; ++i) {
@@ -181,7 +182,25 @@ extern "C" int32_t SmtlexGetWords(SmtlexRecord* lex, char* bfr, int32_t size) {
     return lex->numWords;
 }
 
-extern "C" int32_t SmtlexGetLanguage(SmtlexRecord* lex) {
+int32_t GetLanguage(SmtlexRecord* lex) {
     assert(IsOpen(lex));
     return lex->language;
 }
+
+}  // namespace
+
+constexpr LexiconMethods kSmtlexMethods = {
+    .addWord = LexMethod<AddWord>,
+    .lookupWord = LexMethod<LookupWord>,
+    .findMatches = LexMethod<FindMatches>,
+    .suggest = LexMethod<Suggest>,
+    .close = LexMethod<Close>,
+    .getFileName = nullptr,
+    .saveAs = nullptr,
+    .clear = LexMethod<Clear>,
+    .deleteWord = LexMethod<DeleteWord>,
+    .getWords = LexMethod<GetWords>,
+    .getWordsSize = LexMethod<GetWordsSize>,
+    .getLanguage = LexMethod<GetLanguage>,
+    .sync = nullptr,
+};

@@ -97,16 +97,16 @@ inline void ExerciseFileBased(const char* path, int32_t budget) {
     if (lex.numSegs > 8) AddKeyWords(lex.segIndex[lex.numSegs - 1]->key, &words, &patterns);
     RunQueries(
         words, patterns,
-        [&](const char* word, int16_t cs) { FclexLookupWord(&lex, word, cs, nullptr, 0); },
+        [&](const char* word, int16_t cs) { kFclexMethods.lookupWord(&lex, word, cs, nullptr, 0); },
         [&](const char* pattern, int16_t cs, SuggestionSet* set) {
-            FclexFindMatches(&lex, pattern, cs, set);
+            kFclexMethods.findMatches(&lex, pattern, cs, set);
         },
         [&](const char* word, int32_t depth, WordComparator cb, SuggestionSet* set) {
-            FclexSuggest(&lex, word, depth, cb, set);
+            kFclexMethods.suggest(&lex, word, depth, cb, set);
         });
     char name[8];
-    FclexGetFileName(&lex, name, sizeof name);
-    FclexGetLanguage(&lex);
+    kFclexMethods.getFileName(&lex, name, sizeof name);
+    kFclexMethods.getLanguage(&lex);
     FclexClose(&lex);
 }
 
@@ -120,14 +120,16 @@ inline void ExerciseInMemory(const char* path) {
     }
     RunQueries(
         words, patterns,
-        [&](const char* word, int16_t cs) { MfclexLookupWord(&lex, word, cs, nullptr, 0); },
+        [&](const char* word, int16_t cs) {
+            kMfclexMethods.lookupWord(&lex, word, cs, nullptr, 0);
+        },
         [&](const char* pattern, int16_t cs, SuggestionSet* set) {
-            MfclexFindMatches(&lex, pattern, cs, set);
+            kMfclexMethods.findMatches(&lex, pattern, cs, set);
         },
         [&](const char* word, int32_t depth, WordComparator cb, SuggestionSet* set) {
-            MfclexSuggest(&lex, word, depth, cb, set);
+            kMfclexMethods.suggest(&lex, word, depth, cb, set);
         });
-    MfclexClose(&lex);
+    kMfclexMethods.close(&lex);
 }
 
 // false when the opens and queries left engine memory behind.
@@ -176,7 +178,7 @@ inline bool ExerciseSegmentInput(const uint8_t* data, size_t size) {
     uint32_t segmentSize = static_cast<uint32_t>(size - kSegmentInputHeader);
 
     ScanWalk walk = {0, static_cast<size_t>(data[0] >> 1), false};
-    MclexScanSegment(segment, segmentSize, key, width, &suffixes, "", CountingCallback, &walk);
+    ClexScanSegment(segment, segmentSize, key, width, &suffixes, "", CountingCallback, &walk);
 
     // The exact lookup takes a word that begins with the key.
     if (key[0] != 0 && key[1] != 0 && key[2] != 0) {
@@ -188,9 +190,9 @@ inline bool ExerciseSegmentInput(const uint8_t* data, size_t size) {
                         'g',
                         '\0',
                         '\0'};
-        MclexScanSegment(segment, segmentSize, key, width, &suffixes, word, nullptr, nullptr);
+        ClexScanSegment(segment, segmentSize, key, width, &suffixes, word, nullptr, nullptr);
         word[3] = '\0';
-        MclexScanSegment(segment, segmentSize, key, width, &suffixes, word, nullptr, nullptr);
+        ClexScanSegment(segment, segmentSize, key, width, &suffixes, word, nullptr, nullptr);
     }
     return !walk.overlong;
 }

@@ -91,7 +91,7 @@ class Contract : public ::testing::TestWithParam<Kind> {
     void TearDown() override {
         EXPECT_EQ(LexClose(&lex_), KODA_OK);
         if (tablesOpen_) {
-            EXPECT_EQ(MfclexClose(&tables_), KODA_OK);
+            EXPECT_EQ(kMfclexMethods.close(&tables_), KODA_OK);
         }
     }
 

@@ -38,7 +38,7 @@ struct Lex {
     DftlexRecord rec{};
     int16_t result = 0;
     ~Lex() {
-        if (rec.magic == DFTLEX_MAGIC) DftlexClose(&rec);
+        if (rec.magic == DFTLEX_MAGIC) kDftlexMethods.close(&rec);
     }
     bool open() const { return rec.magic == DFTLEX_MAGIC; }
 };
@@ -56,7 +56,7 @@ std::unique_ptr<Lex> CreateLex(const std::string& path, uint16_t language = 2494
 }
 
 Entries List(Lex& lex) {
-    return lextest::ListEntries(&lex.rec, DftlexGetWordsSize, DftlexGetWords);
+    return lextest::ListEntries(&lex.rec, kDftlexMethods.getWordsSize, kDftlexMethods.getWords);
 }
 
 std::vector<std::string> FolderNames(const orthtest::TempDir& dir) {
@@ -171,7 +171,7 @@ TEST_F(DftlexTest, TheFirstLineDecidesBetweenHeaderAndPlainList) {
     for (const Case& c : cases) {
         auto lex = OpenLex(Make("case.tlx", c.bytes));
         ASSERT_EQ(lex->result, KODA_OK) << c.bytes;
-        EXPECT_EQ(DftlexGetLanguage(&lex->rec), c.language) << c.bytes;
+        EXPECT_EQ(kDftlexMethods.getLanguage(&lex->rec), c.language) << c.bytes;
         EXPECT_EQ(lex->rec.external, c.external) << c.bytes;
         EXPECT_EQ(List(*lex), c.entries) << c.bytes;
     }
@@ -198,7 +198,7 @@ TEST_F(DftlexTest, SplitsEntryLinesAtTheFirstTab) {
                                    "long\tc" + std::string(80, 'o'), "split\tcone\ttwo",
                                    "three blank words\ti", "twice\tAlast"}));
     char other[KODA_WORD_BUFFER];
-    EXPECT_EQ(DftlexLookupWord(&lex->rec, "flavour", 1, other, sizeof other), 'a');
+    EXPECT_EQ(kDftlexMethods.lookupWord(&lex->rec, "flavour", 1, other, sizeof other), 'a');
     EXPECT_STREQ(other, "");
 }
 
@@ -226,7 +226,7 @@ TEST_F(DftlexTest, EveryEntryTheWriterMakesReadsBack) {
     {
         auto lex = CreateLex(path);
         ASSERT_EQ(lex->result, KODA_OK);
-        ASSERT_EQ(DftlexAddWord(&lex->rec, word.c_str(), 'c', other.c_str()), KODA_OK);
+        ASSERT_EQ(kDftlexMethods.addWord(&lex->rec, word.c_str(), 'c', other.c_str()), KODA_OK);
     }
     EXPECT_EQ(ReadFile(path), "#LID 24941\r\n" + word + "\tc" + other + "\r\n");
     auto lex = OpenLex(path);
@@ -318,7 +318,7 @@ TEST_F(DftlexTest, TheHeaderHoldsTheLanguageAsASignedNumberAndReadsBack) {
         EXPECT_EQ(ReadFile(path), c.header) << c.language;
         auto lex = OpenLex(path);
         ASSERT_EQ(lex->result, KODA_OK) << c.language;
-        EXPECT_EQ(DftlexGetLanguage(&lex->rec), c.language) << c.language;
+        EXPECT_EQ(kDftlexMethods.getLanguage(&lex->rec), c.language) << c.language;
     }
 }
 
@@ -328,7 +328,7 @@ TEST_F(DftlexTest, OpeningAndClosingNeverWrites) {
     {
         auto lex = OpenLex(path);
         ASSERT_EQ(lex->result, KODA_OK);
-        EXPECT_EQ(DftlexSync(&lex->rec), KODA_OK);
+        EXPECT_EQ(kDftlexMethods.sync(&lex->rec), KODA_OK);
     }
     PortFileStamp after = StampOf(path);
     EXPECT_EQ(PortSameFileStamp(&before, &after), 1);
@@ -340,19 +340,19 @@ TEST_F(DftlexTest, AnAddRewritesTheFileSortedWithoutCommentsOrDuplicates) {
         Make("words.tlx", "#LID 1033\r\n# comment\r\nzeta\r\n\r\nalpha\tcx\r\nzeta\te\r\n");
     auto lex = OpenLex(path);
     ASSERT_EQ(lex->result, KODA_OK);
-    ASSERT_EQ(DftlexAddWord(&lex->rec, "mid", 'i', nullptr), KODA_OK);
+    ASSERT_EQ(kDftlexMethods.addWord(&lex->rec, "mid", 'i', nullptr), KODA_OK);
     EXPECT_EQ(ReadFile(path), "#LID 24941\r\nalpha\tcx\r\nmid\ti\r\nzeta\te\r\n");
     EXPECT_EQ(lex->rec.timestamp, PortFileTime(path.c_str()));
 
     // A word the lexicon does not take leaves the file alone.
-    EXPECT_EQ(DftlexAddWord(&lex->rec, "bad\tword", 'i', nullptr), KODA_ERR_BAD_WORD);
+    EXPECT_EQ(kDftlexMethods.addWord(&lex->rec, "bad\tword", 'i', nullptr), KODA_ERR_BAD_WORD);
     EXPECT_TRUE(Logged("Can't add word to " + path + " (-19)"));
     EXPECT_EQ(ReadFile(path), "#LID 24941\r\nalpha\tcx\r\nmid\ti\r\nzeta\te\r\n");
 
     // Replacing an entry; a word starting with '#', which would read back as
     // a comment, is refused.
-    ASSERT_EQ(DftlexAddWord(&lex->rec, "mid", 'A', "middle"), KODA_OK);
-    EXPECT_EQ(DftlexAddWord(&lex->rec, "#tag", 'i', ""), KODA_ERR_BAD_WORD);
+    ASSERT_EQ(kDftlexMethods.addWord(&lex->rec, "mid", 'A', "middle"), KODA_OK);
+    EXPECT_EQ(kDftlexMethods.addWord(&lex->rec, "#tag", 'i', ""), KODA_ERR_BAD_WORD);
     EXPECT_EQ(ReadFile(path), "#LID 24941\r\nalpha\tcx\r\nmid\tAmiddle\r\nzeta\te\r\n");
     auto reread = OpenLex(path);
     ASSERT_EQ(reread->result, KODA_OK);
@@ -366,17 +366,17 @@ TEST_F(DftlexTest, APlainListTakesOnlyWordsAndStaysPlain) {
     ASSERT_EQ(lex->rec.external, 1);
     EXPECT_EQ(List(*lex), (Entries{"alpha\tA other", "beta\ti", "zulu\ti"}));
 
-    EXPECT_EQ(DftlexAddWord(&lex->rec, "gamma", 'c', "g"), KODA_ERR_UNSUPPORTED);
+    EXPECT_EQ(kDftlexMethods.addWord(&lex->rec, "gamma", 'c', "g"), KODA_ERR_UNSUPPORTED);
     EXPECT_TRUE(Logged("Can't use action c with external lexicon " + path));
     EXPECT_EQ(ReadFile(path), "zulu\r\nbeta\r\nalpha\tA other\r\n");
 
     // The list is written sorted, words alone; the entry it was given with an
     // action keeps its line.
-    ASSERT_EQ(DftlexAddWord(&lex->rec, "gamma", 'i', nullptr), KODA_OK);
+    ASSERT_EQ(kDftlexMethods.addWord(&lex->rec, "gamma", 'i', nullptr), KODA_OK);
     EXPECT_EQ(ReadFile(path), "alpha\tA other\r\nbeta\r\ngamma\r\nzulu\r\n");
 
     // A word starting with '#' would become the header of a plain list.
-    EXPECT_EQ(DftlexAddWord(&lex->rec, "#tag", 'i', nullptr), KODA_ERR_BAD_WORD);
+    EXPECT_EQ(kDftlexMethods.addWord(&lex->rec, "#tag", 'i', nullptr), KODA_ERR_BAD_WORD);
     EXPECT_EQ(ReadFile(path), "alpha\tA other\r\nbeta\r\ngamma\r\nzulu\r\n");
     auto reread = OpenLex(path);
     ASSERT_EQ(reread->result, KODA_OK);
@@ -399,20 +399,21 @@ TEST_F(DftlexTest, SaveAsWritesACopyAndLeavesTheLexiconsOwnFileAlone) {
     ASSERT_EQ(lex->result, KODA_OK);
     DftlexRecord before = lex->rec;
 
-    ASSERT_EQ(DftlexSaveAs(&lex->rec, File("words.bak").c_str()), KODA_OK);
+    ASSERT_EQ(kDftlexMethods.saveAs(&lex->rec, File("words.bak").c_str()), KODA_OK);
     EXPECT_EQ(ReadFile(File("words.bak")), "#LID 24941\r\nalpha\tcx\r\nbeta\ti\r\n");
     EXPECT_EQ(ReadFile(path), "#LID 1033\r\nbeta\r\nalpha\tcx\r\n");
     EXPECT_EQ(lex->rec.timestamp, before.timestamp);
     EXPECT_EQ(PortSameFileStamp(&lex->rec.stamp, &before.stamp), 1);
 
-    EXPECT_EQ(DftlexSaveAs(&lex->rec, File("no-such-folder/x.bak").c_str()), KODA_ERR_CREATE);
+    EXPECT_EQ(kDftlexMethods.saveAs(&lex->rec, File("no-such-folder/x.bak").c_str()),
+              KODA_ERR_CREATE);
     EXPECT_TRUE(Logged("Can't open " + File("no-such-folder/x.bak") + " for writing"));
     std::string tooLong = File(std::string(520, 'n'));
-    EXPECT_EQ(DftlexSaveAs(&lex->rec, tooLong.c_str()), KODA_ERR_BAD_ARGUMENT);
+    EXPECT_EQ(kDftlexMethods.saveAs(&lex->rec, tooLong.c_str()), KODA_ERR_BAD_ARGUMENT);
     EXPECT_EQ(FolderNames(dir_), (std::vector<std::string>{"words.bak", "words.tlx"}));
 
     char name[8];
-    EXPECT_EQ(DftlexGetFileName(&lex->rec, name, sizeof name), KODA_OK);
+    EXPECT_EQ(kDftlexMethods.getFileName(&lex->rec, name, sizeof name), KODA_OK);
     EXPECT_EQ(std::string(name), path.substr(0, 7));
 }
 
@@ -420,11 +421,11 @@ TEST_F(DftlexTest, DeleteAndClearRewriteTheFile) {
     std::string path = Make("words.tlx", "#LID 24941\r\nalpha\r\nbeta\tcb\r\n");
     auto lex = OpenLex(path);
     ASSERT_EQ(lex->result, KODA_OK);
-    EXPECT_EQ(DftlexDeleteWord(&lex->rec, "gamma"), KODA_ERR_BAD_ARGUMENT);
+    EXPECT_EQ(kDftlexMethods.deleteWord(&lex->rec, "gamma"), KODA_ERR_BAD_ARGUMENT);
     EXPECT_TRUE(Logged("gamma doesn't exist in " + path));
-    ASSERT_EQ(DftlexDeleteWord(&lex->rec, "alpha"), KODA_OK);
+    ASSERT_EQ(kDftlexMethods.deleteWord(&lex->rec, "alpha"), KODA_OK);
     EXPECT_EQ(ReadFile(path), "#LID 24941\r\nbeta\tcb\r\n");
-    ASSERT_EQ(DftlexClear(&lex->rec), KODA_OK);
+    ASSERT_EQ(kDftlexMethods.clear(&lex->rec), KODA_OK);
     EXPECT_EQ(ReadFile(path), "#LID 24941\r\n");
     EXPECT_EQ(List(*lex), Entries{});
 }
@@ -440,23 +441,23 @@ TEST_F(DftlexTest, AChangeMadeElsewhereIsMergedBeforeTheNextAdd) {
 
     // Within the same second: the file's stamp, not its whole-second time,
     // tells that it changed.
-    ASSERT_EQ(DftlexAddWord(&theirs->rec, "bravo", 'i', nullptr), KODA_OK);
-    EXPECT_EQ(DftlexLookupWord(&mine->rec, "bravo", 1, nullptr, 0), KODA_ERR_BAD_ARGUMENT);
-    ASSERT_EQ(DftlexAddWord(&mine->rec, "charlie", 'i', nullptr), KODA_OK);
+    ASSERT_EQ(kDftlexMethods.addWord(&theirs->rec, "bravo", 'i', nullptr), KODA_OK);
+    EXPECT_EQ(kDftlexMethods.lookupWord(&mine->rec, "bravo", 1, nullptr, 0), KODA_ERR_BAD_ARGUMENT);
+    ASSERT_EQ(kDftlexMethods.addWord(&mine->rec, "charlie", 'i', nullptr), KODA_OK);
     EXPECT_EQ(ReadFile(path), "#LID 24941\r\nalpha\ti\r\nbravo\ti\r\ncharlie\ti\r\n");
-    EXPECT_EQ(DftlexLookupWord(&mine->rec, "bravo", 1, nullptr, 0), 'i');
+    EXPECT_EQ(kDftlexMethods.lookupWord(&mine->rec, "bravo", 1, nullptr, 0), 'i');
 
     // Written in place by another program: merged by a sync as well; an
     // entry of the file replaces the one in memory.
     WriteFile(path, "#LID 24941\r\nalpha\tcx\r\ndelta\r\n");
-    ASSERT_EQ(DftlexSync(&mine->rec), KODA_OK);
+    ASSERT_EQ(kDftlexMethods.sync(&mine->rec), KODA_OK);
     EXPECT_EQ(List(*mine), (Entries{"alpha\tcx", "bravo\ti", "charlie\ti", "delta\ti"}));
 
     // Replaced by a plain list, the lexicon becomes a plain list too.
     WriteFile(path, "echo\r\n");
-    ASSERT_EQ(DftlexSync(&mine->rec), KODA_OK);
+    ASSERT_EQ(kDftlexMethods.sync(&mine->rec), KODA_OK);
     EXPECT_EQ(mine->rec.external, 1);
-    EXPECT_EQ(DftlexAddWord(&mine->rec, "fox", 'e', nullptr), KODA_ERR_UNSUPPORTED);
+    EXPECT_EQ(kDftlexMethods.addWord(&mine->rec, "fox", 'e', nullptr), KODA_ERR_UNSUPPORTED);
 }
 
 TEST_F(DftlexTest, AFileDeletedWhileOpenIsWrittenAnew) {
@@ -464,7 +465,7 @@ TEST_F(DftlexTest, AFileDeletedWhileOpenIsWrittenAnew) {
     auto lex = OpenLex(path);
     ASSERT_EQ(lex->result, KODA_OK);
     ASSERT_EQ(std::remove(path.c_str()), 0);
-    ASSERT_EQ(DftlexAddWord(&lex->rec, "beta", 'i', nullptr), KODA_OK);
+    ASSERT_EQ(kDftlexMethods.addWord(&lex->rec, "beta", 'i', nullptr), KODA_OK);
     EXPECT_EQ(ReadFile(path), "#LID 24941\r\nalpha\ti\r\nbeta\ti\r\n");
 }
 
@@ -473,7 +474,7 @@ TEST_F(DftlexTest, AFailedMergeEmptiesMemoryAndLeavesTheFile) {
     auto lex = OpenLex(path);
     ASSERT_EQ(lex->result, KODA_OK);
     WriteFile(path, "#LID 24941\r\nbro\rken\r\n");
-    EXPECT_EQ(DftlexAddWord(&lex->rec, "beta", 'i', nullptr), KODA_ERR_BAD_WORD);
+    EXPECT_EQ(kDftlexMethods.addWord(&lex->rec, "beta", 'i', nullptr), KODA_ERR_BAD_WORD);
     EXPECT_TRUE(Logged("Can't load " + path));
     EXPECT_EQ(List(*lex), Entries{});
     EXPECT_EQ(ReadFile(path), "#LID 24941\r\nbro\rken\r\n");
@@ -481,7 +482,7 @@ TEST_F(DftlexTest, AFailedMergeEmptiesMemoryAndLeavesTheFile) {
     // A file that has turned into a folder cannot be merged either.
     ASSERT_EQ(std::remove(path.c_str()), 0);
     fs::create_directory(path);
-    EXPECT_EQ(DftlexAddWord(&lex->rec, "beta", 'i', nullptr), KODA_ERR_OPEN_FAILED);
+    EXPECT_EQ(kDftlexMethods.addWord(&lex->rec, "beta", 'i', nullptr), KODA_ERR_OPEN_FAILED);
     EXPECT_TRUE(Logged(path + ": Can't open"));
 }
 
@@ -491,10 +492,10 @@ TEST_F(DftlexTest, ALockThatCannotBeTakenRefusesTheChange) {
     auto lex = OpenLex(path);
     ASSERT_EQ(lex->result, KODA_OK);
     fs::remove_all(dir_.path() / "sub");
-    EXPECT_EQ(DftlexAddWord(&lex->rec, "beta", 'i', nullptr), KODA_ERR_WRITE);
+    EXPECT_EQ(kDftlexMethods.addWord(&lex->rec, "beta", 'i', nullptr), KODA_ERR_WRITE);
     EXPECT_TRUE(Logged("Can't lock " + path + " (-1)"));
-    EXPECT_EQ(DftlexLookupWord(&lex->rec, "beta", 1, nullptr, 0), KODA_ERR_BAD_ARGUMENT);
-    EXPECT_EQ(DftlexClear(&lex->rec), KODA_ERR_WRITE);
+    EXPECT_EQ(kDftlexMethods.lookupWord(&lex->rec, "beta", 1, nullptr, 0), KODA_ERR_BAD_ARGUMENT);
+    EXPECT_EQ(kDftlexMethods.clear(&lex->rec), KODA_ERR_WRITE);
     EXPECT_EQ(List(*lex), Entries{"alpha\ti"});
 }
 
@@ -513,9 +514,10 @@ TEST_F(DftlexTest, TwoProcessesAddingAtOnceKeepEveryWord) {
             if (DftlexOpen(&lex.rec, path.c_str()) != KODA_OK) _exit(3);
             for (int k = 0; k < 50; ++k) {
                 std::string word = "p" + std::to_string(id) + "w" + std::to_string(k);
-                if (DftlexAddWord(&lex.rec, word.c_str(), 'i', nullptr) != KODA_OK) _exit(4);
+                if (kDftlexMethods.addWord(&lex.rec, word.c_str(), 'i', nullptr) != KODA_OK)
+                    _exit(4);
             }
-            DftlexClose(&lex.rec);
+            kDftlexMethods.close(&lex.rec);
             _exit(0);
         }
         children.push_back(child);
@@ -532,8 +534,8 @@ TEST_F(DftlexTest, TwoProcessesAddingAtOnceKeepEveryWord) {
     auto lex = OpenLex(path);
     ASSERT_EQ(lex->result, KODA_OK);
     EXPECT_EQ(List(*lex).size(), 100u);
-    EXPECT_EQ(DftlexLookupWord(&lex->rec, "p0w49", 1, nullptr, 0), 'i');
-    EXPECT_EQ(DftlexLookupWord(&lex->rec, "p1w49", 1, nullptr, 0), 'i');
+    EXPECT_EQ(kDftlexMethods.lookupWord(&lex->rec, "p0w49", 1, nullptr, 0), 'i');
+    EXPECT_EQ(kDftlexMethods.lookupWord(&lex->rec, "p1w49", 1, nullptr, 0), 'i');
     EXPECT_EQ(FolderNames(dir_), std::vector<std::string>{"shared.tlx"});
 }
 
@@ -554,15 +556,17 @@ TEST_F(DftlexTest, ASaveThatFailsPartWayKeepsTheOldFileAndMemory) {
             signal(SIGXFSZ, SIG_IGN);
             struct rlimit limit = {1024, 1024};
             setrlimit(RLIMIT_FSIZE, &limit);
-            if (DftlexAddWord(&lex.rec, "alpha", 'a', "new") != KODA_ERR_WRITE) return 11;
-            if (DftlexAddWord(&lex.rec, "fresh", 'i', nullptr) != KODA_ERR_WRITE) return 12;
-            if (DftlexDeleteWord(&lex.rec, "word1") != KODA_ERR_WRITE) return 13;
+            if (kDftlexMethods.addWord(&lex.rec, "alpha", 'a', "new") != KODA_ERR_WRITE) return 11;
+            if (kDftlexMethods.addWord(&lex.rec, "fresh", 'i', nullptr) != KODA_ERR_WRITE)
+                return 12;
+            if (kDftlexMethods.deleteWord(&lex.rec, "word1") != KODA_ERR_WRITE) return 13;
             // Memory still agrees with the file.
             char other[KODA_WORD_BUFFER];
-            if (DftlexLookupWord(&lex.rec, "alpha", 1, other, sizeof other) != 'c') return 15;
+            if (kDftlexMethods.lookupWord(&lex.rec, "alpha", 1, other, sizeof other) != 'c')
+                return 15;
             if (std::strcmp(other, "old") != 0) return 16;
-            if (DftlexLookupWord(&lex.rec, "fresh", 1, nullptr, 0) >= 0) return 17;
-            if (DftlexLookupWord(&lex.rec, "word1", 1, nullptr, 0) != 'i') return 18;
+            if (kDftlexMethods.lookupWord(&lex.rec, "fresh", 1, nullptr, 0) >= 0) return 17;
+            if (kDftlexMethods.lookupWord(&lex.rec, "word1", 1, nullptr, 0) != 'i') return 18;
             return 0;
         });
         EXPECT_EQ(code, 0) << words;
@@ -614,7 +618,7 @@ TEST_F(DftlexTest, RunningOutOfMemoryInAnAddChangesNothing) {
             auto lex = OpenLex(path);
             ASSERT_EQ(lex->result, KODA_OK);
             sweep.Arm();
-            result = DftlexAddWord(&lex->rec, "alpha", 'a', "new");
+            result = kDftlexMethods.addWord(&lex->rec, "alpha", 'a', "new");
             sweep.Disarm();
             if (result != KODA_OK) {
                 EXPECT_TRUE(result == KODA_ERR_NO_MEMORY || result == KODA_ERR_CREATE) << result;
@@ -664,7 +668,7 @@ TEST_F(DftlexTest, SavesKeepPermissionsAndSymbolicLinks) {
 
     auto lex = OpenLex(link);
     ASSERT_EQ(lex->result, KODA_OK);
-    ASSERT_EQ(DftlexAddWord(&lex->rec, "beta", 'i', nullptr), KODA_OK);
+    ASSERT_EQ(kDftlexMethods.addWord(&lex->rec, "beta", 'i', nullptr), KODA_OK);
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(ReadFile(target), "#LID 24941\r\nalpha\ti\r\nbeta\ti\r\n");
     struct stat info;
@@ -672,7 +676,7 @@ TEST_F(DftlexTest, SavesKeepPermissionsAndSymbolicLinks) {
     EXPECT_EQ(info.st_mode & 07777, 0640u);
 
     // The next add sees its own write through the link as no change.
-    ASSERT_EQ(DftlexAddWord(&lex->rec, "gamma", 'i', nullptr), KODA_OK);
+    ASSERT_EQ(kDftlexMethods.addWord(&lex->rec, "gamma", 'i', nullptr), KODA_OK);
     EXPECT_EQ(List(*lex).size(), 3u);
 }
 

@@ -73,7 +73,7 @@ class FclexTest : public ::testing::Test {
     void RemoveFile() { std::filesystem::remove(path_); }
 
     int16_t Lookup(const char* word, int16_t caseSensitive = 1) {
-        return FclexLookupWord(&lex_, word, caseSensitive, nullptr, 0);
+        return kFclexMethods.lookupWord(&lex_, word, caseSensitive, nullptr, 0);
     }
     const SegmentRecord* Segment(const std::string& key) const {
         for (int32_t i = 0; i < lex_.numSegs; ++i) {
@@ -192,7 +192,7 @@ TEST_F(FclexTest, OpensFilesWhoseSectionsVary) {
     };
     for (const Case& c : cases) {
         ASSERT_EQ(Open(c.bytes), KODA_OK) << c.what;
-        EXPECT_EQ(FclexGetLanguage(&lex_), c.language) << c.what;
+        EXPECT_EQ(kFclexMethods.getLanguage(&lex_), c.language) << c.what;
         EXPECT_EQ(lex_.charWidth, 1) << c.what;
         EXPECT_EQ(Lookup("walk"), KODA_ACTION_IGNORE) << c.what;
         EXPECT_EQ(Lookup("walks"), KODA_ACTION_IGNORE) << c.what;
@@ -232,7 +232,7 @@ TEST_F(FclexTest, RefusesMissingFilesAndOverlongNames) {
     ASSERT_EQ(FclexOpen(&lex_, path.c_str(), 0), KODA_OK);
     open_ = true;
     char name[600];
-    FclexGetFileName(&lex_, name, sizeof name);
+    kFclexMethods.getFileName(&lex_, name, sizeof name);
     EXPECT_EQ(name, path);
 }
 
@@ -258,8 +258,9 @@ TEST_F(FclexTest, LooksWordsUpInTheirSegment) {
     };
     for (const Case& c : cases) {
         char otherWord[8] = "keep";
-        EXPECT_EQ(FclexLookupWord(&lex_, c.word, c.caseSensitive, otherWord, sizeof otherWord),
-                  c.expected)
+        EXPECT_EQ(
+            kFclexMethods.lookupWord(&lex_, c.word, c.caseSensitive, otherWord, sizeof otherWord),
+            c.expected)
             << c.word << " caseSensitive " << c.caseSensitive;
         EXPECT_STREQ(otherWord, "keep") << "the replacement buffer is never written";
     }
@@ -314,9 +315,9 @@ TEST_F(FclexTest, FailedLoadsCountAsAbsentForLookupsAndStopTheWalks) {
     EXPECT_EQ(Lookup("WALK", 0), KODA_ERR_BAD_ARGUMENT);
 
     TestSet matches(5);
-    EXPECT_EQ(FclexFindMatches(&lex_, "wal?", 1, matches.get()), KODA_ERR_CREATE);
+    EXPECT_EQ(kFclexMethods.findMatches(&lex_, "wal?", 1, matches.get()), KODA_ERR_CREATE);
     TestSet suggestions(5);
-    EXPECT_EQ(FclexSuggest(&lex_, "walk", 100, TypographicComparator, suggestions.get()),
+    EXPECT_EQ(kFclexMethods.suggest(&lex_, "walk", 100, TypographicComparator, suggestions.get()),
               KODA_ERR_CREATE);
     // The short words ahead of the first full segment were offered already.
     EXPECT_EQ(suggestions.SortedWords(), (std::vector<std::string>{"a", "ab"}));
@@ -331,7 +332,7 @@ TEST_F(FclexTest, AFileCutShortAfterTheOpenGivesReadErrors) {
     EXPECT_EQ(Lookup("zebra"), KODA_ERR_BAD_ARGUMENT);
     EXPECT_EQ(log.Lines(), std::vector<std::string>{path_ + ": read error"});
     TestSet matches(5);
-    EXPECT_EQ(FclexFindMatches(&lex_, "zeb?a", 1, matches.get()), KODA_ERR_BAD_FORMAT);
+    EXPECT_EQ(kFclexMethods.findMatches(&lex_, "zeb?a", 1, matches.get()), KODA_ERR_BAD_FORMAT);
     EXPECT_TRUE(LoadedKeys().empty());
 }
 
@@ -412,7 +413,8 @@ TEST_F(FclexTest, FindMatchesWalksOnlyTheSegmentsThatCanMatch) {
     for (const Case& c : cases) {
         ASSERT_EQ(Open(ClexFileOf(segments)), KODA_OK);
         TestSet matches(10);
-        EXPECT_EQ(FclexFindMatches(&lex_, c.pattern, c.caseSensitive, matches.get()), KODA_OK);
+        EXPECT_EQ(kFclexMethods.findMatches(&lex_, c.pattern, c.caseSensitive, matches.get()),
+                  KODA_OK);
         EXPECT_EQ(matches.SortedWords(), c.matches) << c.pattern << " " << c.caseSensitive;
         EXPECT_EQ(LoadedKeys(), c.loaded) << c.pattern << " " << c.caseSensitive;
         for (const std::string& word : matches.Words()) {
@@ -439,7 +441,7 @@ TEST_F(FclexTest, FindMatchesWithoutWildcardInTheKeyDecodesOneSegment) {
     for (const Case& c : cases) {
         ASSERT_EQ(Open(WalLexicon()), KODA_OK);
         TestSet matches(10);
-        EXPECT_EQ(FclexFindMatches(&lex_, c.pattern, 1, matches.get()), KODA_OK);
+        EXPECT_EQ(kFclexMethods.findMatches(&lex_, c.pattern, 1, matches.get()), KODA_OK);
         EXPECT_EQ(matches.SortedWords(), c.matches) << c.pattern;
         EXPECT_EQ(LoadedKeys(), c.loaded) << c.pattern;
     }
@@ -453,7 +455,7 @@ TEST_F(FclexTest, FindMatchesStopsOnceTheSetIsFull) {
     ASSERT_EQ(Open(ClexFileOf(segments)), KODA_OK);
     TestSet matches(1);
     SuggestionSetAdd(matches.get(), "zzz", 50);
-    EXPECT_EQ(FclexFindMatches(&lex_, "wa?k", 1, matches.get()), KODA_OK);
+    EXPECT_EQ(kFclexMethods.findMatches(&lex_, "wa?k", 1, matches.get()), KODA_OK);
     EXPECT_EQ(matches.Words(), std::vector<std::string>{"zzz"});
     EXPECT_EQ(LoadedKeys(), std::vector<std::string>{"wab"});
 }
@@ -484,7 +486,8 @@ TEST_F(FclexTest, SuggestScansTheSegmentsThatTheDepthAdmits) {
     for (const Case& c : cases) {
         ASSERT_EQ(Open(file), KODA_OK);
         TestSet suggestions(10);
-        EXPECT_EQ(FclexSuggest(&lex_, "waaz", c.depth, KeyLetterScore, suggestions.get()), KODA_OK);
+        EXPECT_EQ(kFclexMethods.suggest(&lex_, "waaz", c.depth, KeyLetterScore, suggestions.get()),
+                  KODA_OK);
         EXPECT_EQ(LoadedKeys(), c.loaded) << "depth " << c.depth;
         std::vector<std::string> expected = {"xa"};
         for (const std::string& key : c.loaded) expected.push_back(key + "x");
@@ -496,7 +499,8 @@ TEST_F(FclexTest, SuggestScansTheSegmentsThatTheDepthAdmits) {
 TEST_F(FclexTest, SuggestOffersNearWords) {
     ASSERT_EQ(Open(WalLexicon()), KODA_OK);
     TestSet suggestions(5);
-    EXPECT_EQ(FclexSuggest(&lex_, "wakl", 30, TypographicComparator, suggestions.get()), KODA_OK);
+    EXPECT_EQ(kFclexMethods.suggest(&lex_, "wakl", 30, TypographicComparator, suggestions.get()),
+              KODA_OK);
     EXPECT_GT(suggestions.ScoreOf("walk"), 0);
     EXPECT_EQ(suggestions.ScoreOf("zebra"), -1);
 }
@@ -534,7 +538,8 @@ TEST_F(FclexTest, DamagedSegmentsHoldNothingAndAreLoggedOnce) {
     }
     // Walks pass over a damaged segment and go on.
     TestSet suggestions(10);
-    EXPECT_EQ(FclexSuggest(&lex_, "zoon", 100, TypographicComparator, suggestions.get()), KODA_OK);
+    EXPECT_EQ(kFclexMethods.suggest(&lex_, "zoon", 100, TypographicComparator, suggestions.get()),
+              KODA_OK);
     EXPECT_GT(suggestions.ScoreOf("zoom"), 0);
     const std::string prefix = path_ + ": damaged segment ";
     EXPECT_EQ(log.Lines(),
@@ -560,7 +565,7 @@ TEST_F(FclexTest, SegmentsOutsideTheDataSectionFailToLoad) {
     EXPECT_TRUE(log.Contains(path_ + ": read error"));
     EXPECT_EQ(Lookup("walk"), KODA_ACTION_IGNORE);
     TestSet matches(5);
-    EXPECT_EQ(FclexFindMatches(&lex_, "hel?o", 1, matches.get()), KODA_ERR_BAD_FORMAT);
+    EXPECT_EQ(kFclexMethods.findMatches(&lex_, "hel?o", 1, matches.get()), KODA_ERR_BAD_FORMAT);
 }
 
 TEST_F(FclexTest, ReadsWhatTheCompressorWrites) {
@@ -582,7 +587,7 @@ TEST_F(FclexTest, ReadsWhatTheCompressorWrites) {
 
     ASSERT_EQ(FclexOpen(&lex_, path_.c_str(), 0), KODA_OK);
     open_ = true;
-    EXPECT_EQ(FclexGetLanguage(&lex_), 0x656E);
+    EXPECT_EQ(kFclexMethods.getLanguage(&lex_), 0x656E);
     for (const std::string& word : words) {
         EXPECT_EQ(Lookup(word.c_str()), KODA_ACTION_IGNORE) << word;
     }
@@ -595,15 +600,15 @@ TEST_F(FclexTest, ReadsWhatTheCompressorWrites) {
 TEST_F(FclexTest, GetFileNameIsBoundedByTheBuffer) {
     ASSERT_EQ(Open(WalLexicon()), KODA_OK);
     char one[1] = {'x'};
-    EXPECT_EQ(FclexGetFileName(&lex_, one, 1), KODA_OK);
+    EXPECT_EQ(kFclexMethods.getFileName(&lex_, one, 1), KODA_OK);
     EXPECT_EQ(one[0], '\0');
 
     char four[4];
-    EXPECT_EQ(FclexGetFileName(&lex_, four, 4), KODA_OK);
+    EXPECT_EQ(kFclexMethods.getFileName(&lex_, four, 4), KODA_OK);
     EXPECT_EQ(std::string(four), path_.substr(0, 3));
 
     char whole[600];
-    EXPECT_EQ(FclexGetFileName(&lex_, whole, sizeof whole), KODA_OK);
+    EXPECT_EQ(kFclexMethods.getFileName(&lex_, whole, sizeof whole), KODA_OK);
     EXPECT_EQ(std::string(whole), path_);
 }
 
@@ -643,7 +648,7 @@ TEST_F(FclexTest, SegmentLoadFailsCleanlyWhenMemoryRunsOut) {
     EXPECT_TRUE(log.Contains("loadSeg: out of memory"));
     KodaAllocFailAfter(0, 0);
     TestSet matches(5);
-    EXPECT_EQ(FclexFindMatches(&lex_, "wal?", 1, matches.get()), KODA_ERR_NO_MEMORY);
+    EXPECT_EQ(kFclexMethods.findMatches(&lex_, "wal?", 1, matches.get()), KODA_ERR_NO_MEMORY);
     EXPECT_TRUE(LoadedKeys().empty());
     EXPECT_EQ(Lookup("walk"), KODA_ACTION_IGNORE) << "a later access tries again";
 }

@@ -44,9 +44,10 @@ class TestSet {
 
 // The entries as the lexicon lists them, one "word TAB action otherWord"
 // text each. Fails the test when the listing does not add up.
-template <typename Record>
-std::vector<std::string> ListEntries(Record* lex, int32_t (*sizeOf)(Record*),
-                                     int32_t (*list)(Record*, char*, int32_t)) {
+// `sizeOf` and `list` take the record: the dispatched operations on a
+// LexiconRecord or a kind's own methods on its record.
+template <typename Record, typename SizeOf, typename List>
+std::vector<std::string> ListEntries(Record* lex, SizeOf sizeOf, List list) {
     std::vector<std::string> entries;
     int32_t size = sizeOf(lex);
     EXPECT_GE(size, 1);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -98,7 +99,7 @@ constexpr Operation kOperations[] = {
 };
 
 TEST(LexDispatch, FreeAndUnknownKindsAnswerUnsupportedToEverything) {
-    for (int32_t kind : {0, 7, -1, 1000}) {
+    for (int32_t kind : {0, 7, -1, 1000, INT32_MIN, INT32_MAX}) {
         for (const Operation& op : kOperations) {
             LexiconRecord lex;
             std::memset(&lex, 0, sizeof lex);
@@ -132,7 +133,7 @@ class EveryKind : public ::testing::TestWithParam<int32_t> {
         switch (GetParam()) {
             case LEX_KIND_SMTLEX:
                 ASSERT_EQ(SmtlexInit(&lex_.u.smt, smtWords_, 0, 4, kLanguage), KODA_OK);
-                ASSERT_EQ(SmtlexAddWord(&lex_.u.smt, "walk", 'i', nullptr), KODA_OK);
+                ASSERT_EQ(kSmtlexMethods.addWord(&lex_.u.smt, "walk", 'i', nullptr), KODA_OK);
                 break;
             case LEX_KIND_DMTLEX:
                 ASSERT_EQ(DmtlexCreate(&lex_.u.dmt, 16, kLanguage), KODA_OK);
@@ -141,7 +142,7 @@ class EveryKind : public ::testing::TestWithParam<int32_t> {
             case LEX_KIND_DFTLEX:
                 fileName_ = dir_.File("user.lex");
                 ASSERT_EQ(DftlexCreate(&lex_.u.dft, fileName_.c_str(), kLanguage), KODA_OK);
-                ASSERT_EQ(DftlexAddWord(&lex_.u.dft, "walk", 'i', nullptr), KODA_OK);
+                ASSERT_EQ(kDftlexMethods.addWord(&lex_.u.dft, "walk", 'i', nullptr), KODA_OK);
                 break;
             case LEX_KIND_MCLEX:
                 // The segment "wal" of walk, walked, walking and walks.
@@ -212,6 +213,19 @@ TEST_P(EveryKind, AnswersThroughTheDispatch) {
     } else {
         EXPECT_EQ(named, KODA_OK);
         EXPECT_EQ(name, fileName_);
+    }
+}
+
+TEST_P(EveryKind, EveryOperationItOffersReachesTheKind) {
+    int32_t kind = GetParam();
+    for (const Operation& op : kOperations) {
+        // Closing is left to TearDown, which expects KODA_OK from it.
+        if ((op.offeredBy & KindBit(kind)) == 0 || op.call == CallClose) continue;
+        if (op.call == CallSaveAs) {
+            EXPECT_EQ(LexSaveAs(&lex_, dir_.File("copy.lex").c_str()), KODA_OK);
+            continue;
+        }
+        EXPECT_NE(op.call(&lex_), KODA_ERR_UNSUPPORTED) << op.name << " on kind " << kind;
     }
 }
 

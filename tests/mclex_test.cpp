@@ -62,9 +62,9 @@ std::vector<std::string> Decode(const std::string& data, const Suffixes& suffixe
                                 const char* key = "wal", uint16_t width = 1) {
     Recorder recorder;
     int16_t result =
-        MclexScanSegment(reinterpret_cast<const uint8_t*>(data.data()),
-                         static_cast<uint32_t>(data.size()), reinterpret_cast<const uint8_t*>(key),
-                         width, suffixes.get(), key, Recorder::Callback, &recorder);
+        ClexScanSegment(reinterpret_cast<const uint8_t*>(data.data()),
+                        static_cast<uint32_t>(data.size()), reinterpret_cast<const uint8_t*>(key),
+                        width, suffixes.get(), key, Recorder::Callback, &recorder);
     EXPECT_EQ(result, 0) << "a callback that always goes on ends the scan with 0";
     return recorder.words;
 }
@@ -170,9 +170,9 @@ TEST(MclexScan, ExactLookupStopsAtTheFirstGreaterWord) {
     Suffixes suffixes({"s", "ed", "ing"}, {});
     const uint8_t key[3] = {'w', 'a', 'l'};
     for (const Case& c : cases) {
-        EXPECT_EQ(MclexScanSegment(reinterpret_cast<const uint8_t*>(c.data.data()),
-                                   static_cast<uint32_t>(c.data.size()), key, 1, suffixes.get(),
-                                   c.word, nullptr, nullptr),
+        EXPECT_EQ(ClexScanSegment(reinterpret_cast<const uint8_t*>(c.data.data()),
+                                  static_cast<uint32_t>(c.data.size()), key, 1, suffixes.get(),
+                                  c.word, nullptr, nullptr),
                   c.expected)
             << c.what;
     }
@@ -195,9 +195,9 @@ TEST(MclexScan, CallbackVerdictsEndTheScan) {
         Recorder recorder;
         recorder.at = "walked";
         recorder.verdict = c.verdict;
-        EXPECT_EQ(MclexScanSegment(reinterpret_cast<const uint8_t*>(kWalSegment.data()),
-                                   static_cast<uint32_t>(kWalSegment.size()), key, 1,
-                                   suffixes.get(), "walk", Recorder::Callback, &recorder),
+        EXPECT_EQ(ClexScanSegment(reinterpret_cast<const uint8_t*>(kWalSegment.data()),
+                                  static_cast<uint32_t>(kWalSegment.size()), key, 1, suffixes.get(),
+                                  "walk", Recorder::Callback, &recorder),
                   c.result)
             << "verdict " << c.verdict;
         EXPECT_EQ(recorder.words, c.visited) << "verdict " << c.verdict;

@@ -46,12 +46,12 @@ class MfclexTest : public ::testing::Test {
     }
     void Close() {
         if (open_) {
-            EXPECT_EQ(MfclexClose(&lex_), KODA_OK);
+            EXPECT_EQ(kMfclexMethods.close(&lex_), KODA_OK);
         }
         open_ = false;
     }
     int16_t Lookup(const char* word, int16_t caseSensitive = 1) {
-        return MfclexLookupWord(&lex_, word, caseSensitive, nullptr, 0);
+        return kMfclexMethods.lookupWord(&lex_, word, caseSensitive, nullptr, 0);
     }
 
     orthtest::TempDir dir_;
@@ -82,12 +82,13 @@ TEST_F(MfclexTest, WorksFromMemoryAfterTheFileIsGone) {
     }
 
     TestSet matches(5);
-    EXPECT_EQ(MfclexFindMatches(&lex_, "wal??", 1, matches.get()), KODA_OK);
+    EXPECT_EQ(kMfclexMethods.findMatches(&lex_, "wal??", 1, matches.get()), KODA_OK);
     EXPECT_EQ(matches.Words(), std::vector<std::string>{"walks"});
     TestSet suggestions(5);
-    EXPECT_EQ(MfclexSuggest(&lex_, "walkd", 0, TypographicComparator, suggestions.get()), KODA_OK);
+    EXPECT_EQ(kMfclexMethods.suggest(&lex_, "walkd", 0, TypographicComparator, suggestions.get()),
+              KODA_OK);
     EXPECT_GT(suggestions.ScoreOf("walked"), 0);
-    EXPECT_EQ(MfclexGetLanguage(&lex_), 0x6465);
+    EXPECT_EQ(kMfclexMethods.getLanguage(&lex_), 0x6465);
 }
 
 TEST_F(MfclexTest, GetFileNameGivesTheNameAsOpened) {
@@ -96,10 +97,10 @@ TEST_F(MfclexTest, GetFileNameGivesTheNameAsOpened) {
     ASSERT_EQ(MfclexOpen(&lex_, oddName.c_str()), KODA_OK);
     open_ = true;
     char name[600];
-    EXPECT_EQ(MfclexGetFileName(&lex_, name, sizeof name), KODA_OK);
+    EXPECT_EQ(kMfclexMethods.getFileName(&lex_, name, sizeof name), KODA_OK);
     EXPECT_EQ(std::string(name), oddName);
     char one[1] = {'x'};
-    EXPECT_EQ(MfclexGetFileName(&lex_, one, 1), KODA_OK);
+    EXPECT_EQ(kMfclexMethods.getFileName(&lex_, one, 1), KODA_OK);
     EXPECT_EQ(one[0], '\0');
 }
 
@@ -150,9 +151,9 @@ TEST_F(MfclexTest, DamagedSegmentsAreLoggedAtTheOpenAndHoldNothing) {
     EXPECT_EQ(Lookup("abc"), KODA_ACTION_IGNORE);
     EXPECT_EQ(Lookup("zoom"), KODA_ACTION_IGNORE);
     TestSet matches(10);
-    EXPECT_EQ(MfclexFindMatches(&lex_, "?????", 1, matches.get()), KODA_OK);
+    EXPECT_EQ(kMfclexMethods.findMatches(&lex_, "?????", 1, matches.get()), KODA_OK);
     EXPECT_EQ(matches.SortedWords(), std::vector<std::string>{});
-    EXPECT_EQ(MfclexFindMatches(&lex_, "??o?", 1, matches.get()), KODA_OK);
+    EXPECT_EQ(kMfclexMethods.findMatches(&lex_, "??o?", 1, matches.get()), KODA_OK);
     EXPECT_EQ(matches.SortedWords(), std::vector<std::string>{"zoom"});
 }
 

@@ -59,9 +59,8 @@ void PrintCompressedWords(const OrthSegmentTable& lexicon, Encoding encoding) {
         }
         if (segment.data == nullptr) continue;
         Encoding context = encoding;
-        MclexScanSegment(segment.data, segment.size, segment.key, lexicon.charWidth,
-                     &lexicon.suffixes, "",
-                         PrintDecodedWord, &context);
+        ClexScanSegment(segment.data, segment.size, segment.key, lexicon.charWidth,
+                        &lexicon.suffixes, "", PrintDecodedWord, &context);
     }
 }
 

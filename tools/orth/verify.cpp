@@ -20,8 +20,8 @@ int64_t WordsOf(const OrthSegmentTable& lexicon, int32_t index) {
     if (ClexIsShortWordKey(segment.key)) return 1;
     if (segment.data == nullptr) return 0;
     int64_t words = 0;
-    MclexScanSegment(segment.data, segment.size, segment.key, lexicon.charWidth, &lexicon.suffixes,
-                     "", CountWord, &words);
+    ClexScanSegment(segment.data, segment.size, segment.key, lexicon.charWidth, &lexicon.suffixes,
+                    "", CountWord, &words);
     return words;
 }
 

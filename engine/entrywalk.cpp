@@ -1,5 +1,5 @@
 // The entry walks shared by the text lexicon kinds.
-#include "engine/textwalk.h"
+#include "engine/entrywalk.h"
 
 #include <cstring>
 

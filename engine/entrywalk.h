@@ -2,8 +2,8 @@
 // disk-file) shares: how one entry takes part in matching and suggesting,
 // and how one entry is written into a word listing. Each kind walks its own
 // entries in order and hands each one here, so the rules live in one place.
-#ifndef ORTH_ENGINE_TEXTWALK_H
-#define ORTH_ENGINE_TEXTWALK_H
+#ifndef ORTH_ENGINE_ENTRYWALK_H
+#define ORTH_ENGINE_ENTRYWALK_H
 
 #include <stdint.h>
 
