@@ -313,4 +313,19 @@ TEST_F(OrthFailures, ATextLexiconWithANulByteIsDamageNotAShorterList) {
     EXPECT_EQ(ReadFile(lexicon), bytes);
 }
 
+// An add whose save fails (the file-size limit stands for a full disk) is
+// reported on the pipe's own channel with the lexicon file and the reason,
+// and the file keeps what it held.
+TEST_F(OrthFailures, AFailedAddInThePipeSaysWhichFileAndWhy) {
+    const std::string bytes = "#LID 24941\r\n" + std::string(200, 'a') + "\ti\r\n";
+    std::string user = Write("user.lex", bytes);
+    Surroundings limited;
+    limited.fileSizeLimit = bytes.size() + 4;
+    limited.input = "*zyxwvu\n";
+    Outcome outcome = RunOrth(io_, {"-a", "--user", user}, limited);
+    EXPECT_NE(outcome.out.find("Error: cannot add 'zyxwvu': " + user + ": "), std::string::npos)
+        << outcome.out;
+    EXPECT_EQ(ReadFile(user), bytes);
+}
+
 }  // namespace

@@ -237,13 +237,11 @@ class Corrector {
 
     void AddToLexicon(const std::string& word) {
         try {
-            if (session_.AddToUserLexicon(word, KODA_ACTION_IGNORE, DefaultUserLexiconPath())) {
-                Show("a (added to the lexicon)\n");
-                return;
-            }
-            Show("a: the lexicon refused the word; ignored from here on\n");
+            session_.AddToUserLexicon(word, KODA_ACTION_IGNORE, DefaultUserLexiconPath());
+            Show("a (added to the lexicon)\n");
         } catch (const ToolError& error) {
-            Show(std::string("a: ") + error.what() + "; ignored from here on\n");
+            Show(std::string("a: cannot add the word: ") + error.what() +
+                 "; ignored from here on\n");
         }
     }
 

@@ -100,7 +100,8 @@ class PipeConversation {
         try {
             session_.AddToUserLexicon(*word, KODA_ACTION_IGNORE, personalLexicon_);
         } catch (const ToolError& error) {
-            ReportError(error.what());
+            // On the protocol's own channel, where the editor reads it.
+            Send("Error: cannot add '" + given + "': " + error.what() + "\n");
         }
     }
 

@@ -100,7 +100,9 @@ EngineSession::~EngineSession() {
 }
 
 Session::Session(const SessionSettings& settings)
-    : depth_(settings.depth), suggestions_(settings.suggestions), engineOrder_(settings.engineOrder) {
+    : depth_(settings.depth),
+      suggestions_(settings.suggestions),
+      engineOrder_(settings.engineOrder) {
     std::optional<Encoding> encoding = ParseEncoding(settings.encoding);
     if (!encoding) throw ToolError{"unknown encoding '" + settings.encoding + "'"};
     encoding_ = *encoding;
@@ -155,6 +157,7 @@ int16_t Session::OpenOrCreateUserLexicon(const std::string& path) {
     std::error_code error;
     bool exists = std::filesystem::exists(path, error);
     if (error) throw ToolError{path + ": cannot read user lexicon: " + error.message()};
+    userLexiconPath_ = path;
     if (exists) {
         userLexicon_ = OpenLexicon(path);
     } else {
@@ -295,8 +298,8 @@ std::vector<Suggestion> Session::EngineSuggest(const std::string& word, int most
     char buffer[kSuggestionBuffer] = {};
     int16_t count = 0;
     uint16_t scores[kMostSuggestions] = {};
-    ORTH_Suggest(id(), word.c_str(), buffer, kSuggestionBuffer, static_cast<int16_t>(depth_), &count,
-                 scores);
+    ORTH_Suggest(id(), word.c_str(), buffer, kSuggestionBuffer, static_cast<int16_t>(depth_),
+                 &count, scores);
     std::vector<Suggestion> list;
     const char* entry = buffer;
     for (int16_t i = 0; i < count; ++i) {
@@ -308,17 +311,23 @@ std::vector<Suggestion> Session::EngineSuggest(const std::string& word, int most
     return list;
 }
 
-bool Session::AddToUserLexicon(const std::string& word, uint16_t action,
+void Session::AddToUserLexicon(const std::string& word, uint16_t action,
                                const std::string& fallbackUserLexicon) {
     if (userLexicon_ < 0) {
-        if (fallbackUserLexicon.empty()) return false;
+        if (fallbackUserLexicon.empty()) {
+            throw ToolError{"no personal lexicon to add to (give one with --user FILE)"};
+        }
         std::error_code ignored;
         std::filesystem::create_directories(
             std::filesystem::path(fallbackUserLexicon).parent_path(), ignored);
         OpenOrCreateUserLexicon(fallbackUserLexicon);
     }
     suggestionCache_.clear();
-    return ORTH_AddToLex(id(), userLexicon_, word.c_str(), action, nullptr) >= 0;
+    OrthClearLastError();
+    int16_t result = ORTH_AddToLex(id(), userLexicon_, word.c_str(), action, nullptr);
+    if (result >= 0) return;
+    std::string reason = EngineReason(userLexiconPath_);
+    throw ToolError{userLexiconPath_ + ": " + (reason.empty() ? ResultText(result) : reason)};
 }
 
 bool Session::AcceptForRun(const std::string& word) {

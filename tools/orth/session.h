@@ -99,8 +99,9 @@ class Session {
     Layer& CorrectionLayer();
 
     // Adds a word with an action to the user lexicon (created when it is not
-    // open yet, at `fallbackUserLexicon`); false when the engine refuses it.
-    bool AddToUserLexicon(const std::string& word, uint16_t action,
+    // open yet, at `fallbackUserLexicon`); a ToolError naming the lexicon file
+    // and why when there is none or the engine refuses the word.
+    void AddToUserLexicon(const std::string& word, uint16_t action,
                           const std::string& fallbackUserLexicon);
     // Accepts a word for the life of this session.
     bool AcceptForRun(const std::string& word);
@@ -120,6 +121,7 @@ class Session {
     int suggestions_ = -1;
     Encoding encoding_ = Encoding::kUtf8;
     int16_t userLexicon_ = -1;
+    std::string userLexiconPath_;
     int16_t runLexicon_ = -1;
     bool engineOrder_ = false;
     bool layerMissing_ = false;  // its model files could not be read: engine order
