@@ -398,7 +398,8 @@ extern "C" int16_t PortCommitReplacement(PortReplacement* replacement, const cha
     ClearStampOf(written);
     bool ok = replacement->file == nullptr || PortCloseReplacementFile(replacement, written) == 0;
     ok = ok && replacement->tempName[0] != '\0' && target != nullptr &&
-         PortRenameReplacement(replacement->tempName, target, &replacement->error) == 0;
+         PortRenameReplacement(replacement->tempName, target, replacement->links,
+                               &replacement->error) == 0;
     if (!ok) {
         RemoveTemporary(replacement);
         ClearStampOf(written);
@@ -419,7 +420,7 @@ extern "C" PortFile* PortOpenReplacement(const char* target, char* tempName, int
     if (tempName == nullptr || tempNameSize < 1) return nullptr;
     tempName[0] = '\0';
     PortReplacement replacement;
-    if (PortBeginReplacement(&replacement, target) != 0) return nullptr;
+    if (PortBeginReplacement(&replacement, target, PORT_LINKS_FOLLOW) != 0) return nullptr;
     size_t length = strlen(replacement.tempName);
     if (length + 1 > static_cast<size_t>(tempNameSize)) {
         PortAbandonReplacement(&replacement);
@@ -435,6 +436,7 @@ extern "C" int16_t PortFinishReplacement(PortFile* fid, const char* tempName, co
     replacement.file = fid;
     replacement.tempName[0] = '\0';
     replacement.error = 0;
+    replacement.links = PORT_LINKS_FOLLOW;
     // A name that does not fit is none of a replacement's: nothing is removed.
     if (tempName != nullptr && strlen(tempName) < sizeof replacement.tempName) {
         memcpy(replacement.tempName, tempName, strlen(tempName) + 1);

@@ -156,16 +156,25 @@ void PortMakeBackupName(const char* source, char* destination);
 // file's name in one rename, so that a failed or interrupted replacement
 // leaves the old file whole. Begin, then write `file`, then commit or
 // abandon; every failure leaves no temporary file behind.
+//
+// A target that is a symbolic link (POSIX; Windows replaces the name it is
+// given): with PORT_LINKS_FOLLOW the file at the end of the chain is
+// replaced, and made when it is not there; with PORT_LINKS_FOLLOW_TO_FILE
+// only when the chain ends at a file, and otherwise the link itself is.
+#define PORT_LINKS_FOLLOW 0
+#define PORT_LINKS_FOLLOW_TO_FILE 1
 struct PortReplacement {
     PortFile* file;                        // open for writing; null once closed
     char tempName[PORT_TEMP_NAME_BUFFER];  // empty when there is no temporary file
     // The host's error number (errno, or the Windows system error code) of
     // the step that failed; 0 when that step gave none (a write or flush).
     int32_t error;
+    int16_t links;  // PORT_LINKS_
 };
-// [host] Starts replacing `target`: 0, or -1 (nothing made) when the temporary
-// file cannot be made or `target` is a folder.
-int16_t PortBeginReplacement(PortReplacement* replacement, const char* target);
+// [host] Starts replacing `target`, treating links as `links` says: 0, or -1
+// (nothing made) when the temporary file cannot be made or `target` is a
+// folder.
+int16_t PortBeginReplacement(PortReplacement* replacement, const char* target, int16_t links);
 // Flushes the temporary file to disk and closes it, and fills `written` (may
 // be null) with the stamp it has: 0, or -1 when a byte may not have reached
 // it. The temporary file stays until committed or abandoned.
@@ -179,16 +188,17 @@ int16_t PortCommitReplacement(PortReplacement* replacement, const char* target,
 // Closes and removes the temporary file; the target stays as it was.
 void PortAbandonReplacement(PortReplacement* replacement);
 // [host] Moves the closed temporary file tempName over the file that target
-// leads to; on failure removes it and puts the host's error number in *error.
-// 0 or -1.
-int16_t PortRenameReplacement(const char* tempName, const char* target, int32_t* error);
+// leads to (as `links` says); on failure removes it and puts the host's error
+// number in *error. 0 or -1.
+int16_t PortRenameReplacement(const char* tempName, const char* target, int16_t links,
+                              int32_t* error);
 // [host] The host's text for one of its error numbers, bounded by `size`.
 void PortErrorText(int32_t error, char* text, int32_t size);
-// The same replacement with the temporary file's name in a buffer of the
-// caller's: PortOpenReplacement begins it (null on failure, or when the
-// name does not fit tempNameSize bytes), PortFinishReplacement commits it
-// (commit 1) or abandons it (commit 0, result 0); an invalid `fid` only
-// removes tempName (result -1).
+// The same replacement, following links, with the temporary file's name in
+// a buffer of the caller's: PortOpenReplacement begins it (null on failure,
+// or when the name does not fit tempNameSize bytes), PortFinishReplacement
+// commits it (commit 1) or abandons it (commit 0, result 0); an invalid
+// `fid` only removes tempName (result -1).
 PortFile* PortOpenReplacement(const char* target, char* tempName, int32_t tempNameSize);
 int16_t PortFinishReplacement(PortFile* fid, const char* tempName, const char* target,
                               int16_t commit, PortFileStamp* written);

@@ -90,6 +90,18 @@ bool ResolveLinks(const char* name, char* resolved, size_t size) {
     return false;
 }
 
+// The name that a replacement of `target` renames over, as `links` says: the
+// end of the chain of links, or, when following only to a file and the chain
+// leads to none, the target itself.
+bool ReplacedName(const char* target, int16_t links, char* resolved, size_t size) {
+    struct stat info;
+    if (ResolveLinks(target, resolved, size) &&
+        (links == PORT_LINKS_FOLLOW || stat(resolved, &info) == 0)) {
+        return true;
+    }
+    return links == PORT_LINKS_FOLLOW_TO_FILE && CopyBounded(resolved, size, target);
+}
+
 void FillStamp(const struct stat& info, PortFileStamp* stamp) {
     stamp->mtimeSeconds = static_cast<int64_t>(info.st_mtim.tv_sec);
     stamp->mtimeNanoseconds = static_cast<int64_t>(info.st_mtim.tv_nsec);
@@ -335,15 +347,17 @@ extern "C" int16_t PortIsPathSeparator(char character) {
     return character == '/' || character == '\\' ? 1 : 0;
 }
 
-extern "C" int16_t PortBeginReplacement(PortReplacement* replacement, const char* target) {
+extern "C" int16_t PortBeginReplacement(PortReplacement* replacement, const char* target,
+                                        int16_t links) {
     replacement->file = nullptr;
     replacement->tempName[0] = '\0';
     replacement->error = EINVAL;
+    replacement->links = links;
     if (target == nullptr) return -1;
     replacement->error = EIO;
     if (PortIoFault(PORT_IO_OPEN)) return -1;
     char resolved[PATH_MAX];
-    if (!ResolveLinks(target, resolved, sizeof resolved)) {
+    if (!ReplacedName(target, links, resolved, sizeof resolved)) {
         replacement->error = errno;
         return -1;
     }
@@ -376,9 +390,10 @@ extern "C" int16_t PortBeginReplacement(PortReplacement* replacement, const char
     return 0;
 }
 
-extern "C" int16_t PortRenameReplacement(const char* tempName, const char* target, int32_t* error) {
+extern "C" int16_t PortRenameReplacement(const char* tempName, const char* target, int16_t links,
+                                         int32_t* error) {
     char resolved[PATH_MAX];
-    bool ok = ResolveLinks(target, resolved, sizeof resolved);
+    bool ok = ReplacedName(target, links, resolved, sizeof resolved);
     if (ok && PortIoFault(PORT_IO_RENAME) != 0) {
         errno = EIO;
         ok = false;

@@ -438,10 +438,12 @@ extern "C" int16_t PortIsPathSeparator(char character) {
     return character == '/' || character == '\\' || character == ':' ? 1 : 0;
 }
 
-extern "C" int16_t PortBeginReplacement(PortReplacement* replacement, const char* target) {
+extern "C" int16_t PortBeginReplacement(PortReplacement* replacement, const char* target,
+                                        int16_t links) {
     replacement->file = nullptr;
     replacement->tempName[0] = '\0';
     replacement->error = ERROR_INVALID_PARAMETER;
+    replacement->links = links;  // the name given is replaced either way
     if (target == nullptr) return -1;
     replacement->error = ERROR_WRITE_FAULT;
     if (PortIoFault(PORT_IO_OPEN)) return -1;
@@ -469,7 +471,8 @@ extern "C" int16_t PortBeginReplacement(PortReplacement* replacement, const char
     return 0;
 }
 
-extern "C" int16_t PortRenameReplacement(const char* tempName, const char* target, int32_t* error) {
+extern "C" int16_t PortRenameReplacement(const char* tempName, const char* target,
+                                         int16_t /*links*/, int32_t* error) {
     WideName from;
     WideName to;
     DWORD reason = ERROR_FILENAME_EXCED_RANGE;

@@ -153,14 +153,17 @@ void ReasonText(int32_t error, char* reason, int32_t size) {
 
 }  // namespace
 
-extern "C" OrthReplacement* OrthBeginReplacement(const char* target, char* reason,
+static_assert(ORTH_LINKS_FOLLOW == PORT_LINKS_FOLLOW &&
+              ORTH_LINKS_FOLLOW_TO_FILE == PORT_LINKS_FOLLOW_TO_FILE);
+
+extern "C" OrthReplacement* OrthBeginReplacement(const char* target, int16_t links, char* reason,
                                                  int32_t reasonSize) {
     auto* replacement = static_cast<OrthReplacement*>(KodaMalloc(sizeof(OrthReplacement)));
     if (replacement == nullptr) {
         if (reason != nullptr && reasonSize > 0) PortStrCopy(reason, reasonSize, kNoMemory);
         return nullptr;
     }
-    if (PortBeginReplacement(&replacement->port, target) != 0) {
+    if (PortBeginReplacement(&replacement->port, target, links) != 0) {
         ReasonText(replacement->port.error, reason, reasonSize);
         KodaFree(replacement);
         return nullptr;

@@ -95,8 +95,15 @@ void OrthSetLogFile(const char* fileName);
 // target leads to (the host's reason on failure);
 // Abandon removes it. Both free the replacement, and after either no
 // temporary file is left unless the commit succeeded. 0, or -1 on failure.
+// A target that is a symbolic link: with ORTH_LINKS_FOLLOW the file at the
+// end of the chain is replaced (made when it is not there), with
+// ORTH_LINKS_FOLLOW_TO_FILE only when the chain ends at a file, and
+// otherwise the link itself (POSIX; Windows replaces the name given).
+#define ORTH_LINKS_FOLLOW 0
+#define ORTH_LINKS_FOLLOW_TO_FILE 1
 struct OrthReplacement;
-OrthReplacement* OrthBeginReplacement(const char* target, char* reason, int32_t reasonSize);
+OrthReplacement* OrthBeginReplacement(const char* target, int16_t links, char* reason,
+                                      int32_t reasonSize);
 // The temporary file's name.
 const char* OrthReplacementName(const OrthReplacement* replacement);
 int16_t OrthWriteReplacement(OrthReplacement* replacement, const char* bytes, size_t count);

@@ -85,7 +85,8 @@ class PendingOutput {
             return;
         }
         // The new lexicon gets the old one's permissions, or those of a new file.
-        replacement_.emplace(file.string());
+        // A link that leads to no file is replaced itself.
+        replacement_.emplace(file.string(), FileReplacement::Links::kFollowToFile);
         if (!replacement_->started() || !replacement_->Close()) {
             throw ToolError{target + ": cannot write the lexicon: " + replacement_->reason()};
         }

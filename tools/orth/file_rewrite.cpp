@@ -15,9 +15,11 @@ constexpr int32_t kReasonSize = 256;
 
 }  // namespace
 
-FileReplacement::FileReplacement(const std::string& target) : target_(target) {
+FileReplacement::FileReplacement(const std::string& target, Links links) : target_(target) {
     char reason[kReasonSize] = "";
-    replacement_ = OrthBeginReplacement(target.c_str(), reason, sizeof reason);
+    replacement_ = OrthBeginReplacement(
+        target.c_str(), links == Links::kFollow ? ORTH_LINKS_FOLLOW : ORTH_LINKS_FOLLOW_TO_FILE,
+        reason, sizeof reason);
     if (replacement_ == nullptr) {
         reason_ = reason;
         return;

@@ -16,9 +16,12 @@ namespace orthtool {
 // file's permission bits, and is removed again unless committed.
 class FileReplacement {
   public:
+    // What a target that is a symbolic link stands for: the file at the end
+    // of the chain, or only when there is a file there (else the link).
+    enum class Links { kFollow, kFollowToFile };
     // Makes the temporary file; started() says whether that worked, reason()
     // why not.
-    explicit FileReplacement(const std::string& target);
+    explicit FileReplacement(const std::string& target, Links links = Links::kFollow);
     ~FileReplacement();
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
