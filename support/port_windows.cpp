@@ -495,7 +495,7 @@ extern "C" void PortErrorText(int32_t error, char* text, int32_t size) {
         std::string message = std::system_category().message(error);
         snprintf(text, static_cast<size_t>(size), "%s", message.c_str());
     } catch (...) {
-        // No room for the text: it stays empty.
+        // Without memory for the message the text stays empty.
     }
 }
 
