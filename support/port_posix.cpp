@@ -67,8 +67,10 @@ bool FolderOf(const char* path, char* folder, size_t size) {
 // a save must replace. A name that does not exist (or a dangling link's
 // target) resolves to itself. On failure errno says why.
 bool ResolveLinks(const char* name, char* resolved, size_t size) {
-    errno = ENAMETOOLONG;
-    if (!CopyBounded(resolved, size, name)) return false;
+    if (!CopyBounded(resolved, size, name)) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
     for (int depth = 0; depth < kMaxLinkDepth; ++depth) {
         struct stat info;
         if (lstat(resolved, &info) != 0 || !S_ISLNK(info.st_mode)) return true;
@@ -77,14 +79,20 @@ bool ResolveLinks(const char* name, char* resolved, size_t size) {
         if (length < 0) return false;
         link[length] = '\0';
         if (link[0] == '/') {
-            if (!CopyBounded(resolved, size, link)) return false;
+            if (!CopyBounded(resolved, size, link)) {
+                errno = ENAMETOOLONG;
+                return false;
+            }
             continue;
         }
         char folder[PATH_MAX];
-        if (!FolderOf(resolved, folder, sizeof folder)) return false;
-        int written = snprintf(resolved, size, "%s/%s", folder, link);
-        errno = ENAMETOOLONG;
-        if (written < 0 || static_cast<size_t>(written) >= size) return false;
+        int written = FolderOf(resolved, folder, sizeof folder)
+                          ? snprintf(resolved, size, "%s/%s", folder, link)
+                          : -1;
+        if (written < 0 || static_cast<size_t>(written) >= size) {
+            errno = ENAMETOOLONG;
+            return false;
+        }
     }
     errno = ELOOP;
     return false;

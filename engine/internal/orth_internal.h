@@ -50,8 +50,8 @@ int16_t OrthGetOptions(int16_t sessionId, uint32_t* options);
 // wordBuffer. KODA_ERR_BAD_SESSION, or KODA_ERR_NO_MEMORY when the session's
 // lexicon list cannot be made.
 int16_t OrthCheckText(int16_t sessionId, const char* text, int32_t length, uint32_t options,
-                      int32_t* cursor, char* wordBuffer, int32_t wordBufferSize, char* replacement,
-                      int32_t replacementSize);
+                      int32_t* cursor, char* wordBuffer, int32_t wordBufferSize,
+                      char* replacement, int32_t replacementSize);
 // The engine's word extraction on the same terms: the offset of the word at
 // or after the cursor, copied into `word` (at most size - 1 characters), or
 // -3.
@@ -92,9 +92,10 @@ void OrthSetLogFile(const char* fileName);
 // folder. Write appends bytes; Close flushes the temporary file to disk and
 // closes it (for one that is then written by name). Commit, given the same
 // target, closes it when still open and renames it over the file that the
-// target leads to (the host's reason on failure);
-// Abandon removes it. Both free the replacement, and after either no
-// temporary file is left unless the commit succeeded. 0, or -1 on failure.
+// target leads to (the host's reason on failure); Abandon removes it. Both
+// free the replacement, and after either no temporary file is left unless
+// the commit succeeded. 0, or -1 on failure.
+//
 // A target that is a symbolic link: with ORTH_LINKS_FOLLOW the file at the
 // end of the chain is replaced (made when it is not there), with
 // ORTH_LINKS_FOLLOW_TO_FILE only when the chain ends at a file, and
