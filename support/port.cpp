@@ -370,6 +370,96 @@ extern "C" int64_t PortReplacementOwner(const char* name, const char* base) {
     return strcmp(rest, ".tmp") == 0 ? owner : -1;
 }
 
+// ---- Replacements ---------------------------------------------------------
+
+namespace {
+
+void ClearStampOf(PortFileStamp* stamp) {
+    if (stamp != nullptr) memset(stamp, 0, sizeof *stamp);
+}
+
+void RemoveTemporary(PortReplacement* replacement) {
+    if (replacement->tempName[0] != '\0') PortRemove(replacement->tempName);
+    replacement->tempName[0] = '\0';
+}
+
+}  // namespace
+
+extern "C" int16_t PortCloseReplacementFile(PortReplacement* replacement, PortFileStamp* written) {
+    ClearStampOf(written);
+    replacement->error = 0;
+    PortFile* fid = replacement->file;
+    replacement->file = nullptr;
+    if (!PORT_IS_VALID_FILE_ID(fid)) return -1;
+    // Every byte must be on disk before the name leads to the new file.
+    bool ok = PortFlush(fid) == KODA_OK;
+    if (ok && written != nullptr) PortGetOpenFileStamp(fid, written);
+    ok = PortClose(fid) == KODA_OK && ok;
+    if (!ok) ClearStampOf(written);
+    return ok ? 0 : -1;
+}
+
+extern "C" int16_t PortCommitReplacement(PortReplacement* replacement, const char* target,
+                                         PortFileStamp* written) {
+    ClearStampOf(written);
+    bool ok = replacement->file == nullptr || PortCloseReplacementFile(replacement, written) == 0;
+    ok = ok && replacement->tempName[0] != '\0' && target != nullptr &&
+         PortRenameReplacement(replacement->tempName, target, replacement->links,
+                               &replacement->error) == 0;
+    if (!ok) {
+        RemoveTemporary(replacement);
+        ClearStampOf(written);
+        return -1;
+    }
+    replacement->tempName[0] = '\0';
+    return 0;
+}
+
+extern "C" void PortAbandonReplacement(PortReplacement* replacement) {
+    int32_t error = replacement->error;
+    if (replacement->file != nullptr) PortCloseReplacementFile(replacement, nullptr);
+    replacement->error = error;
+    RemoveTemporary(replacement);
+}
+
+extern "C" PortFile* PortOpenReplacement(const char* target, char* tempName, int32_t tempNameSize) {
+    if (tempName == nullptr || tempNameSize < 1) return nullptr;
+    tempName[0] = '\0';
+    PortReplacement replacement;
+    if (PortBeginReplacement(&replacement, target, PORT_LINKS_FOLLOW) != 0) return nullptr;
+    size_t length = strlen(replacement.tempName);
+    if (length + 1 > static_cast<size_t>(tempNameSize)) {
+        PortAbandonReplacement(&replacement);
+        return nullptr;
+    }
+    memcpy(tempName, replacement.tempName, length + 1);
+    return replacement.file;
+}
+
+extern "C" int16_t PortFinishReplacement(PortFile* fid, const char* tempName, const char* target,
+                                         int16_t commit, PortFileStamp* written) {
+    PortReplacement replacement;
+    replacement.file = fid;
+    replacement.tempName[0] = '\0';
+    replacement.error = 0;
+    replacement.links = PORT_LINKS_FOLLOW;
+    // A name that does not fit is none of a replacement's: nothing is removed.
+    if (tempName != nullptr && strlen(tempName) < sizeof replacement.tempName) {
+        memcpy(replacement.tempName, tempName, strlen(tempName) + 1);
+    }
+    if (!PORT_IS_VALID_FILE_ID(fid)) {
+        ClearStampOf(written);
+        RemoveTemporary(&replacement);
+        return -1;
+    }
+    if (commit == 0) {
+        ClearStampOf(written);
+        PortAbandonReplacement(&replacement);
+        return 0;
+    }
+    return PortCommitReplacement(&replacement, target, written);
+}
+
 // ---- Bounded strings ------------------------------------------------------
 
 extern "C" int32_t PortStrLen(const char* text) {

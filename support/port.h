@@ -2,12 +2,14 @@
 // bytes or as CR LF lines, file status, update locks and bounded strings.
 //
 // One interface, two implementations: support/port.cpp holds what every host
-// shares (streams once open, lines, backup names, stamps compared, bounded
-// strings); the host's own file, support/port_posix.cpp or
-// support/port_windows.cpp (the build picks one), holds everything that asks
-// the operating system: opening and syncing streams, file status, update
-// locks, atomic replacement, creation and removal, path separators and the
-// local time. A function marked [host] below lives in the host's file.
+// shares (streams once open, lines, backup names, stamps compared,
+// replacements once begun, bounded strings); the host's own file,
+// support/port_posix.cpp or support/port_windows.cpp (the build picks one),
+// holds everything that asks the operating system: opening and syncing
+// streams, file status, update locks, beginning and renaming an atomic
+// replacement, unique files and folders, creation and removal, error texts,
+// path separators and the local time. A function marked [host] below lives
+// in the host's file.
 #ifndef ORTH_SUPPORT_PORT_H
 #define ORTH_SUPPORT_PORT_H
 
@@ -151,17 +153,59 @@ int16_t PortIsPathSeparator(char character);
 void PortMakeBackupName(const char* source, char* destination);
 // Room for the name of a replacement's temporary file.
 #define PORT_TEMP_NAME_BUFFER 4160
-// [host] Opens a new temporary file beside the file that `target` leads to (through
-// symbolic links), for an atomic replacement; its name goes into tempName
-// (PORT_TEMP_NAME_BUFFER bytes). It has the target's permission bits (on
-// Windows: the target's attributes, once it replaces it). Null
-// when the temporary file cannot be made, or `target` is a folder.
+
+// Replacing a file in one step. The new contents go to a temporary file
+// "<file>.<process>-<n>.tmp" beside the file that the target leads to
+// (through symbolic links on POSIX), made with that file's permission bits
+// and, where allowed, its owner (on Windows: its attributes, once it
+// replaces it). Once written and on disk, the temporary file takes the
+// file's name in one rename, so that a failed or interrupted replacement
+// leaves the old file whole. Begin, then write `file`, then commit or
+// abandon; every failure leaves no temporary file behind.
+//
+// A target that is a symbolic link (POSIX; Windows replaces the name it is
+// given): with PORT_LINKS_FOLLOW the file at the end of the chain is
+// replaced, and made when it is not there; with PORT_LINKS_FOLLOW_TO_FILE
+// only when the chain ends at a file, and otherwise the link itself is.
+#define PORT_LINKS_FOLLOW 0
+#define PORT_LINKS_FOLLOW_TO_FILE 1
+struct PortReplacement {
+    PortFile* file;                        // open for writing; null once closed
+    char tempName[PORT_TEMP_NAME_BUFFER];  // empty when there is no temporary file
+    // The host's error number (errno, or the Windows system error code) of
+    // the step that failed; 0 when that step gave none (a write or flush).
+    int32_t error;
+    int16_t links;  // PORT_LINKS_
+};
+// [host] Starts replacing `target`, treating links as `links` says: 0, or -1
+// (nothing made) when the temporary file cannot be made or `target` is a
+// folder.
+int16_t PortBeginReplacement(PortReplacement* replacement, const char* target, int16_t links);
+// Flushes the temporary file to disk and closes it, and fills `written` (may
+// be null) with the stamp it has: 0, or -1 when a byte may not have reached
+// it. The temporary file stays until committed or abandoned.
+int16_t PortCloseReplacementFile(PortReplacement* replacement, PortFileStamp* written);
+// Closes the temporary file when still open, then moves it over the file that
+// target leads to (a read-only file is never replaced on Windows), and fills
+// `written` (may be null) with the stamp the file now has. 0, or -1 when
+// anything failed: the temporary file is then gone and the old file untouched.
+int16_t PortCommitReplacement(PortReplacement* replacement, const char* target,
+                              PortFileStamp* written);
+// Closes and removes the temporary file; the target stays as it was.
+void PortAbandonReplacement(PortReplacement* replacement);
+// [host] Moves the closed temporary file tempName over the file that target
+// leads to (as `links` says); on failure removes it and puts the host's error
+// number in *error. 0 or -1.
+int16_t PortRenameReplacement(const char* tempName, const char* target, int16_t links,
+                              int32_t* error);
+// [host] The host's text for one of its error numbers, bounded by `size`.
+void PortErrorText(int32_t error, char* text, int32_t size);
+// The same replacement, following links, with the temporary file's name in
+// a buffer of the caller's: PortOpenReplacement begins it (null on failure,
+// or when the name does not fit tempNameSize bytes), PortFinishReplacement
+// commits it (commit 1) or abandons it (commit 0, result 0); an invalid
+// `fid` only removes tempName (result -1).
 PortFile* PortOpenReplacement(const char* target, char* tempName, int32_t tempNameSize);
-// [host] Flushes `fid` to disk and closes it, then moves tempName over the file
-// that target leads to (a read-only file is never replaced on Windows), and fills `written` (may be
-// null) with the stamp the file now has. With commit 0 the temporary file is removed instead
-// (result 0). 0, or -1 when anything failed: the temporary file is then gone and the old file
-// untouched.
 int16_t PortFinishReplacement(PortFile* fid, const char* tempName, const char* target,
                               int16_t commit, PortFileStamp* written);
 // The id of the process whose replacement of the file named `base` (no
@@ -179,6 +223,12 @@ int16_t PortIsReadOnly(const char* fileName);
 // [host] Creates fileName exclusively (fails when it exists): a handle open for
 // writing, or null. *existed is set to 1 when the file was already there.
 PortFile* PortCreateExclusive(const char* fileName, int16_t* existed);
+// [host] Creates a new empty file named `prefix` and a unique ending, readable
+// only by its owner where the host has owners, and puts its name in `name`
+// (`size` bytes): 0, or -1 with the host's error number in *error.
+int16_t PortCreateUniqueFile(const char* prefix, char* name, int32_t size, int32_t* error);
+// [host] The same for a new folder.
+int16_t PortCreateUniqueFolder(const char* prefix, char* name, int32_t size, int32_t* error);
 // [host]
 int16_t PortRemove(const char* fileName);
 

@@ -1,7 +1,7 @@
 // The portability layer's host side for POSIX systems: streams opened and
 // synced, file status, update locks and atomic file replacement.
 //
-// A lexicon file is never rewritten in place: the new contents go to a
+// A saved file is never rewritten in place: the new contents go to a
 // temporary file in the same folder, which is flushed to disk and then
 // renamed over the old file, so that a failed or interrupted save leaves the
 // previous file whole. The update lock is an advisory lock on the file (or on
@@ -65,9 +65,12 @@ bool FolderOf(const char* path, char* folder, size_t size) {
 
 // Follows a chain of symbolic links from `name` to the name of the file that
 // a save must replace. A name that does not exist (or a dangling link's
-// target) resolves to itself.
+// target) resolves to itself. On failure errno says why.
 bool ResolveLinks(const char* name, char* resolved, size_t size) {
-    if (!CopyBounded(resolved, size, name)) return false;
+    if (!CopyBounded(resolved, size, name)) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
     for (int depth = 0; depth < kMaxLinkDepth; ++depth) {
         struct stat info;
         if (lstat(resolved, &info) != 0 || !S_ISLNK(info.st_mode)) return true;
@@ -76,15 +79,35 @@ bool ResolveLinks(const char* name, char* resolved, size_t size) {
         if (length < 0) return false;
         link[length] = '\0';
         if (link[0] == '/') {
-            if (!CopyBounded(resolved, size, link)) return false;
+            if (!CopyBounded(resolved, size, link)) {
+                errno = ENAMETOOLONG;
+                return false;
+            }
             continue;
         }
         char folder[PATH_MAX];
-        if (!FolderOf(resolved, folder, sizeof folder)) return false;
-        int written = snprintf(resolved, size, "%s/%s", folder, link);
-        if (written < 0 || static_cast<size_t>(written) >= size) return false;
+        int written = FolderOf(resolved, folder, sizeof folder)
+                          ? snprintf(resolved, size, "%s/%s", folder, link)
+                          : -1;
+        if (written < 0 || static_cast<size_t>(written) >= size) {
+            errno = ENAMETOOLONG;
+            return false;
+        }
     }
+    errno = ELOOP;
     return false;
+}
+
+// The name that a replacement of `target` renames over, as `links` says: the
+// end of the chain of links, or, when following only to a file and the chain
+// leads to none, the target itself.
+bool ReplacedName(const char* target, int16_t links, char* resolved, size_t size) {
+    struct stat info;
+    if (ResolveLinks(target, resolved, size) &&
+        (links == PORT_LINKS_FOLLOW || stat(resolved, &info) == 0)) {
+        return true;
+    }
+    return links == PORT_LINKS_FOLLOW_TO_FILE && CopyBounded(resolved, size, target);
 }
 
 void FillStamp(const struct stat& info, PortFileStamp* stamp) {
@@ -222,7 +245,10 @@ int CreateTemporary(const char* target, char* tempName, int32_t tempNameSize) {
     for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
         int written = snprintf(tempName, static_cast<size_t>(tempNameSize), "%s.%ld-%u.tmp", target,
                                static_cast<long>(getpid()), replacementCounter.fetch_add(1));
-        if (written < 0 || written >= tempNameSize) return -1;
+        if (written < 0 || written >= tempNameSize) {
+            errno = ENAMETOOLONG;
+            return -1;
+        }
         int fd = open(tempName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) return fd;
         if (errno != EEXIST) return -1;
@@ -242,6 +268,16 @@ void AdoptPermissions(int fd, const char* target) {
         }
     }
     fchmod(fd, old.st_mode & 07777);
+}
+
+// Writes the template of a unique name for `prefix` into `name`.
+bool UniquePattern(const char* prefix, char* name, int32_t size, int32_t* error) {
+    *error = ENAMETOOLONG;
+    if (prefix == nullptr || name == nullptr || size < 1) return false;
+    int written = snprintf(name, static_cast<size_t>(size), "%sXXXXXX", prefix);
+    if (written >= 0 && written < size) return true;
+    name[0] = '\0';
+    return false;
 }
 
 void SyncFolderOf(const char* path) {
@@ -322,60 +358,69 @@ extern "C" int16_t PortIsPathSeparator(char character) {
     return character == '/' || character == '\\' ? 1 : 0;
 }
 
-extern "C" PortFile* PortOpenReplacement(const char* target, char* tempName, int32_t tempNameSize) {
-    if (target == nullptr || tempName == nullptr || tempNameSize < 1) return nullptr;
-    tempName[0] = '\0';
-    if (PortIoFault(PORT_IO_OPEN)) return nullptr;
+extern "C" int16_t PortBeginReplacement(PortReplacement* replacement, const char* target,
+                                        int16_t links) {
+    replacement->file = nullptr;
+    replacement->tempName[0] = '\0';
+    replacement->error = EINVAL;
+    replacement->links = links;
+    if (target == nullptr) return -1;
+    replacement->error = EIO;
+    if (PortIoFault(PORT_IO_OPEN)) return -1;
     char resolved[PATH_MAX];
-    if (!ResolveLinks(target, resolved, sizeof resolved)) return nullptr;
+    if (!ReplacedName(target, links, resolved, sizeof resolved)) {
+        replacement->error = errno;
+        return -1;
+    }
     struct stat info;
-    if (stat(resolved, &info) == 0 && S_ISDIR(info.st_mode)) return nullptr;
-
-    PortFile* cell = NewCell();
-    if (cell == nullptr) return nullptr;
-    int fd = CreateTemporary(resolved, tempName, tempNameSize);
-    if (fd < 0) {
-        tempName[0] = '\0';
-        KodaFree(cell);
-        return nullptr;
-    }
-    AdoptPermissions(fd, resolved);
-    PortFile* fid = WrapDescriptor(cell, fd);
-    if (fid == nullptr) {
-        unlink(tempName);
-        tempName[0] = '\0';
-    }
-    return fid;
-}
-
-extern "C" int16_t PortFinishReplacement(PortFile* fid, const char* tempName, const char* target,
-                                         int16_t commit, PortFileStamp* written) {
-    if (written != nullptr) ClearStamp(written);
-    if (!PORT_IS_VALID_FILE_ID(fid)) {
-        if (tempName != nullptr && tempName[0] != '\0') unlink(tempName);
+    if (stat(resolved, &info) == 0 && S_ISDIR(info.st_mode)) {
+        replacement->error = EISDIR;
         return -1;
     }
 
-    // Every byte must be on disk before the name points at the new file.
-    bool ok = PortIoFault(PORT_IO_FLUSH) == 0 && fflush(fid->stream) == 0 &&
-              fsync(fileno(fid->stream)) == 0;
-    struct stat info;
-    if (ok && written != nullptr && fstat(fileno(fid->stream), &info) == 0) {
-        FillStamp(info, written);
+    PortFile* cell = NewCell();
+    replacement->error = ENOMEM;
+    if (cell == nullptr) return -1;
+    char* tempName = replacement->tempName;
+    int fd = CreateTemporary(resolved, tempName, sizeof replacement->tempName);
+    if (fd < 0) {
+        replacement->error = errno;
+        tempName[0] = '\0';
+        KodaFree(cell);
+        return -1;
     }
-    ok = PortIoFault(PORT_IO_CLOSE) == 0 && ok;
-    ok = fclose(fid->stream) == 0 && ok;
-    KodaFree(fid);
+    AdoptPermissions(fd, resolved);
+    replacement->file = WrapDescriptor(cell, fd);
+    if (replacement->file == nullptr) {
+        replacement->error = errno;
+        unlink(tempName);
+        tempName[0] = '\0';
+        return -1;
+    }
+    replacement->error = 0;
+    return 0;
+}
 
+extern "C" int16_t PortRenameReplacement(const char* tempName, const char* target, int16_t links,
+                                         int32_t* error) {
     char resolved[PATH_MAX];
-    ok = ok && commit != 0 && ResolveLinks(target, resolved, sizeof resolved);
-    if (ok && PortIoFault(PORT_IO_RENAME) == 0 && rename(tempName, resolved) == 0) {
+    bool ok = ReplacedName(target, links, resolved, sizeof resolved);
+    if (ok && PortIoFault(PORT_IO_RENAME) != 0) {
+        errno = EIO;
+        ok = false;
+    }
+    if (ok && rename(tempName, resolved) == 0) {
         SyncFolderOf(resolved);
         return 0;
     }
+    *error = errno;
     unlink(tempName);
-    if (written != nullptr) ClearStamp(written);
-    return commit != 0 ? -1 : 0;
+    return -1;
+}
+
+extern "C" void PortErrorText(int32_t error, char* text, int32_t size) {
+    if (text == nullptr || size < 1) return;
+    snprintf(text, static_cast<size_t>(size), "%s", strerror(error));
 }
 
 extern "C" int32_t PortRemoveDeadReplacements(const char* target) {
@@ -429,4 +474,28 @@ extern "C" PortFile* PortCreateExclusive(const char* fileName, int16_t* existed)
 extern "C" int16_t PortRemove(const char* fileName) {
     if (fileName == nullptr) return -1;
     return unlink(fileName) == 0 ? 0 : -1;
+}
+
+extern "C" int16_t PortCreateUniqueFile(const char* prefix, char* name, int32_t size,
+                                        int32_t* error) {
+    if (!UniquePattern(prefix, name, size, error)) return -1;
+    int fd = mkstemp(name);  // owner-only
+    if (fd < 0) {
+        *error = errno;
+        name[0] = '\0';
+        return -1;
+    }
+    close(fd);
+    return 0;
+}
+
+extern "C" int16_t PortCreateUniqueFolder(const char* prefix, char* name, int32_t size,
+                                          int32_t* error) {
+    if (!UniquePattern(prefix, name, size, error)) return -1;
+    if (mkdtemp(name) == nullptr) {
+        *error = errno;
+        name[0] = '\0';
+        return -1;
+    }
+    return 0;
 }

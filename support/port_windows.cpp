@@ -8,7 +8,7 @@
 // "r" translates line ends) and shares reading, writing and deletion with
 // other processes.
 //
-// A lexicon file is never rewritten in place: the new contents go to a
+// A saved file is never rewritten in place: the new contents go to a
 // temporary file in the same folder, which is flushed to disk and then moved
 // over the old file, so that a failed or interrupted save leaves the previous
 // file whole. A file that some process holds open cannot be replaced, so the
@@ -25,6 +25,8 @@
 
 #include <atomic>
 #include <mutex>
+#include <string>
+#include <system_error>
 
 #include "support/alloc.h"
 #include "support/port.h"
@@ -68,6 +70,8 @@ HeldLock heldLocks[kMaxHeldLocks];
 bool heldLocksReady = false;
 // Numbers the temporary files of this process's replacements.
 std::atomic<unsigned> replacementCounter{0};
+// Numbers this process's unique files and folders.
+std::atomic<unsigned> uniqueCounter{0};
 
 bool AppendWide(WideName* name, size_t* length, const wchar_t* text) {
     size_t extra = wcslen(text);
@@ -277,9 +281,11 @@ HANDLE CreateTemporary(const char* target, char* tempName, int32_t tempNameSize)
         int written = snprintf(tempName, static_cast<size_t>(tempNameSize), "%s.%lu-%u.tmp", target,
                                static_cast<unsigned long>(GetCurrentProcessId()),
                                replacementCounter.fetch_add(1));
-        if (written < 0 || written >= tempNameSize) return INVALID_HANDLE_VALUE;
         WideName name;
-        if (!ToWideName(tempName, &name)) return INVALID_HANDLE_VALUE;
+        if (written < 0 || written >= tempNameSize || !ToWideName(tempName, &name)) {
+            SetLastError(ERROR_FILENAME_EXCED_RANGE);
+            return INVALID_HANDLE_VALUE;
+        }
         HANDLE handle = CreateFileW(name.text, GENERIC_WRITE, kShareAll, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle != INVALID_HANDLE_VALUE) return handle;
@@ -294,7 +300,10 @@ HANDLE CreateTemporary(const char* target, char* tempName, int32_t tempNameSize)
 bool MoveOver(const WideName& from, const WideName& to) {
     DWORD attributes = GetFileAttributesW(to.text);
     if (attributes != INVALID_FILE_ATTRIBUTES) {
-        if ((attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) return false;
+        if ((attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return false;
+        }
         SetFileAttributesW(from.text, (attributes & kKeptAttributes) | FILE_ATTRIBUTE_NORMAL);
     }
     for (int attempt = 0; attempt < kMoveAttempts; ++attempt) {
@@ -306,6 +315,22 @@ bool MoveOver(const WideName& from, const WideName& to) {
         Sleep(kMoveRetryMilliseconds);
     }
     return false;
+}
+
+// Writes `prefix` and a new unique ending into `name`, and its wide form
+// into `wide`; false when it does not fit.
+bool NextUniqueName(const char* prefix, char* name, int32_t size, WideName* wide) {
+    if (prefix == nullptr || name == nullptr || size < 1) return false;
+    int written =
+        snprintf(name, static_cast<size_t>(size), "%s%lu-%u", prefix,
+                 static_cast<unsigned long>(GetCurrentProcessId()), uniqueCounter.fetch_add(1));
+    if (written >= 0 && written < size && ToWideName(name, wide)) return true;
+    name[0] = '\0';
+    return false;
+}
+
+bool NameTaken(DWORD error) {
+    return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
 }
 
 void RemoveByName(const char* fileName) {
@@ -416,51 +441,65 @@ extern "C" int16_t PortIsPathSeparator(char character) {
     return character == '/' || character == '\\' || character == ':' ? 1 : 0;
 }
 
-extern "C" PortFile* PortOpenReplacement(const char* target, char* tempName, int32_t tempNameSize) {
-    if (target == nullptr || tempName == nullptr || tempNameSize < 1) return nullptr;
-    tempName[0] = '\0';
-    if (PortIoFault(PORT_IO_OPEN)) return nullptr;
-    if (PortIsDirectory(target) == 1) return nullptr;
+extern "C" int16_t PortBeginReplacement(PortReplacement* replacement, const char* target,
+                                        int16_t links) {
+    replacement->file = nullptr;
+    replacement->tempName[0] = '\0';
+    replacement->error = ERROR_INVALID_PARAMETER;
+    replacement->links = links;  // the name given is replaced either way
+    if (target == nullptr) return -1;
+    replacement->error = ERROR_WRITE_FAULT;
+    if (PortIoFault(PORT_IO_OPEN)) return -1;
+    replacement->error = ERROR_ACCESS_DENIED;
+    if (PortIsDirectory(target) == 1) return -1;
     PortFile* cell = NewCell();
-    if (cell == nullptr) return nullptr;
-    HANDLE handle = CreateTemporary(target, tempName, tempNameSize);
+    replacement->error = ERROR_NOT_ENOUGH_MEMORY;
+    if (cell == nullptr) return -1;
+    char* tempName = replacement->tempName;
+    HANDLE handle = CreateTemporary(target, tempName, sizeof replacement->tempName);
     if (handle == INVALID_HANDLE_VALUE) {
+        replacement->error = static_cast<int32_t>(GetLastError());
         tempName[0] = '\0';
         KodaFree(cell);
-        return nullptr;
-    }
-    PortFile* fid = WrapWriteHandle(cell, handle);
-    if (fid == nullptr) {
-        RemoveByName(tempName);
-        tempName[0] = '\0';
-    }
-    return fid;
-}
-
-extern "C" int16_t PortFinishReplacement(PortFile* fid, const char* tempName, const char* target,
-                                         int16_t commit, PortFileStamp* written) {
-    if (written != nullptr) ClearStamp(written);
-    if (!PORT_IS_VALID_FILE_ID(fid)) {
-        if (tempName != nullptr && tempName[0] != '\0') RemoveByName(tempName);
         return -1;
     }
+    replacement->file = WrapWriteHandle(cell, handle);
+    if (replacement->file == nullptr) {
+        replacement->error = ERROR_NOT_ENOUGH_MEMORY;
+        RemoveByName(tempName);
+        tempName[0] = '\0';
+        return -1;
+    }
+    replacement->error = 0;
+    return 0;
+}
 
-    // Every byte must be on disk before the name leads to the new file.
-    HANDLE handle = HandleOf(fid->stream);
-    bool ok =
-        PortIoFault(PORT_IO_FLUSH) == 0 && fflush(fid->stream) == 0 && FlushFileBuffers(handle);
-    if (ok && written != nullptr) StampOfHandle(handle, written);
-    ok = PortIoFault(PORT_IO_CLOSE) == 0 && ok;
-    ok = fclose(fid->stream) == 0 && ok;
-    KodaFree(fid);
-
+extern "C" int16_t PortRenameReplacement(const char* tempName, const char* target,
+                                         int16_t /*links*/, int32_t* error) {
     WideName from;
     WideName to;
-    ok = ok && commit != 0 && ToWideName(tempName, &from) && ToWideName(target, &to);
-    if (ok && PortIoFault(PORT_IO_RENAME) == 0 && MoveOver(from, to)) return 0;
+    DWORD reason = ERROR_FILENAME_EXCED_RANGE;
+    if (ToWideName(tempName, &from) && ToWideName(target, &to)) {
+        reason = ERROR_WRITE_FAULT;
+        if (PortIoFault(PORT_IO_RENAME) == 0) {
+            if (MoveOver(from, to)) return 0;
+            reason = GetLastError();
+        }
+    }
+    *error = static_cast<int32_t>(reason);
     RemoveByName(tempName);
-    if (written != nullptr) ClearStamp(written);
-    return commit != 0 ? -1 : 0;
+    return -1;
+}
+
+extern "C" void PortErrorText(int32_t error, char* text, int32_t size) {
+    if (text == nullptr || size < 1) return;
+    text[0] = '\0';
+    try {
+        std::string message = std::system_category().message(error);
+        snprintf(text, static_cast<size_t>(size), "%s", message.c_str());
+    } catch (...) {
+        // Without memory for the message the text stays empty.
+    }
 }
 
 extern "C" int32_t PortRemoveDeadReplacements(const char* target) {
@@ -533,4 +572,41 @@ extern "C" int16_t PortRemove(const char* fileName) {
     WideName name;
     if (fileName == nullptr || !ToWideName(fileName, &name)) return -1;
     return DeleteFileW(name.text) ? 0 : -1;
+}
+
+extern "C" int16_t PortCreateUniqueFile(const char* prefix, char* name, int32_t size,
+                                        int32_t* error) {
+    for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
+        WideName wide;
+        if (!NextUniqueName(prefix, name, size, &wide)) {
+            *error = ERROR_FILENAME_EXCED_RANGE;
+            return -1;
+        }
+        HANDLE handle = CreateFileW(wide.text, GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle != INVALID_HANDLE_VALUE) {
+            CloseHandle(handle);
+            return 0;
+        }
+        *error = static_cast<int32_t>(GetLastError());
+        if (!NameTaken(static_cast<DWORD>(*error))) break;
+    }
+    name[0] = '\0';
+    return -1;
+}
+
+extern "C" int16_t PortCreateUniqueFolder(const char* prefix, char* name, int32_t size,
+                                          int32_t* error) {
+    for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
+        WideName wide;
+        if (!NextUniqueName(prefix, name, size, &wide)) {
+            *error = ERROR_FILENAME_EXCED_RANGE;
+            return -1;
+        }
+        if (CreateDirectoryW(wide.text, nullptr)) return 0;
+        *error = static_cast<int32_t>(GetLastError());
+        if (!NameTaken(static_cast<DWORD>(*error))) break;
+    }
+    name[0] = '\0';
+    return -1;
 }

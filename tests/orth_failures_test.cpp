@@ -1,6 +1,7 @@
 // The orth command when things go wrong around it: output that cannot be
-// written, a closed standard input, a file-size limit while compressing, a
-// personal lexicon that cannot be read, and damaged compressed lexicons.
+// written, a closed standard input, a file-size limit while compressing or
+// rewriting a file, a personal lexicon that cannot be read, and damaged
+// compressed lexicons.
 // The program runs as a child process with its standard streams and limits
 // set up by the test.
 #include <fcntl.h>
@@ -204,6 +205,59 @@ TEST_F(OrthFailures, AFailedCompressionLeavesTheOldLexiconAsItWas) {
     ASSERT_EQ(stat(lexicon.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
     EXPECT_EQ(RunOrth(io_, {"verify", lexicon}).status, 0);
+}
+
+// correct --in-place and interactive rewrite a file through a temporary file
+// beside it: a write that fails (over a file-size limit) leaves the file and
+// its folder as they were, and a rewrite keeps the file's permission bits.
+TEST_F(OrthFailures, ARewriteKeepsThePermissionsAndLeavesNoTemporaryFile) {
+    // Long enough that the rewritten text passes the limit, which the
+    // messages on the standard streams stay under.
+    std::string original = "The users were concemed.\n";
+    for (int i = 0; i < 300; ++i) original += "All is well.\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string keys;
+        int status;  // of the run that succeeds
+    } cases[] = {
+        {{"correct", "--in-place"}, "", 1},
+        {{"interactive"}, "1\n", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        std::string folder = dir_.File(c.args[0]);
+        std::filesystem::create_directory(folder);
+        std::string file = folder + "/page.txt";
+        WriteFile(file, original);
+        ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+        std::vector<std::string> args = c.args;
+        args.push_back(file);
+
+        Surroundings limited;
+        limited.input = c.keys;
+        limited.fileSizeLimit = 2048;
+        Outcome failed = RunOrth(io_, args, limited);
+        EXPECT_EQ(failed.status, 2);
+        EXPECT_NE(failed.err.find("orth: " + file + ": cannot write the new contents to "),
+                  std::string::npos)
+            << failed.err;
+        EXPECT_EQ(ReadFile(file), original);
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            names.push_back(entry.path().filename().string());
+        }
+        EXPECT_EQ(names, std::vector<std::string>{"page.txt"});
+
+        Surroundings plain;
+        plain.input = c.keys;
+        Outcome rewritten = RunOrth(io_, args, plain);
+        EXPECT_EQ(rewritten.status, c.status) << rewritten.err;
+        EXPECT_NE(ReadFile(file), original);
+        EXPECT_EQ(ReadFile(file + ".bak"), original);
+        struct stat info {};
+        ASSERT_EQ(stat(file.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0640u);
+    }
 }
 
 TEST_F(OrthFailures, AnUnreadablePersonalLexiconIsOnlyAWarning) {

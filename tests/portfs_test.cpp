@@ -1,5 +1,5 @@
-// File status, update locks, backup names, exclusive creation and atomic
-// replacement files of the portability layer.
+// File status, update locks, backup names, exclusive creation, atomic
+// replacement files and unique files and folders of the portability layer.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -387,6 +388,140 @@ TEST(PortReplacement, AFailedFlushKeepsTheOldFile) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(ReadFile(file), "old contents\r\n");
     EXPECT_EQ(Names(dir), std::vector<std::string>{"words.tlx"});
+}
+
+TEST(PortReplacement, AFailureGivesTheHostsReasonAndLeavesNoTemporary) {
+    TempDir dir;
+    fs::create_symlink("loop", dir.path() / "loop");
+    struct Case {
+        std::string target;
+        int32_t error;
+    } cases[] = {
+        {dir.path().string(), EISDIR},
+        {dir.File("no-such-folder/x"), ENOENT},
+        {dir.File("loop"), ELOOP},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        PortReplacement replacement;
+        EXPECT_EQ(PortBeginReplacement(&replacement, c.target.c_str(), PORT_LINKS_FOLLOW), -1);
+        EXPECT_EQ(replacement.error, c.error);
+        EXPECT_EQ(replacement.file, nullptr);
+        EXPECT_STREQ(replacement.tempName, "");
+    }
+    char text[64];
+    PortErrorText(ENOENT, text, sizeof text);
+    EXPECT_STREQ(text, strerror(ENOENT));
+    PortErrorText(ENOENT, text, 5);
+    EXPECT_STREQ(text, "No s");
+
+    // The target became a folder before the rename.
+    std::string target = dir.File("x");
+    PortReplacement replacement;
+    ASSERT_EQ(PortBeginReplacement(&replacement, target.c_str(), PORT_LINKS_FOLLOW), 0);
+    fs::create_directories(target + "/inside");
+    EXPECT_EQ(PortCommitReplacement(&replacement, target.c_str(), nullptr), -1);
+    EXPECT_EQ(replacement.error, EISDIR);
+    EXPECT_EQ(Names(dir), (std::vector<std::string>{"loop", "x"}));
+    EXPECT_TRUE(fs::is_directory(target + "/inside"));
+}
+
+// Following links only to a file: a link that leads to no file (nowhere, or
+// round in a loop) is itself replaced.
+TEST(PortReplacement, FollowingLinksOnlyToAFileReplacesALinkToNone) {
+    TempDir dir;
+    WriteFile(dir.File("real.clx"), "old");
+    struct Case {
+        std::string link;
+        std::string leadsTo;
+        bool staysALink;
+    } cases[] = {
+        {"live.clx", "real.clx", true},
+        {"dangling.clx", "nowhere.clx", false},
+        {"loop.clx", "loop.clx", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        std::string link = dir.File(c.link);
+        fs::create_symlink(c.leadsTo, link);
+        PortReplacement replacement;
+        ASSERT_EQ(PortBeginReplacement(&replacement, link.c_str(), PORT_LINKS_FOLLOW_TO_FILE), 0);
+        fputs("new", replacement.file->stream);
+        ASSERT_EQ(PortCommitReplacement(&replacement, link.c_str(), nullptr), 0);
+        EXPECT_EQ(fs::is_symlink(link), c.staysALink);
+        EXPECT_EQ(ReadFile(link), "new");
+    }
+    EXPECT_EQ(Names(dir),
+              (std::vector<std::string>{"dangling.clx", "live.clx", "loop.clx", "real.clx"}));
+}
+
+// A temporary file closed at once and then written by name, as a writer that
+// opens files itself needs it.
+TEST(PortReplacement, ATemporaryFileClosedAtOnceIsWrittenByName) {
+    TempDir dir;
+    std::string file = dir.File("words.clx");
+    WriteFile(file, "old");
+    ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+    for (bool commit : {false, true}) {
+        PortReplacement replacement;
+        ASSERT_EQ(PortBeginReplacement(&replacement, file.c_str(), PORT_LINKS_FOLLOW), 0);
+        ASSERT_EQ(PortCloseReplacementFile(&replacement, nullptr), 0);
+        EXPECT_EQ(replacement.file, nullptr);
+        WriteFile(replacement.tempName, "new");
+        if (commit) {
+            ASSERT_EQ(PortCommitReplacement(&replacement, file.c_str(), nullptr), 0);
+        } else {
+            PortAbandonReplacement(&replacement);
+        }
+        EXPECT_EQ(ReadFile(file), commit ? "new" : "old");
+        EXPECT_EQ(ModeOf(file), 0640u);
+        EXPECT_EQ(Names(dir), std::vector<std::string>{"words.clx"});
+    }
+}
+
+// ---- Unique files and folders --------------------------------------------
+
+TEST(PortUniqueNames, EachFileOrFolderIsNewAndOnlyForItsOwner) {
+    TempDir dir;
+    struct Maker {
+        int16_t (*make)(const char*, char*, int32_t, int32_t*);
+        bool folder;
+        mode_t mode;
+    } makers[] = {
+        {PortCreateUniqueFile, false, 0600},
+        {PortCreateUniqueFolder, true, 0700},
+    };
+    std::string prefix = dir.File("stem-");
+    for (const Maker& m : makers) {
+        SCOPED_TRACE(m.folder ? "folder" : "file");
+        char first[PORT_TEMP_NAME_BUFFER];
+        char second[PORT_TEMP_NAME_BUFFER];
+        int32_t error = 0;
+        ASSERT_EQ(m.make(prefix.c_str(), first, PORT_TEMP_NAME_BUFFER, &error), 0);
+        ASSERT_EQ(m.make(prefix.c_str(), second, PORT_TEMP_NAME_BUFFER, &error), 0);
+        EXPECT_STRNE(first, second);
+        for (const char* name : {first, second}) {
+            EXPECT_EQ(std::string(name).rfind(prefix, 0), 0u) << name;
+            EXPECT_EQ(fs::is_directory(name), m.folder) << name;
+            EXPECT_EQ(ModeOf(name), m.mode) << name;
+        }
+
+        struct Failure {
+            std::string prefix;
+            int32_t size;
+            int32_t error;
+        } failures[] = {
+            {prefix, static_cast<int32_t>(prefix.size()), ENAMETOOLONG},
+            {dir.File("no-such-folder/stem-"), PORT_TEMP_NAME_BUFFER, ENOENT},
+        };
+        for (const Failure& f : failures) {
+            char name[PORT_TEMP_NAME_BUFFER] = "x";
+            EXPECT_EQ(m.make(f.prefix.c_str(), name, f.size, &error), -1);
+            EXPECT_EQ(error, f.error);
+            EXPECT_STREQ(name, "");
+        }
+    }
+    EXPECT_EQ(Names(dir).size(), 4u);
 }
 
 }  // namespace

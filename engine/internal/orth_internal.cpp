@@ -9,6 +9,7 @@
 #include "engine/session.h"
 #include "support/alloc.h"
 #include "support/log.h"
+#include "support/port.h"
 
 namespace {
 
@@ -141,4 +142,91 @@ extern "C" bool OrthIsWordCharacter(unsigned char c) {
 
 extern "C" unsigned char OrthToLower(unsigned char c) {
     return CharToLower(c);
+}
+
+// ---- Replacing files ------------------------------------------------------
+
+struct OrthReplacement {
+    PortReplacement port;
+};
+
+namespace {
+
+constexpr int32_t kWriteChunk = 1 << 20;
+constexpr char kNoMemory[] = "not enough memory";
+
+void ReasonText(int32_t error, char* reason, int32_t size) {
+    if (reason != nullptr && size > 0) PortErrorText(error, reason, size);
+}
+
+}  // namespace
+
+static_assert(ORTH_LINKS_FOLLOW == PORT_LINKS_FOLLOW &&
+              ORTH_LINKS_FOLLOW_TO_FILE == PORT_LINKS_FOLLOW_TO_FILE);
+
+extern "C" OrthReplacement* OrthBeginReplacement(const char* target, int16_t links, char* reason,
+                                                 int32_t reasonSize) {
+    auto* replacement = static_cast<OrthReplacement*>(KodaMalloc(sizeof(OrthReplacement)));
+    if (replacement == nullptr) {
+        if (reason != nullptr && reasonSize > 0) PortStrCopy(reason, reasonSize, kNoMemory);
+        return nullptr;
+    }
+    if (PortBeginReplacement(&replacement->port, target, links) != 0) {
+        ReasonText(replacement->port.error, reason, reasonSize);
+        KodaFree(replacement);
+        return nullptr;
+    }
+    return replacement;
+}
+
+extern "C" const char* OrthReplacementName(const OrthReplacement* replacement) {
+    return replacement->port.tempName;
+}
+
+extern "C" int16_t OrthWriteReplacement(OrthReplacement* replacement, const char* bytes,
+                                        size_t count) {
+    PortFile* file = replacement->port.file;
+    if (!PORT_IS_VALID_FILE_ID(file)) return -1;
+    while (count > 0) {
+        int32_t chunk =
+            count < static_cast<size_t>(kWriteChunk) ? static_cast<int32_t>(count) : kWriteChunk;
+        if (PortWrite(file, bytes, chunk) != chunk) return -1;
+        bytes += chunk;
+        count -= static_cast<size_t>(chunk);
+    }
+    return 0;
+}
+
+extern "C" int16_t OrthCloseReplacement(OrthReplacement* replacement) {
+    return PortCloseReplacementFile(&replacement->port, nullptr);
+}
+
+extern "C" int16_t OrthCommitReplacement(OrthReplacement* replacement, const char* target,
+                                         char* reason, int32_t reasonSize) {
+    int16_t result = PortCommitReplacement(&replacement->port, target, nullptr);
+    if (result != 0) ReasonText(replacement->port.error, reason, reasonSize);
+    KodaFree(replacement);
+    return result;
+}
+
+extern "C" void OrthAbandonReplacement(OrthReplacement* replacement) {
+    if (replacement == nullptr) return;
+    PortAbandonReplacement(&replacement->port);
+    KodaFree(replacement);
+}
+
+extern "C" int16_t OrthCreateUniqueFile(const char* prefix, char* name, int32_t size, char* reason,
+                                        int32_t reasonSize) {
+    int32_t error = 0;
+    if (PortCreateUniqueFile(prefix, name, size, &error) == 0) return 0;
+    ReasonText(error, reason, reasonSize);
+    return -1;
+}
+
+extern "C" int16_t OrthCreateUniqueFolder(const char* prefix, char* name, int32_t size,
+                                          char* reason, int32_t reasonSize) {
+    int32_t error = 0;
+    if (PortCreateUniqueFolder(prefix, name, size, &error) == 0) return 0;
+    ReasonText(error, reason, reasonSize);
+    return -1;
 }

@@ -8,13 +8,15 @@
 // It offers: opening a lexicon with a memory limit, the session's whole
 // option word, the engine's own text walk and word extraction, the listing
 // of a lexicon's words (a text lexicon's entries, a compressed lexicon's
-// segments), a compressor run, the failure messages, the engine's character
+// segments), a compressor run, the failure messages, replacing a file in one
+// step and unique temporary files and folders, the engine's character
 // rules, and (through clexformat.h) the compressed format's limits, keys,
 // front-coding step and segment decoder, for the suffix deriver and for
 // orth words and orth verify.
 #ifndef ORTH_ENGINE_INTERNAL_ORTH_INTERNAL_H
 #define ORTH_ENGINE_INTERNAL_ORTH_INTERNAL_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 // Relative: the command has no repository root on its include path. The
@@ -98,6 +100,41 @@ void OrthClearLastError(void);
 // sink stops that. The sink must neither throw nor call the engine.
 typedef void (*OrthMessageSink)(const char* message, void* context);
 void OrthSetMessageSink(OrthMessageSink sink, void* context);
+
+// Replacing a file in one step, as lexicon saves do: a temporary file beside
+// the file that the target leads to, with that file's permissions, flushed
+// to disk and then renamed over it. Begin gives null, with the host's reason
+// in `reason`, when the temporary file cannot be made or the target is a
+// folder. Write appends bytes; Close flushes the temporary file to disk and
+// closes it (for one that is then written by name). Commit, given the same
+// target, closes it when still open and renames it over the file that the
+// target leads to (the host's reason on failure); Abandon removes it. Both
+// free the replacement, and after either no temporary file is left unless
+// the commit succeeded. 0, or -1 on failure.
+//
+// A target that is a symbolic link: with ORTH_LINKS_FOLLOW the file at the
+// end of the chain is replaced (made when it is not there), with
+// ORTH_LINKS_FOLLOW_TO_FILE only when the chain ends at a file, and
+// otherwise the link itself (POSIX; Windows replaces the name given).
+#define ORTH_LINKS_FOLLOW 0
+#define ORTH_LINKS_FOLLOW_TO_FILE 1
+struct OrthReplacement;
+OrthReplacement* OrthBeginReplacement(const char* target, int16_t links, char* reason,
+                                      int32_t reasonSize);
+// The temporary file's name.
+const char* OrthReplacementName(const OrthReplacement* replacement);
+int16_t OrthWriteReplacement(OrthReplacement* replacement, const char* bytes, size_t count);
+int16_t OrthCloseReplacement(OrthReplacement* replacement);
+int16_t OrthCommitReplacement(OrthReplacement* replacement, const char* target, char* reason,
+                              int32_t reasonSize);
+void OrthAbandonReplacement(OrthReplacement* replacement);
+// Creates a new empty file (readable only by its owner where the host has
+// owners) or a new folder named `prefix` and a unique ending, and puts its
+// name in `name` (`size` bytes): 0, or -1 with the host's reason.
+int16_t OrthCreateUniqueFile(const char* prefix, char* name, int32_t size, char* reason,
+                             int32_t reasonSize);
+int16_t OrthCreateUniqueFolder(const char* prefix, char* name, int32_t size, char* reason,
+                               int32_t reasonSize);
 
 // Whether a lexicon word may hold the character (in the current set), and
 // its lower-case form.

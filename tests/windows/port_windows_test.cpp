@@ -1,13 +1,15 @@
 // The portability layer's Windows side: stamps that agree whether taken by
 // name or by handle, the update lock against another process while the
 // atomic replacement still works, attributes kept and read-only files left
-// alone, names up to the engine's limit of 515 bytes, backup names with
+// alone, the reason of a failed replacement, unique files and folders,
+// names up to the engine's limit of 515 bytes, backup names with
 // drive letters and both separators, and bytes stored as they are.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "child_process.h"
 #include "support/log.h"
@@ -143,6 +145,42 @@ TEST_F(PortWindowsTest, AReplacementKeepsAttributesAndLeavesReadOnlyAndHeldFiles
     char tempName[PORT_TEMP_NAME_BUFFER];
     EXPECT_EQ(PortOpenReplacement(dir_.path().string().c_str(), tempName, sizeof tempName), nullptr)
         << "a folder is never replaced";
+}
+
+TEST_F(PortWindowsTest, AFailedReplacementSaysWhyAndUniqueNamesAreNew) {
+    // A read-only file is refused as the system refuses to move over one.
+    std::string readOnly = dir_.File("readonly.tlx");
+    orthtest::WriteFile(readOnly, "kept");
+    ASSERT_TRUE(SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_READONLY));
+    PortReplacement replacement;
+    ASSERT_EQ(PortBeginReplacement(&replacement, readOnly.c_str(), PORT_LINKS_FOLLOW), 0);
+    EXPECT_EQ(PortCommitReplacement(&replacement, readOnly.c_str(), nullptr), -1);
+    EXPECT_EQ(replacement.error, static_cast<int32_t>(ERROR_ACCESS_DENIED));
+    char text[256];
+    PortErrorText(replacement.error, text, sizeof text);
+    EXPECT_EQ(text, std::system_category().message(ERROR_ACCESS_DENIED));
+    SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(Entries(), 1) << "no temporary file stays behind";
+
+    struct Maker {
+        int16_t (*make)(const char*, char*, int32_t, int32_t*);
+        bool folder;
+    } makers[] = {{PortCreateUniqueFile, false}, {PortCreateUniqueFolder, true}};
+    std::string prefix = dir_.File("stem-");
+    for (const Maker& m : makers) {
+        char first[PORT_TEMP_NAME_BUFFER];
+        char second[PORT_TEMP_NAME_BUFFER];
+        int32_t error = 0;
+        ASSERT_EQ(m.make(prefix.c_str(), first, PORT_TEMP_NAME_BUFFER, &error), 0);
+        ASSERT_EQ(m.make(prefix.c_str(), second, PORT_TEMP_NAME_BUFFER, &error), 0);
+        EXPECT_STRNE(first, second);
+        EXPECT_EQ(std::string(first).rfind(prefix, 0), 0u) << first;
+        EXPECT_EQ(std::filesystem::is_directory(first), m.folder) << first;
+        std::string missing = dir_.File("no-such-folder/stem-");
+        EXPECT_EQ(m.make(missing.c_str(), first, PORT_TEMP_NAME_BUFFER, &error), -1);
+        EXPECT_EQ(error, static_cast<int32_t>(ERROR_PATH_NOT_FOUND));
+    }
+    EXPECT_EQ(Entries(), 5);
 }
 
 TEST_F(PortWindowsTest, NamesUpToTheEngineLimitWork) {

@@ -12,10 +12,12 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "command_options.h"
 #include "commands.h"
+#include "file_rewrite.h"
 #include "host.h"
 #include "orth_internal.h"
 #include "output.h"
@@ -82,23 +84,15 @@ class PendingOutput {
         fs::file_status status = fs::status(file, error);
         if (fs::exists(status) && !fs::is_regular_file(status)) {
             temporary_ = target;
-            inPlace_ = true;
             return;
         }
-        replaced_ = file.string();
-        fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-        std::string made = HostCreateUniqueFile(folder, "." + file.filename().string() + ".");
-        if (made.empty()) {
-            throw ToolError{target + ": cannot write the lexicon: " + std::strerror(errno)};
-        }
         // The new lexicon gets the old one's permissions, or those of a new file.
-        HostAdoptPermissions(made, file);
-        temporary_ = made;
-    }
-    ~PendingOutput() {
-        if (inPlace_ || committed_) return;
-        std::error_code ignored;
-        std::filesystem::remove(temporary_, ignored);
+        // A link that leads to no file is replaced itself.
+        replacement_.emplace(file.string(), FileReplacement::Links::kFollowToFile);
+        if (!replacement_->started() || !replacement_->Close()) {
+            throw ToolError{target + ": cannot write the lexicon: " + replacement_->reason()};
+        }
+        temporary_ = replacement_->temporaryName();
     }
     PendingOutput(const PendingOutput&) = delete;
     PendingOutput& operator=(const PendingOutput&) = delete;
@@ -107,20 +101,16 @@ class PendingOutput {
     const std::string& path() const { return temporary_; }
 
     void Commit() {
-        if (inPlace_) return;
-        std::string reason;
-        if (!HostReplaceFile(temporary_, replaced_, &reason)) {
-            throw ToolError{target_ + ": cannot replace: " + reason};
+        if (!replacement_) return;  // written in place
+        if (!replacement_->Commit()) {
+            throw ToolError{target_ + ": cannot replace: " + replacement_->reason()};
         }
-        committed_ = true;
     }
 
   private:
     std::string target_;
-    std::string replaced_;  // the file that the target leads to
     std::string temporary_;
-    bool inPlace_ = false;
-    bool committed_ = false;
+    std::optional<FileReplacement> replacement_;  // none when written in place
 };
 
 // The written lexicon must open and decode whole before it replaces anything.

@@ -1,50 +1,61 @@
 #include "file_rewrite.h"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 
-#include "host.h"
-#include "session.h"
+#include "orth_internal.h"
+#include "tool_error.h"
 
 namespace orthtool {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A temporary file in the folder of `target`, so that it can take the
-// target's place in one step; removed again unless kept.
-class TemporaryFile {
-  public:
-    explicit TemporaryFile(const fs::path& target)
-        : name_(HostCreateUniqueFile(target.parent_path(),
-                                     "." + target.filename().string() + ".orth-")) {}
-    ~TemporaryFile() {
-        if (!name_.empty() && !kept_) {
-            std::error_code ignored;
-            fs::remove(name_, ignored);
-        }
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-    const std::string& name() const { return name_; }
-    void Keep() { kept_ = true; }
-
-  private:
-    std::string name_;
-    bool kept_ = false;
-};
-
-bool WriteWhole(const std::string& name, const std::string& contents) {
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
-    out.close();
-    return !out.fail();
-}
+// Room for the host's reason of a failure.
+constexpr int32_t kReasonSize = 256;
 
 }  // namespace
+
+FileReplacement::FileReplacement(const std::string& target, Links links) : target_(target) {
+    char reason[kReasonSize] = "";
+    replacement_ = OrthBeginReplacement(
+        target.c_str(), links == Links::kFollow ? ORTH_LINKS_FOLLOW : ORTH_LINKS_FOLLOW_TO_FILE,
+        reason, sizeof reason);
+    if (replacement_ == nullptr) {
+        reason_ = reason;
+        return;
+    }
+    name_ = OrthReplacementName(replacement_);
+}
+
+FileReplacement::~FileReplacement() {
+    OrthAbandonReplacement(replacement_);
+}
+
+std::string FileReplacement::temporaryName() const {
+    return name_;
+}
+
+bool FileReplacement::WriteAndClose(const std::string& contents) {
+    if (replacement_ == nullptr) return false;
+    bool written = OrthWriteReplacement(replacement_, contents.data(), contents.size()) == 0;
+    return OrthCloseReplacement(replacement_) == 0 && written;
+}
+
+bool FileReplacement::Close() {
+    return replacement_ != nullptr && OrthCloseReplacement(replacement_) == 0;
+}
+
+bool FileReplacement::Commit() {
+    if (replacement_ == nullptr) return false;
+    char reason[kReasonSize] = "";
+    OrthReplacement* replacement = replacement_;
+    replacement_ = nullptr;  // committed or not, it is gone
+    if (OrthCommitReplacement(replacement, target_.c_str(), reason, sizeof reason) == 0) {
+        return true;
+    }
+    reason_ = reason;
+    return false;
+}
 
 std::string BackupPath(const std::string& path) {
     return path + ".bak";
@@ -55,15 +66,14 @@ void RewriteFile(const std::string& path, const std::string& contents, bool back
     fs::path target = fs::canonical(path, error);
     if (error) throw ToolError{path + ": cannot rewrite: " + error.message()};
 
-    TemporaryFile temporary(target);
-    if (temporary.name().empty()) {
+    FileReplacement replacement(target.string());
+    if (!replacement.started()) {
         throw ToolError{path +
-                        ": cannot write a temporary file beside it: " + std::strerror(errno)};
+                        ": cannot write a temporary file beside it: " + replacement.reason()};
     }
-    if (!WriteWhole(temporary.name(), contents)) {
-        throw ToolError{path + ": cannot write the new contents to " + temporary.name()};
+    if (!replacement.WriteAndClose(contents)) {
+        throw ToolError{path + ": cannot write the new contents to " + replacement.temporaryName()};
     }
-    HostAdoptPermissions(temporary.name(), target);
     if (backup) {
         fs::path backupPath = BackupPath(target.string());
         fs::copy_file(target, backupPath, fs::copy_options::overwrite_existing, error);
@@ -72,11 +82,9 @@ void RewriteFile(const std::string& path, const std::string& contents, bool back
                             error.message()};
         }
     }
-    std::string reason;
-    if (!HostReplaceFile(temporary.name(), target.string(), &reason)) {
-        throw ToolError{path + ": cannot replace the file: " + reason};
+    if (!replacement.Commit()) {
+        throw ToolError{path + ": cannot replace the file: " + replacement.reason()};
     }
-    temporary.Keep();
 }
 
 }  // namespace orthtool

@@ -1,13 +1,50 @@
-// Rewriting a text file in place without ever leaving it half written: the
-// new contents go to a temporary file beside it, which then takes the
-// file's name in one rename. The old contents stay as FILE.bak, unless the
-// caller keeps a copy of its own (an editor's temporary file).
+// Replacing a file without ever leaving it half written: the new contents go
+// to a temporary file beside it, which then takes the file's name in one
+// rename. Rewriting a text file in place keeps the old contents as FILE.bak,
+// unless the caller keeps a copy of its own (an editor's temporary file).
 #ifndef ORTH_TOOLS_FILE_REWRITE_H
 #define ORTH_TOOLS_FILE_REWRITE_H
 
 #include <string>
 
+struct OrthReplacement;
+
 namespace orthtool {
+
+// One replacement of a file (the file a link points to, for a symbolic
+// link), with the engine's own replacement: the temporary file gets the
+// file's permission bits, and is removed again unless committed.
+class FileReplacement {
+  public:
+    // What a target that is a symbolic link stands for: the file at the end
+    // of the chain, or only when there is a file there (else the link).
+    enum class Links { kFollow, kFollowToFile };
+    // Makes the temporary file; started() says whether that worked, reason()
+    // why not.
+    explicit FileReplacement(const std::string& target, Links links = Links::kFollow);
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    bool started() const { return replacement_ != nullptr; }
+    const std::string& reason() const { return reason_; }
+    // The temporary file's name.
+    std::string temporaryName() const;
+    // Writes the contents and closes the temporary file, flushed to disk;
+    // false when a byte may not have reached it.
+    bool WriteAndClose(const std::string& contents);
+    // Closes the temporary file unwritten, for a writer that opens it by name.
+    bool Close();
+    // Puts the temporary file in the target's place; false, with reason(),
+    // when that fails (the target is then as it was).
+    bool Commit();
+
+  private:
+    std::string target_;
+    OrthReplacement* replacement_ = nullptr;
+    std::string name_;
+    std::string reason_;
+};
 
 // Replaces the contents of `path` (the file a link points to, for a
 // symbolic link) by `contents`, keeping its permission bits, and, with

@@ -1,8 +1,9 @@
-// What the orth command needs from its host system, one implementation file
-// a platform (host_posix.cpp, host_windows.cpp): where the program and its
-// lexicons are, where the personal lexicon lives, unique temporary files and
-// folders, replacing a file in one step, the standard streams and whether
-// they are terminals.
+// What the orth command needs from its host system: where the program and
+// its lexicons are, where the personal lexicon lives, the standard streams
+// and whether they are terminals, one implementation file a platform
+// (host_posix.cpp, host_windows.cpp); and unique temporary files and folders
+// (host.cpp), which the engine's portability layer makes, as it makes the
+// temporary files of a replacement (file_rewrite.h).
 #ifndef ORTH_TOOLS_HOST_H
 #define ORTH_TOOLS_HOST_H
 
@@ -21,18 +22,12 @@ std::string HostBundledLexiconFolder();
 // environment names no such place.
 std::string HostPersonalLexiconPath();
 // Creates a new empty file `stem` + a unique ending in `folder`, readable
-// only by its owner where the host has owners; its name, or empty (errno
-// set) when none can be made.
+// only by its owner where the host has owners; its name, or empty when none
+// can be made. (The engine makes it, as it makes its own temporary files.)
 std::string HostCreateUniqueFile(const std::filesystem::path& folder, const std::string& stem);
 // Creates a new folder `stem` + a unique ending in the temporary folder; its
 // name, or empty when none can be made.
 std::string HostCreateUniqueFolder(const std::string& stem);
-// Gives `file` the permission bits of `model`, or those of a new file when
-// `model` does not exist (no effect where the host has no such bits).
-void HostAdoptPermissions(const std::string& file, const std::filesystem::path& model);
-// Puts `source` in the place of `target` in one step, replacing it; false,
-// with the reason, when that fails (both files are then as they were).
-bool HostReplaceFile(const std::string& source, const std::string& target, std::string* reason);
 // 1 when the standard stream `fd` (0, 1 or 2) was closed at start.
 bool HostStreamClosed(int fd);
 // Opens the null device on the lowest free descriptor (`fd` when the lower

@@ -1,12 +1,10 @@
 // The orth command's host side for POSIX systems.
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "host.h"
 
@@ -25,40 +23,6 @@ std::string HostPersonalLexiconPath() {
     const char* home = std::getenv("HOME");
     if (home != nullptr && home[0] != '\0') return std::string(home) + "/.config/orth/user.lex";
     return "";
-}
-
-std::string HostCreateUniqueFile(const std::filesystem::path& folder, const std::string& stem) {
-    std::string pattern = (folder / (stem + "XXXXXX")).string();
-    int fd = mkstemp(pattern.data());
-    if (fd < 0) return "";
-    close(fd);
-    return pattern;
-}
-
-std::string HostCreateUniqueFolder(const std::string& stem) {
-    std::error_code error;
-    std::filesystem::path temp = std::filesystem::temp_directory_path(error);
-    if (error) return "";
-    std::string pattern = (temp / (stem + "XXXXXX")).string();
-    if (mkdtemp(pattern.data()) == nullptr) return "";
-    return pattern;
-}
-
-void HostAdoptPermissions(const std::string& file, const std::filesystem::path& model) {
-    std::error_code error;
-    std::filesystem::file_status status = std::filesystem::status(model, error);
-    mode_t mask = umask(0);
-    umask(mask);
-    mode_t mode = std::filesystem::exists(status)
-                      ? static_cast<mode_t>(status.permissions()) & 07777
-                      : static_cast<mode_t>(0666 & ~mask);
-    chmod(file.c_str(), mode);
-}
-
-bool HostReplaceFile(const std::string& source, const std::string& target, std::string* reason) {
-    if (std::rename(source.c_str(), target.c_str()) == 0) return true;
-    *reason = std::strerror(errno);
-    return false;
 }
 
 bool HostStreamClosed(int fd) {
