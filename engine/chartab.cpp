@@ -1,6 +1,9 @@
 // The ten built-in character sets. Set 1 (Windows-1252) comes from the
 // character rules of include/orth_chars.h; sets 2 to 10 share set 1's lower
-// half and describe their upper half (A0-FF) one 16-code row per line.
+// half and describe their upper half (A0-FF) one 16-code row per line. Only
+// set 1 is in force: a call that points the current tables at another set's
+// (CharClassTable(n), CharBaseLetterTable(n)), which no export offers, is
+// what would put sets 2 to 10 to use.
 #include "engine/chartab.h"
 
 #include <stddef.h>

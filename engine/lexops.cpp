@@ -27,6 +27,8 @@ struct BuiltinLexicon {
 };
 
 // This library builds no lexicon in: the table holds only its terminator.
+// A row here (a name and a prepared record image, kind 1 for a static word
+// list) is what would let ORTH_OpenLex reach a lexicon without a file.
 constexpr BuiltinLexicon kBuiltinLexicons[] = {
     {nullptr, nullptr, LEX_KIND_FREE},
 };

@@ -29,7 +29,9 @@ struct SessionGuard;  // lets a session's calls in one at a time (engine/session
 struct CheckCache;    // recent word checks (engine/checkcache.h)
 
 // An open text block of the block-checking interface, which no exported
-// function reaches; sessions keep an (empty) vector of them.
+// function reaches; sessions keep an (empty) vector of them. Reached only by
+// a block interface (open a caller's buffer, check it block by block with an
+// editable cursor) that a later export would add.
 struct BlockRecord {
     char* text;
     int32_t size;

@@ -1,5 +1,6 @@
 // The static memory text lexicon (kind 1): a sorted array of fixed-size
-// entries that the lexicon does not own. It never allocates.
+// entries that the lexicon does not own. It never allocates. No exported path
+// opens one: a row of the built-in lexicon table (engine/lexops.cpp) would.
 #ifndef ORTH_ENGINE_SMTLEX_H
 #define ORTH_ENGINE_SMTLEX_H
 
