@@ -447,7 +447,7 @@ int16_t LookupWordWithin(const char* word, LexiconRecord** lexicons, uint32_t op
 
 }  // namespace
 
-extern "C" int16_t CheckOneWord(const char* word, LexiconRecord** lexicons, uint32_t options,
+int16_t CheckOneWord(const char* word, LexiconRecord** lexicons, uint32_t options,
                                 char* replacement, int32_t replacementSize, int32_t* offset) {
     if (word == nullptr) return KODA_CHECK_OK;
     VariantBudget budget;
@@ -455,13 +455,13 @@ extern "C" int16_t CheckOneWord(const char* word, LexiconRecord** lexicons, uint
                      &budget);
 }
 
-extern "C" int16_t LookupWord(const char* word, LexiconRecord** lexicons, uint32_t options,
+int16_t LookupWord(const char* word, LexiconRecord** lexicons, uint32_t options,
                               char* replacement, int32_t replacementSize) {
     VariantBudget budget;
     return LookupWordWithin(word, lexicons, options, replacement, replacementSize, &budget);
 }
 
-extern "C" int16_t LookupLexicons(const char* word, const char* casePattern,
+int16_t LookupLexicons(const char* word, const char* casePattern,
                                   LexiconRecord** lexicons, uint32_t options, char* replacement,
                                   int32_t replacementSize) {
     if (lexicons == nullptr) return LEX_NOT_FOUND;
@@ -484,7 +484,7 @@ extern "C" int16_t LookupLexicons(const char* word, const char* casePattern,
     return LEX_NOT_FOUND;
 }
 
-extern "C" int16_t ActionResult(int16_t action) {
+int16_t ActionResult(int16_t action) {
     switch (action) {
         case KODA_ACTION_AUTO_CHANGE:
         case KODA_ACTION_AUTO_CHANGE_MATCH_CASE:
@@ -499,7 +499,7 @@ extern "C" int16_t ActionResult(int16_t action) {
     }
 }
 
-extern "C" bool IgnoreWord(const char* word, uint32_t options) {
+bool IgnoreWord(const char* word, uint32_t options) {
     if ((options & KODA_OPT_IGNORE_CAPPED_WORDS) && CharIsUpper(Bytes(word)[0])) return true;
     if ((options & KODA_OPT_IGNORE_MIXED_CASE) && HasMixedCase(word)) return true;
     if ((options & KODA_OPT_IGNORE_MIXED_DIGITS) && ContainsDigit(word)) return true;
@@ -509,7 +509,7 @@ extern "C" bool IgnoreWord(const char* word, uint32_t options) {
     return false;
 }
 
-extern "C" bool HasMixedCase(const char* word) {
+bool HasMixedCase(const char* word) {
     const unsigned char* p = Bytes(word);
     if (*p == 0) return false;
     ++p;
@@ -523,7 +523,7 @@ extern "C" bool HasMixedCase(const char* word) {
     return false;
 }
 
-extern "C" int32_t SplitSubWord(const char* word, uint32_t options, char* part) {
+int32_t SplitSubWord(const char* word, uint32_t options, char* part) {
     bool hyphens = (options & KODA_OPT_SPLIT_HYPHENATED) != 0;
     bool apostrophes = (options & KODA_OPT_SPLIT_CONTRACTIONS) != 0;
     int32_t length = 0;

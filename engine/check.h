@@ -10,7 +10,6 @@
 // buffer may be null (no replacement); every write into one stores at most
 // size - 1 characters and a NUL. Lexicon lists are null-terminated arrays
 // of records, asked in order; the first that knows a word answers.
-extern "C" {
 // The check result bits of one word, 0 when it is acceptable. For a word
 // checked part by part, the position of the part the result speaks of is
 // added to *offset (when offset is not null).
@@ -34,6 +33,5 @@ bool HasMixedCase(const char* word);
 // Position just after the first separator (or of the NUL); `part` (81
 // bytes) receives the characters before it.
 int32_t SplitSubWord(const char* word, uint32_t options, char* part);
-}
 
 #endif

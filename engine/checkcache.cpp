@@ -66,7 +66,7 @@ void Remember(CheckCacheSlot* set, const CheckCacheSlot& filled) {
 static CheckCache cachePool[CHECK_CACHE_POOL];
 static bool cacheTaken[CHECK_CACHE_POOL];
 
-extern "C" CheckCache* CheckCacheCreate(void) {
+CheckCache* CheckCacheCreate(void) {
     for (int i = 0; i < CHECK_CACHE_POOL; ++i) {
         if (cacheTaken[i]) continue;
         cacheTaken[i] = true;
@@ -76,13 +76,13 @@ extern "C" CheckCache* CheckCacheCreate(void) {
     return nullptr;
 }
 
-extern "C" void CheckCacheFree(CheckCache* cache) {
+void CheckCacheFree(CheckCache* cache) {
     for (int i = 0; i < CHECK_CACHE_POOL; ++i) {
         if (cache == &cachePool[i]) cacheTaken[i] = false;
     }
 }
 
-extern "C" void CheckCacheDrop(CheckCache* cache) {
+void CheckCacheDrop(CheckCache* cache) {
     if (cache == nullptr) return;
     if (++cache->epoch == 0) {  // wrapped: clear the slots for real
         memset(cache->slots, 0, sizeof cache->slots);
@@ -90,7 +90,7 @@ extern "C" void CheckCacheDrop(CheckCache* cache) {
     }
 }
 
-extern "C" int16_t CheckCacheCheckWord(CheckCache* cache, const char* word,
+int16_t CheckCacheCheckWord(CheckCache* cache, const char* word,
                                        LexiconRecord** lexicons, uint32_t options,
                                        char* replacement, int32_t replacementSize,
                                        int32_t* offset) {

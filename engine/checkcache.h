@@ -59,7 +59,6 @@ struct CheckCache {
 };
 static_assert(std::is_trivially_copyable_v<CheckCache>);
 
-extern "C" {
 // An empty cache for a session, or null when all CHECK_CACHE_POOL are taken
 // (the session's checks then go uncached). Call with the engine lock held.
 CheckCache* CheckCacheCreate(void);
@@ -73,6 +72,5 @@ void CheckCacheDrop(CheckCache* cache);
 int16_t CheckCacheCheckWord(CheckCache* cache, const char* word, LexiconRecord** lexicons,
                             uint32_t options, char* replacement, int32_t replacementSize,
                             int32_t* offset);
-}
 
 #endif

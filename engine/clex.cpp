@@ -129,13 +129,13 @@ int16_t ScanSegment(const ClexSegmentSource* source, int32_t index, const char* 
 
 }  // namespace
 
-extern "C" int16_t ClexCheckCallback(const char* keyWord, const char* checkWord,
+int16_t ClexCheckCallback(const char* keyWord, const char* checkWord,
                                      void* /*context*/) {
     assert(keyWord != nullptr && checkWord != nullptr);
     return PortStrICmp(keyWord, checkWord) == 0 ? 0 : 1;
 }
 
-extern "C" int16_t ClexMatchCallback(const char* pattern, const char* curWord, void* context) {
+int16_t ClexMatchCallback(const char* pattern, const char* curWord, void* context) {
     const ClexContext* match = static_cast<const ClexContext*>(context);
     // The first three characters were settled by the segment's key.
     const char* patternTail = ClexTail(pattern);
@@ -157,7 +157,7 @@ extern "C" int16_t ClexMatchCallback(const char* pattern, const char* curWord, v
     return *w > *p ? 0 : 1;
 }
 
-extern "C" int16_t ClexSuggestCallback(const char* keyWord, const char* curWord, void* context) {
+int16_t ClexSuggestCallback(const char* keyWord, const char* curWord, void* context) {
     const ClexContext* suggest = static_cast<const ClexContext*>(context);
     int16_t score = suggest->comparator(keyWord, curWord);
     if (score > 0) SuggestionSetAdd(suggest->set, curWord, score);

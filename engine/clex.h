@@ -55,7 +55,6 @@ static_assert(std::is_trivially_copyable_v<ClexSegmentSource>);
 // Whether every key of the source is above the one before it.
 bool ClexKeysAscend(void* owner, int32_t count, const uint8_t* (*keyAt)(void* owner, int32_t index));
 
-extern "C" {
 // 0 when the two words are equal ignoring case, else 1.
 int16_t ClexCheckCallback(const char* keyWord, const char* checkWord, void* context);
 // Adds a word that matches the pattern; stops a case-sensitive walk at the
@@ -63,7 +62,6 @@ int16_t ClexCheckCallback(const char* keyWord, const char* checkWord, void* cont
 int16_t ClexMatchCallback(const char* pattern, const char* curWord, void* context);
 // Adds every word that the context's comparator admits.
 int16_t ClexSuggestCallback(const char* keyWord, const char* curWord, void* context);
-}
 
 // The index of the segment with this key, or -1; a binary search.
 int32_t ClexFindSegment(const ClexSegmentSource* source, const uint8_t key[3]);

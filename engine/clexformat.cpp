@@ -148,13 +148,13 @@ int16_t ScanForExactWord(SegmentCursor* cursor, const ClexSuffixes* suffixes, ch
 
 }  // namespace
 
-extern "C" uint32_t SwapBigEndian32(uint32_t value) {
+uint32_t SwapBigEndian32(uint32_t value) {
     if (HostIsBigEndian()) return value;
     return ((value & 0x000000FFu) << 24) | ((value & 0x0000FF00u) << 8) |
            ((value & 0x00FF0000u) >> 8) | ((value & 0xFF000000u) >> 24);
 }
 
-extern "C" uint16_t SwapBigEndian16(uint16_t value) {
+uint16_t SwapBigEndian16(uint16_t value) {
     if (HostIsBigEndian()) return value;
     return static_cast<uint16_t>(((value & 0x00FFu) << 8) | ((value & 0xFF00u) >> 8));
 }
@@ -213,7 +213,7 @@ bool ClexIndexSuffixPool(char* pool, int32_t count, char*** table) {
     return true;
 }
 
-extern "C" int16_t ClexScanSegment(const uint8_t* data, uint32_t size, const uint8_t key[3],
+int16_t ClexScanSegment(const uint8_t* data, uint32_t size, const uint8_t key[3],
                                    uint16_t charWidth, const ClexSuffixes* suffixes,
                                    const char* keyWord, ClexScanCallback callback, void* context) {
     assert(data != nullptr && suffixes != nullptr && keyWord != nullptr);
@@ -237,7 +237,7 @@ extern "C" int16_t ClexScanSegment(const uint8_t* data, uint32_t size, const uin
     return 0;
 }
 
-extern "C" int16_t ClexCheckSegment(const uint8_t* data, uint32_t size, const uint8_t key[3],
+int16_t ClexCheckSegment(const uint8_t* data, uint32_t size, const uint8_t key[3],
                                     uint16_t charWidth, const ClexSuffixes* suffixes,
                                     int32_t* entry) {
     assert(key != nullptr && suffixes != nullptr && entry != nullptr);
@@ -260,7 +260,7 @@ extern "C" int16_t ClexCheckSegment(const uint8_t* data, uint32_t size, const ui
     return CLEX_SEGMENT_SOUND;
 }
 
-extern "C" const char* ClexSegmentFaultText(int16_t fault) {
+const char* ClexSegmentFaultText(int16_t fault) {
     for (const FaultText& f : kFaultTexts) {
         if (f.fault == fault) return f.text;
     }

@@ -91,7 +91,6 @@ static_assert(std::is_trivially_copyable_v<SegmentEntry>);
 // with result 0, a positive value lets it go on.
 typedef int16_t (*ClexScanCallback)(const char* keyWord, const char* curWord, void* context);
 
-extern "C" {
 // Between file order (big-endian) and host order.
 uint32_t SwapBigEndian32(uint32_t value);
 uint16_t SwapBigEndian16(uint16_t value);
@@ -115,7 +114,6 @@ int16_t ClexCheckSegment(const uint8_t* data, uint32_t size, const uint8_t key[3
                          uint16_t charWidth, const ClexSuffixes* suffixes, int32_t* entry);
 // What a fault of ClexCheckSegment is, in words ("words out of order").
 const char* ClexSegmentFaultText(int16_t fault);
-}
 
 // The verdicts of ClexCheckSegment.
 #define CLEX_SEGMENT_SOUND 0

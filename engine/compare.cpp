@@ -269,7 +269,7 @@ int16_t WildcardMatch(const char* pattern, const char* candidate, bool ignoreCas
 
 }  // namespace
 
-extern "C" int16_t TypographicComparator(const char* word, const char* candidate) {
+int16_t TypographicComparator(const char* word, const char* candidate) {
     if (word == nullptr || candidate == nullptr) return 0;
     WordView w(word);
     WordView c(candidate);
@@ -323,7 +323,7 @@ extern "C" int16_t TypographicComparator(const char* word, const char* candidate
     return Average(score, count);
 }
 
-extern "C" int16_t PhoneticComparator(const char* word, const char* candidate) {
+int16_t PhoneticComparator(const char* word, const char* candidate) {
     if (word == nullptr || candidate == nullptr) return 0;
     char lowerWord[KODA_WORD_BUFFER];
     char lowerCandidate[KODA_WORD_BUFFER];
@@ -337,15 +337,15 @@ extern "C" int16_t PhoneticComparator(const char* word, const char* candidate) {
     return TypographicComparator(word, candidate);
 }
 
-extern "C" int16_t WildcardComparator(const char* pattern, const char* candidate) {
+int16_t WildcardComparator(const char* pattern, const char* candidate) {
     return WildcardMatch(pattern, candidate, false);
 }
 
-extern "C" int16_t WildcardComparatorNoCase(const char* pattern, const char* candidate) {
+int16_t WildcardComparatorNoCase(const char* pattern, const char* candidate) {
     return WildcardMatch(pattern, candidate, true);
 }
 
-extern "C" void PhoneticCode(const char* word, char* code) {
+void PhoneticCode(const char* word, char* code) {
     if (code == nullptr) return;
     if (word == nullptr) {
         code[0] = '\0';

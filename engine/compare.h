@@ -7,7 +7,6 @@
 
 typedef int16_t (*WordComparator)(const char* word, const char* candidate);
 
-extern "C" {
 int16_t TypographicComparator(const char* word, const char* candidate);
 int16_t PhoneticComparator(const char* word, const char* candidate);
 int16_t WildcardComparator(const char* pattern, const char* candidate);
@@ -15,6 +14,5 @@ int16_t WildcardComparatorNoCase(const char* pattern, const char* candidate);
 // Writes the phonetic code of a lower-case word into `code`, which holds at
 // least twice the word's length plus 1 bytes.
 void PhoneticCode(const char* word, char* code);
-}
 
 #endif

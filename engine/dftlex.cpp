@@ -350,7 +350,7 @@ int16_t LoadEntryLines(PortFile* file, DftlexRecord* lex, char* line, LineRead n
 
 }  // namespace
 
-extern "C" const char* DftlexNextToken(const char* text, char* buffer, int32_t size) {
+const char* DftlexNextToken(const char* text, char* buffer, int32_t size) {
     assert(text != nullptr);
     const char* pos = text;
     while (*pos != '\0' && CharIsSpace(static_cast<unsigned char>(*pos))) ++pos;
@@ -362,7 +362,7 @@ extern "C" const char* DftlexNextToken(const char* text, char* buffer, int32_t s
     return pos;
 }
 
-extern "C" void DftlexParseHeader(const char* line, uint16_t* language) {
+void DftlexParseHeader(const char* line, uint16_t* language) {
     char token[kTokenBuffer];
     const char* rest = DftlexNextToken(line, token, sizeof token);  // the keyword
     DftlexNextToken(rest, token, sizeof token);
@@ -376,7 +376,7 @@ extern "C" void DftlexParseHeader(const char* line, uint16_t* language) {
     *language = value;
 }
 
-extern "C" int16_t DftlexLoad(PortFile* file, DftlexRecord* lex, int16_t merge) {
+int16_t DftlexLoad(PortFile* file, DftlexRecord* lex, int16_t merge) {
     assert(lex != nullptr);
     if (merge == 0) DmtlexClear(&lex->memLex);
 
@@ -420,13 +420,13 @@ extern "C" int16_t DftlexLoad(PortFile* file, DftlexRecord* lex, int16_t merge) 
     return KODA_OK;
 }
 
-extern "C" int16_t DftlexSave(DftlexRecord* lex, const char* fileName) {
+int16_t DftlexSave(DftlexRecord* lex, const char* fileName) {
     assert(lex != nullptr && fileName != nullptr);
     if (!NameFits(fileName)) return KODA_ERR_BAD_ARGUMENT;
     return SaveToFile(lex, fileName, kOmitNothing, nullptr);
 }
 
-extern "C" int16_t DftlexOpen(DftlexRecord* lex, const char* fileName) {
+int16_t DftlexOpen(DftlexRecord* lex, const char* fileName) {
     assert(lex != nullptr && fileName != nullptr);
     lex->magic = 0;
     if (!NameFits(fileName)) return KODA_ERR_BAD_ARGUMENT;
@@ -455,7 +455,7 @@ extern "C" int16_t DftlexOpen(DftlexRecord* lex, const char* fileName) {
     return KODA_OK;
 }
 
-extern "C" int16_t DftlexCreate(DftlexRecord* lex, const char* fileName, uint16_t language) {
+int16_t DftlexCreate(DftlexRecord* lex, const char* fileName, uint16_t language) {
     assert(lex != nullptr && fileName != nullptr);
     lex->magic = 0;
     if (!NameFits(fileName)) return KODA_ERR_BAD_ARGUMENT;
@@ -498,7 +498,7 @@ extern "C" int16_t DftlexCreate(DftlexRecord* lex, const char* fileName, uint16_
     return KODA_OK;
 }
 
-extern "C" int16_t DftlexReloadIfChanged(DftlexRecord* lex) {
+int16_t DftlexReloadIfChanged(DftlexRecord* lex) {
     assert(IsOpen(lex));
     PortFileStamp current;
     PortGetFileStamp(lex->fileName, &current);

@@ -50,7 +50,6 @@ struct DftlexRecord {
 };
 static_assert(std::is_trivially_copyable_v<DftlexRecord>);
 
-extern "C" {
 int16_t DftlexOpen(DftlexRecord* lex, const char* fileName);
 int16_t DftlexCreate(DftlexRecord* lex, const char* fileName, uint16_t language);
 int16_t DftlexReloadIfChanged(DftlexRecord* lex);
@@ -58,7 +57,6 @@ int16_t DftlexLoad(PortFile* file, DftlexRecord* lex, int16_t merge);
 int16_t DftlexSave(DftlexRecord* lex, const char* fileName);
 void DftlexParseHeader(const char* line, uint16_t* language);
 const char* DftlexNextToken(const char* text, char* buffer, int32_t size);
-}
 
 // The lexicon operations of kind 3.
 extern const LexiconMethods kDftlexMethods;

@@ -181,7 +181,7 @@ void MergeInto(const DmtlexRecord* lex, const DmtlexBatchItem* items, int32_t co
 
 }  // namespace
 
-extern "C" int16_t DmtlexBatchBegin(DmtlexBatch* batch) {
+int16_t DmtlexBatchBegin(DmtlexBatch* batch) {
     assert(batch != nullptr);
     if (KodaVectorInit(&batch->items, sizeof(DmtlexBatchItem), 0) != KODA_OK) {
         return KODA_ERR_NO_MEMORY;
@@ -189,7 +189,7 @@ extern "C" int16_t DmtlexBatchBegin(DmtlexBatch* batch) {
     return KODA_OK;
 }
 
-extern "C" int16_t DmtlexBatchAdd(DmtlexBatch* batch, const char* word, uint16_t action,
+int16_t DmtlexBatchAdd(DmtlexBatch* batch, const char* word, uint16_t action,
                                   const char* otherWord) {
     assert(batch != nullptr && word != nullptr);
     int32_t bad = FirstInvalidByte(word);
@@ -209,7 +209,7 @@ extern "C" int16_t DmtlexBatchAdd(DmtlexBatch* batch, const char* word, uint16_t
     return KODA_OK;
 }
 
-extern "C" int16_t DmtlexBatchCommit(DmtlexRecord* lex, DmtlexBatch* batch) {
+int16_t DmtlexBatchCommit(DmtlexRecord* lex, DmtlexBatch* batch) {
     assert(IsOpen(lex) && batch != nullptr);
     int32_t count = SortAndKeepLastOfEachWord(batch);
     const auto* items = static_cast<const DmtlexBatchItem*>(batch->items.data);
@@ -225,14 +225,14 @@ extern "C" int16_t DmtlexBatchCommit(DmtlexRecord* lex, DmtlexBatch* batch) {
     return KODA_OK;
 }
 
-extern "C" void DmtlexBatchDiscard(DmtlexBatch* batch) {
+void DmtlexBatchDiscard(DmtlexBatch* batch) {
     assert(batch != nullptr);
     auto* items = static_cast<DmtlexBatchItem*>(batch->items.data);
     for (int32_t i = 0; i < batch->items.count; ++i) ReleaseStrings(&items[i].entry);
     KodaVectorFree(&batch->items);
 }
 
-extern "C" int16_t DmtlexCreate(DmtlexRecord* lex, int32_t initialCapacity, uint16_t language) {
+int16_t DmtlexCreate(DmtlexRecord* lex, int32_t initialCapacity, uint16_t language) {
     assert(lex != nullptr);
     lex->magic = 0;
     if (KodaVectorInit(&lex->entries, sizeof(DmtlexEntry), initialCapacity) != KODA_OK) {
@@ -243,7 +243,7 @@ extern "C" int16_t DmtlexCreate(DmtlexRecord* lex, int32_t initialCapacity, uint
     return KODA_OK;
 }
 
-extern "C" int16_t DmtlexAddWord(DmtlexRecord* lex, const char* word, uint16_t action,
+int16_t DmtlexAddWord(DmtlexRecord* lex, const char* word, uint16_t action,
                                  const char* otherWord) {
     assert(IsOpen(lex));
     assert(word != nullptr);
@@ -276,7 +276,7 @@ extern "C" int16_t DmtlexAddWord(DmtlexRecord* lex, const char* word, uint16_t a
     return KODA_OK;
 }
 
-extern "C" int16_t DmtlexLookupWord(DmtlexRecord* lex, const char* word, int16_t caseSensitive,
+int16_t DmtlexLookupWord(DmtlexRecord* lex, const char* word, int16_t caseSensitive,
                                     char* otherWord, int32_t size) {
     assert(IsOpen(lex));
     assert(word != nullptr);
@@ -289,7 +289,7 @@ extern "C" int16_t DmtlexLookupWord(DmtlexRecord* lex, const char* word, int16_t
     return static_cast<int16_t>(entry->action);
 }
 
-extern "C" int16_t DmtlexFindMatches(DmtlexRecord* lex, const char* pattern, int16_t caseSensitive,
+int16_t DmtlexFindMatches(DmtlexRecord* lex, const char* pattern, int16_t caseSensitive,
                                      SuggestionSet* matches) {
     assert(IsOpen(lex));
     assert(pattern != nullptr && matches != nullptr);
@@ -303,7 +303,7 @@ extern "C" int16_t DmtlexFindMatches(DmtlexRecord* lex, const char* pattern, int
     return KODA_OK;
 }
 
-extern "C" int16_t DmtlexSuggest(DmtlexRecord* lex, const char* word, int32_t /*depth*/,
+int16_t DmtlexSuggest(DmtlexRecord* lex, const char* word, int32_t /*depth*/,
                                  WordComparator cb, SuggestionSet* suggestions) {
     assert(IsOpen(lex));
     assert(word != nullptr && cb != nullptr && suggestions != nullptr);
@@ -315,7 +315,7 @@ extern "C" int16_t DmtlexSuggest(DmtlexRecord* lex, const char* word, int32_t /*
     return KODA_OK;
 }
 
-extern "C" int16_t DmtlexClear(DmtlexRecord* lex) {
+int16_t DmtlexClear(DmtlexRecord* lex) {
     assert(IsOpen(lex));
     int32_t count = EntryCount(lex);
     for (int32_t i = 0; i < count; ++i) ReleaseStrings(EntryAt(lex, i));
@@ -323,7 +323,7 @@ extern "C" int16_t DmtlexClear(DmtlexRecord* lex) {
     return KODA_OK;
 }
 
-extern "C" int16_t DmtlexClose(DmtlexRecord* lex) {
+int16_t DmtlexClose(DmtlexRecord* lex) {
     assert(IsOpen(lex));
     DmtlexClear(lex);
     KodaVectorFree(&lex->entries);
@@ -331,7 +331,7 @@ extern "C" int16_t DmtlexClose(DmtlexRecord* lex) {
     return KODA_OK;
 }
 
-extern "C" int16_t DmtlexDeleteWord(DmtlexRecord* lex, const char* word) {
+int16_t DmtlexDeleteWord(DmtlexRecord* lex, const char* word) {
     assert(IsOpen(lex));
     assert(word != nullptr);
     int32_t index = FindExact(lex, word);
@@ -342,7 +342,7 @@ extern "C" int16_t DmtlexDeleteWord(DmtlexRecord* lex, const char* word) {
     return KODA_OK;
 }
 
-extern "C" int32_t DmtlexGetWordsSize(DmtlexRecord* lex) {
+int32_t DmtlexGetWordsSize(DmtlexRecord* lex) {
     assert(IsOpen(lex));
     int64_t total = 1;
     int32_t count = EntryCount(lex);
@@ -354,7 +354,7 @@ extern "C" int32_t DmtlexGetWordsSize(DmtlexRecord* lex) {
     return static_cast<int32_t>(total);
 }
 
-extern "C" int32_t DmtlexGetWords(DmtlexRecord* lex, char* bfr, int32_t size) {
+int32_t DmtlexGetWords(DmtlexRecord* lex, char* bfr, int32_t size) {
     assert(IsOpen(lex));
     if (bfr == nullptr || size < DmtlexGetWordsSize(lex)) return KODA_ERR_BUFFER_TOO_SMALL;
     char* pos = bfr;
@@ -368,7 +368,7 @@ extern "C" int32_t DmtlexGetWords(DmtlexRecord* lex, char* bfr, int32_t size) {
     return count;
 }
 
-extern "C" int32_t DmtlexGetLanguage(DmtlexRecord* lex) {
+int32_t DmtlexGetLanguage(DmtlexRecord* lex) {
     assert(IsOpen(lex));
     return lex->language;
 }

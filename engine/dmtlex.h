@@ -44,7 +44,6 @@ struct DmtlexBatchItem {
 };
 static_assert(std::is_trivially_copyable_v<DmtlexBatchItem>);
 
-extern "C" {
 int16_t DmtlexCreate(DmtlexRecord* lex, int32_t initialCapacity, uint16_t language);
 // The lexicon operations. The dispatch reaches them through kDmtlexMethods;
 // the disk-file text lexicon calls them directly on its store.
@@ -72,7 +71,6 @@ int16_t DmtlexBatchAdd(DmtlexBatch* batch, const char* word, uint16_t action,
 int16_t DmtlexBatchCommit(DmtlexRecord* lex, DmtlexBatch* batch);
 // Releases the batch and every entry it still holds.
 void DmtlexBatchDiscard(DmtlexBatch* batch);
-}
 
 // The lexicon operations of kind 2.
 extern const LexiconMethods kDmtlexMethods;

@@ -389,14 +389,14 @@ int16_t CheckTextOf(const char* text, int32_t length, CheckCache* cache, Lexicon
 
 }  // namespace
 
-extern "C" int16_t CheckText(const char* text, LexiconRecord** lexicons, uint32_t options,
+int16_t CheckText(const char* text, LexiconRecord** lexicons, uint32_t options,
                              int32_t* cursor, char* wordBuffer, int32_t wordBufferSize,
                              char* replacement, int32_t replacementSize) {
     return CheckTextOf(text, -1, nullptr, lexicons, options, cursor, wordBuffer, wordBufferSize,
                        replacement, replacementSize);
 }
 
-extern "C" int16_t CheckTextWithCache(const char* text, int32_t length, CheckCache* cache,
+int16_t CheckTextWithCache(const char* text, int32_t length, CheckCache* cache,
                                       LexiconRecord** lexicons, uint32_t options, int32_t* cursor,
                                       char* wordBuffer, int32_t wordBufferSize, char* replacement,
                                       int32_t replacementSize) {
@@ -404,7 +404,7 @@ extern "C" int16_t CheckTextWithCache(const char* text, int32_t length, CheckCac
                        wordBuffer, wordBufferSize, replacement, replacementSize);
 }
 
-extern "C" int16_t CheckTextOfLength(const char* text, int32_t length, LexiconRecord** lexicons,
+int16_t CheckTextOfLength(const char* text, int32_t length, LexiconRecord** lexicons,
                                      uint32_t options, int32_t* cursor, char* wordBuffer,
                                      int32_t wordBufferSize, char* replacement,
                                      int32_t replacementSize) {
@@ -412,35 +412,35 @@ extern "C" int16_t CheckTextOfLength(const char* text, int32_t length, LexiconRe
                        wordBuffer, wordBufferSize, replacement, replacementSize);
 }
 
-extern "C" int32_t ExtractWordOfLength(const char* text, int32_t length, int32_t cursor,
+int32_t ExtractWordOfLength(const char* text, int32_t length, int32_t cursor,
                                        uint32_t options, char* word, int32_t size) {
     if (text == nullptr || word == nullptr) return kNotFound;
     return ExtractAt(MakeText(text, length), cursor, options, word, size);
 }
 
-extern "C" int32_t NextWordOfLength(const char* text, int32_t length, int32_t cursor,
+int32_t NextWordOfLength(const char* text, int32_t length, int32_t cursor,
                                     uint32_t options) {
     if (text == nullptr) return kNotFound;
     return NextAt(MakeText(text, length), cursor, options);
 }
 
-extern "C" int32_t FindWordStart(const char* text, int32_t cursor, uint32_t options) {
+int32_t FindWordStart(const char* text, int32_t cursor, uint32_t options) {
     if (text == nullptr || cursor < 0) return kNotFound;
     return FindStart(MakeText(text), cursor, options);
 }
 
-extern "C" int32_t ExtractWord(const char* text, int32_t cursor, uint32_t options, char* word,
+int32_t ExtractWord(const char* text, int32_t cursor, uint32_t options, char* word,
                                int32_t size) {
     if (text == nullptr || word == nullptr) return kNotFound;
     return ExtractAt(MakeText(text), cursor, options, word, size);
 }
 
-extern "C" int32_t NextWord(const char* text, int32_t cursor, uint32_t options) {
+int32_t NextWord(const char* text, int32_t cursor, uint32_t options) {
     if (text == nullptr) return kNotFound;
     return NextAt(MakeText(text), cursor, options);
 }
 
-extern "C" void PreviousWord(const char* text, int32_t cursor, uint32_t options, char* word,
+void PreviousWord(const char* text, int32_t cursor, uint32_t options, char* word,
                              int32_t size) {
     if (word == nullptr || size < 1) return;
     word[0] = '\0';
@@ -448,7 +448,7 @@ extern "C" void PreviousWord(const char* text, int32_t cursor, uint32_t options,
     PreviousAt(MakeText(text), cursor, options, word, size);
 }
 
-extern "C" int32_t PreviousWordOfLength(const char* text, int32_t length, int32_t cursor,
+int32_t PreviousWordOfLength(const char* text, int32_t length, int32_t cursor,
                                         uint32_t options, char* word, int32_t size) {
     if (word == nullptr || size < 1) return kNotFound;
     word[0] = '\0';
@@ -456,7 +456,7 @@ extern "C" int32_t PreviousWordOfLength(const char* text, int32_t length, int32_
     return PreviousAt(MakeText(text, length), cursor, options, word, size);
 }
 
-extern "C" int32_t JoinedWordOfLength(const char* text, int32_t length, int32_t cursor,
+int32_t JoinedWordOfLength(const char* text, int32_t length, int32_t cursor,
                                       int32_t* wordLength) {
     if (wordLength != nullptr) *wordLength = 0;
     if (text == nullptr || wordLength == nullptr) return kNotFound;

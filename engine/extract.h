@@ -9,7 +9,6 @@
 
 struct CheckCache;  // engine/checkcache.h
 
-extern "C" {
 // With KODA_OPT_SINGLE_WORD checks the word at *cursor, else walks the text
 // word by word and stops at the first finding. Never 0: 64 when there is
 // nothing to report. After a finding in a word checked part by part, the
@@ -53,6 +52,5 @@ int32_t PreviousWordOfLength(const char* text, int32_t length, int32_t cursor, u
 // them; no abbreviations, no markup, no host names and no length limit. Its
 // offset and *wordLength, or -3 (and 0) when there is none.
 int32_t JoinedWordOfLength(const char* text, int32_t length, int32_t cursor, int32_t* wordLength);
-}
 
 #endif

@@ -468,7 +468,7 @@ int32_t ReadHead(const char* fileName, uint8_t* head, int32_t count) {
 
 }  // namespace
 
-extern "C" int16_t FclexProbe(const char* fileName) {
+int16_t FclexProbe(const char* fileName) {
     assert(fileName != nullptr);
     // A folder is no compressed lexicon; the text kind refuses to open it.
     if (PortIsDirectory(fileName) == 1) return 0;
@@ -490,7 +490,7 @@ extern "C" int16_t FclexProbe(const char* fileName) {
     return refused ? KODA_ERR_UNSUPPORTED : 0;
 }
 
-extern "C" int16_t FclexOpen(FclexRecord* lex, const char* fileName, int32_t memoryLimit) {
+int16_t FclexOpen(FclexRecord* lex, const char* fileName, int32_t memoryLimit) {
     assert(lex != nullptr && fileName != nullptr);
     memset(lex, 0, sizeof *lex);
     if (strnlen(fileName, KODA_FILE_NAME_BUFFER) > KODA_MAX_FILE_NAME) {
@@ -522,14 +522,14 @@ extern "C" int16_t FclexOpen(FclexRecord* lex, const char* fileName, int32_t mem
     return KODA_OK;
 }
 
-extern "C" int16_t FclexClose(FclexRecord* lex) {
+int16_t FclexClose(FclexRecord* lex) {
     assert(lex != nullptr);
     ReleaseEverything(lex);
     lex->magic = 0;
     return KODA_OK;
 }
 
-extern "C" void FclexDiscard(FclexRecord* lex) {
+void FclexDiscard(FclexRecord* lex) {
     assert(lex != nullptr);
     ReleaseEverything(lex);
 }

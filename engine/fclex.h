@@ -61,7 +61,6 @@ struct FclexRecord {
 };
 static_assert(std::is_trivially_copyable_v<FclexRecord>);
 
-extern "C" {
 // 1: a compressed lexicon; 0: not one (a folder included); -13: a refused
 // foreign format; -4: the file cannot be opened (not logged); -22: the file
 // could not be read (logged "%s: read error").
@@ -74,7 +73,6 @@ int16_t FclexOpen(FclexRecord* lex, const char* fileName, int32_t memoryLimit);
 int16_t FclexClose(FclexRecord* lex);
 // Releases what a failed open had read.
 void FclexDiscard(FclexRecord* lex);
-}
 
 // The lexicon operations of kind 6.
 extern const LexiconMethods kFclexMethods;

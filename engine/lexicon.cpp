@@ -40,58 +40,58 @@ Result Dispatch(LexiconRecord* lex, Result (*LexiconMethods::*method)(void*, Par
 
 }  // namespace
 
-extern "C" int16_t LexAddWord(LexiconRecord* lex, const char* word, uint16_t action,
+int16_t LexAddWord(LexiconRecord* lex, const char* word, uint16_t action,
                               const char* otherWord) {
     return Dispatch(lex, &LexiconMethods::addWord, word, action, otherWord);
 }
 
-extern "C" int16_t LexLookupWord(LexiconRecord* lex, const char* word, int16_t caseSensitive,
+int16_t LexLookupWord(LexiconRecord* lex, const char* word, int16_t caseSensitive,
                                  char* otherWord, int32_t size) {
     return Dispatch(lex, &LexiconMethods::lookupWord, word, caseSensitive, otherWord, size);
 }
 
-extern "C" int16_t LexFindMatches(LexiconRecord* lex, const char* pattern, int16_t caseSensitive,
+int16_t LexFindMatches(LexiconRecord* lex, const char* pattern, int16_t caseSensitive,
                                   SuggestionSet* matches) {
     return Dispatch(lex, &LexiconMethods::findMatches, pattern, caseSensitive, matches);
 }
 
-extern "C" int16_t LexSuggest(LexiconRecord* lex, const char* word, int32_t depth,
+int16_t LexSuggest(LexiconRecord* lex, const char* word, int32_t depth,
                               WordComparator cb, SuggestionSet* suggestions) {
     return Dispatch(lex, &LexiconMethods::suggest, word, depth, cb, suggestions);
 }
 
-extern "C" int16_t LexClose(LexiconRecord* lex) {
+int16_t LexClose(LexiconRecord* lex) {
     return Dispatch(lex, &LexiconMethods::close);
 }
 
-extern "C" int16_t LexGetFileName(LexiconRecord* lex, char* buffer, int32_t size) {
+int16_t LexGetFileName(LexiconRecord* lex, char* buffer, int32_t size) {
     return Dispatch(lex, &LexiconMethods::getFileName, buffer, size);
 }
 
-extern "C" int16_t LexSaveAs(LexiconRecord* lex, const char* fileName) {
+int16_t LexSaveAs(LexiconRecord* lex, const char* fileName) {
     return Dispatch(lex, &LexiconMethods::saveAs, fileName);
 }
 
-extern "C" int16_t LexClear(LexiconRecord* lex) {
+int16_t LexClear(LexiconRecord* lex) {
     return Dispatch(lex, &LexiconMethods::clear);
 }
 
-extern "C" int16_t LexDeleteWord(LexiconRecord* lex, const char* word) {
+int16_t LexDeleteWord(LexiconRecord* lex, const char* word) {
     return Dispatch(lex, &LexiconMethods::deleteWord, word);
 }
 
-extern "C" int32_t LexGetWords(LexiconRecord* lex, char* bfr, int32_t size) {
+int32_t LexGetWords(LexiconRecord* lex, char* bfr, int32_t size) {
     return Dispatch(lex, &LexiconMethods::getWords, bfr, size);
 }
 
-extern "C" int32_t LexGetWordsSize(LexiconRecord* lex) {
+int32_t LexGetWordsSize(LexiconRecord* lex) {
     return Dispatch(lex, &LexiconMethods::getWordsSize);
 }
 
-extern "C" int32_t LexGetLanguage(LexiconRecord* lex) {
+int32_t LexGetLanguage(LexiconRecord* lex) {
     return Dispatch(lex, &LexiconMethods::getLanguage);
 }
 
-extern "C" int16_t LexSync(LexiconRecord* lex) {
+int16_t LexSync(LexiconRecord* lex) {
     return Dispatch(lex, &LexiconMethods::sync);
 }

@@ -42,7 +42,6 @@ struct LexiconRecord {
 };
 static_assert(std::is_trivially_copyable_v<LexiconRecord>);
 
-extern "C" {
 int16_t LexAddWord(LexiconRecord* lex, const char* word, uint16_t action, const char* otherWord);
 // The entry's action character, or LEX_NOT_FOUND when the word is not in
 // the lexicon.
@@ -62,6 +61,5 @@ int32_t LexGetWordsSize(LexiconRecord* lex);
 // The 16-bit language id (0 to 65535), or -13.
 int32_t LexGetLanguage(LexiconRecord* lex);
 int16_t LexSync(LexiconRecord* lex);
-}
 
 #endif

@@ -366,7 +366,7 @@ int16_t EncodeWords(LexSqContext* context, const WordList& list, int32_t* errLin
 
 }  // namespace
 
-extern "C" int16_t LexSq_Init(LexSqContext* context, const char* lexFileName,
+int16_t LexSq_Init(LexSqContext* context, const char* lexFileName,
                               const char* suffixFileName, uint16_t language, int32_t* errLine) {
     int32_t ignoredLine = 0;
     if (errLine == nullptr) errLine = &ignoredLine;
@@ -432,7 +432,7 @@ extern "C" int16_t LexSq_Init(LexSqContext* context, const char* lexFileName,
     return KODA_OK;
 }
 
-extern "C" int16_t LexSqFile(LexSqContext* context, const char* wordFileName, int32_t* errLine) {
+int16_t LexSqFile(LexSqContext* context, const char* wordFileName, int32_t* errLine) {
     int32_t ignoredLine = 0;
     if (errLine == nullptr) errLine = &ignoredLine;
     *errLine = 0;
@@ -472,7 +472,7 @@ extern "C" int16_t LexSqFile(LexSqContext* context, const char* wordFileName, in
     return result;
 }
 
-extern "C" int16_t LexSq_End(LexSqContext* context) {
+int16_t LexSq_End(LexSqContext* context) {
     if (context == nullptr) return KODA_ERR_BAD_ARGUMENT;
     if (context->fileOpen == 0) {
         LogWrite("LexSq_Init not called");
@@ -508,7 +508,7 @@ extern "C" int16_t LexSq_End(LexSqContext* context) {
     return result;
 }
 
-extern "C" void LexSq_Abort(LexSqContext* context) {
+void LexSq_Abort(LexSqContext* context) {
     if (context == nullptr) return;
     CloseLexFile(context);
     FreeSegments(context);

@@ -53,7 +53,6 @@ struct LexSqContext {
 };
 static_assert(std::is_trivially_copyable_v<LexSqContext>);
 
-extern "C" {
 // KODA_OK, or:
 //   KODA_ERR_BAD_ARGUMENT  a file name missing or longer than 515 bytes
 //   KODA_ERR_CREATE        the lexicon or suffix file cannot be opened
@@ -84,6 +83,7 @@ void LexSq_Abort(LexSqContext* context);
 
 // Session-level entry points; each takes the engine lock and looks the
 // session up. Init keeps the context with the session whatever it returns.
+extern "C" {
 int16_t KODA_CompressLexInit(int16_t sessionId, const char* lexFileName, const char* suffixFileName,
                              uint16_t language, int32_t* errLine);
 int16_t KODA_CompressLexFile(int16_t sessionId, const char* wordFileName, int32_t* errLine);

@@ -32,7 +32,7 @@ ClexSegmentSource SourceOf(MclexRecord* lex) {
 
 }  // namespace
 
-extern "C" int16_t MclexInit(MclexRecord* lex, const SegmentEntry* segTbl, int32_t numSegs,
+int16_t MclexInit(MclexRecord* lex, const SegmentEntry* segTbl, int32_t numSegs,
                              uint16_t language, uint16_t charWidth,
                              const char* const* simpleSuffixes, int32_t numSimpleSuffixes,
                              const char* const* extSuffixes, int32_t numExtSuffixes) {
@@ -51,20 +51,20 @@ extern "C" int16_t MclexInit(MclexRecord* lex, const SegmentEntry* segTbl, int32
     return KODA_OK;
 }
 
-extern "C" int16_t MclexClose(MclexRecord* lex) {
+int16_t MclexClose(MclexRecord* lex) {
     assert(lex != nullptr);
     lex->magic = 0;
     return KODA_OK;
 }
 
-extern "C" int16_t MclexLookupWord(MclexRecord* lex, const char* word, int16_t caseSensitive,
+int16_t MclexLookupWord(MclexRecord* lex, const char* word, int16_t caseSensitive,
                                    char* /*otherWord*/, int32_t /*size*/) {
     assert(lex != nullptr && lex->magic == MCLEX_MAGIC && word != nullptr);
     ClexSegmentSource source = SourceOf(lex);
     return ClexLookupWord(&source, word, caseSensitive);
 }
 
-extern "C" int16_t MclexFindMatches(MclexRecord* lex, const char* pattern, int16_t caseSensitive,
+int16_t MclexFindMatches(MclexRecord* lex, const char* pattern, int16_t caseSensitive,
                                     SuggestionSet* matches) {
     assert(lex != nullptr && lex->magic == MCLEX_MAGIC && pattern != nullptr && matches != nullptr);
     // With everything in memory the walk goes on past a full set: a later
@@ -73,14 +73,14 @@ extern "C" int16_t MclexFindMatches(MclexRecord* lex, const char* pattern, int16
     return ClexFindMatches(&source, pattern, caseSensitive, matches, false);
 }
 
-extern "C" int16_t MclexSuggest(MclexRecord* lex, const char* word, int32_t depth,
+int16_t MclexSuggest(MclexRecord* lex, const char* word, int32_t depth,
                                 WordComparator cb, SuggestionSet* suggestions) {
     assert(lex != nullptr && lex->magic == MCLEX_MAGIC && word != nullptr && cb != nullptr);
     ClexSegmentSource source = SourceOf(lex);
     return ClexSuggest(&source, word, depth, cb, suggestions);
 }
 
-extern "C" int32_t MclexGetLanguage(MclexRecord* lex) {
+int32_t MclexGetLanguage(MclexRecord* lex) {
     assert(lex != nullptr && lex->magic == MCLEX_MAGIC);
     return lex->language;
 }

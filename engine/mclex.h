@@ -29,7 +29,6 @@ struct MclexRecord {
 };
 static_assert(std::is_trivially_copyable_v<MclexRecord>);
 
-extern "C" {
 int16_t MclexInit(MclexRecord* lex, const SegmentEntry* segTbl, int32_t numSegs, uint16_t language,
                   uint16_t charWidth, const char* const* simpleSuffixes, int32_t numSimpleSuffixes,
                   const char* const* extSuffixes, int32_t numExtSuffixes);
@@ -43,7 +42,6 @@ int16_t MclexFindMatches(MclexRecord* lex, const char* pattern, int16_t caseSens
 int16_t MclexSuggest(MclexRecord* lex, const char* word, int32_t depth, WordComparator cb,
                      SuggestionSet* suggestions);
 int32_t MclexGetLanguage(MclexRecord* lex);
-}
 
 // The lexicon operations of kind 4.
 extern const LexiconMethods kMclexMethods;

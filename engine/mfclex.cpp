@@ -92,7 +92,7 @@ int16_t CopySuffixes(MfclexRecord* lex, const FclexRecord* index, const char* fi
 
 }  // namespace
 
-extern "C" int16_t MfclexOpen(MfclexRecord* lex, const char* fileName) {
+int16_t MfclexOpen(MfclexRecord* lex, const char* fileName) {
     assert(lex != nullptr && fileName != nullptr);
     memset(lex, 0, sizeof *lex);
     // The file-based open reads and checks the header, suffixes and index.
@@ -116,7 +116,7 @@ extern "C" int16_t MfclexOpen(MfclexRecord* lex, const char* fileName) {
     return KODA_OK;
 }
 
-extern "C" void MfclexFree(MfclexRecord* lex) {
+void MfclexFree(MfclexRecord* lex) {
     assert(lex != nullptr);
     if (lex->segTbl != nullptr) {
         // Entries not reached yet are all zero.

@@ -29,10 +29,8 @@ struct MfclexRecord {
 };
 static_assert(std::is_trivially_copyable_v<MfclexRecord>);
 
-extern "C" {
 int16_t MfclexOpen(MfclexRecord* lex, const char* fileName);
 void MfclexFree(MfclexRecord* lex);
-}
 
 // The lexicon operations of kind 5.
 extern const LexiconMethods kMfclexMethods;

@@ -256,7 +256,7 @@ void UnaccentCapitals(unsigned char* target) {
 
 }  // namespace
 
-extern "C" int16_t NormalizeWord(const char* word, uint32_t options, char* output) {
+int16_t NormalizeWord(const char* word, uint32_t options, char* output) {
     char decoded[KODA_WORD_BUFFER];
     int32_t length;
     if (options & KODA_OPT_HTML) {
@@ -273,7 +273,7 @@ extern "C" int16_t NormalizeWord(const char* word, uint32_t options, char* outpu
     return static_cast<int16_t>(length);
 }
 
-extern "C" void RestorePossessive(const char* rawWord, uint32_t options, char* replacement,
+void RestorePossessive(const char* rawWord, uint32_t options, char* replacement,
                                   int32_t size) {
     if (!(options & KODA_OPT_STRIP_POSSESSIVES) || replacement == nullptr || size < 1) return;
     int32_t rawLength = PortStrLen(rawWord);
@@ -299,7 +299,7 @@ extern "C" void RestorePossessive(const char* rawWord, uint32_t options, char* r
     if (!endsInS) PortStrAppendChar(replacement, size, static_cast<int16_t>(letterS));
 }
 
-extern "C" void MatchCase(const char* pattern, int16_t perCharacter, int16_t keepAccents,
+void MatchCase(const char* pattern, int16_t perCharacter, int16_t keepAccents,
                           char* target) {
     // The pattern may be the target itself: work from a copy of it.
     char patternCopy[KODA_WORD_BUFFER];
@@ -316,13 +316,13 @@ extern "C" void MatchCase(const char* pattern, int16_t perCharacter, int16_t kee
     if (!keep) UnaccentCapitals(t);
 }
 
-extern "C" int16_t EntityLookup(const char* name) {
+int16_t EntityLookup(const char* name) {
     char compared[kEntityNameCompared + 1];
     PortStrNCopy(compared, sizeof compared, name, kEntityNameCompared);
     int row = FindEntity(compared);
     return row < 0 ? static_cast<int16_t>(-1) : static_cast<int16_t>(kEntities[row].code);
 }
 
-extern "C" bool IsEntityName(const char* name) {
+bool IsEntityName(const char* name) {
     return FindEntity(name) >= 0 || PortStrCmp(name, kApostropheReference) == 0;
 }

@@ -13,7 +13,6 @@ inline bool IsLetterS(unsigned char c) {
     return c == 's' || c == 'S';
 }
 
-extern "C" {
 // Writes the normalised word (at most 80 characters) into `output` (at least
 // 81 bytes) and returns its length.
 int16_t NormalizeWord(const char* word, uint32_t options, char* output);
@@ -26,6 +25,5 @@ void MatchCase(const char* pattern, int16_t perCharacter, int16_t keepAccents, c
 int16_t EntityLookup(const char* name);
 // Whether `name` is one of the 62 entity names or "#146", compared in full.
 bool IsEntityName(const char* name);
-}
 
 #endif

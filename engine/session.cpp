@@ -50,31 +50,31 @@ bool AnySessionOpen() {
 
 }  // namespace
 
-extern "C" int32_t EngineLockEnter(void) {
+int32_t EngineLockEnter(void) {
     if (engineLockDepth++ == 0) engineMutex.lock();
     return 0;
 }
 
-extern "C" void EngineLockLeave(int32_t /*token*/) {
+void EngineLockLeave(int32_t /*token*/) {
     if (engineLockDepth > 0 && --engineLockDepth == 0) engineMutex.unlock();
 }
 
-extern "C" int32_t EngineLockDepth(void) {
+int32_t EngineLockDepth(void) {
     return engineLockDepth;
 }
 
-extern "C" int32_t EngineInit(int32_t /*a*/, int32_t /*b*/) {
+int32_t EngineInit(int32_t /*a*/, int32_t /*b*/) {
     return 1;
 }
 
-extern "C" SessionRecord* SessionLookup(int16_t sessionId) {
+SessionRecord* SessionLookup(int16_t sessionId) {
     if (sessionTableReady == 0) return nullptr;
     SessionRecord* session = SessionAt(sessionId);
     if (session == nullptr || session->inUse == 0) return nullptr;
     return session;
 }
 
-extern "C" LexiconRecord** SessionLexiconList(SessionRecord* session) {
+LexiconRecord** SessionLexiconList(SessionRecord* session) {
     int32_t count = session->lexicons.count;
     auto* list = static_cast<LexiconRecord**>(
         KodaMalloc(sizeof(LexiconRecord*) * (static_cast<size_t>(count) + 1)));
@@ -84,12 +84,12 @@ extern "C" LexiconRecord** SessionLexiconList(SessionRecord* session) {
     return list;
 }
 
-extern "C" CheckCache* SessionCheckCache(SessionRecord* session) {
+CheckCache* SessionCheckCache(SessionRecord* session) {
     if (session->checkCache == nullptr) session->checkCache = CheckCacheCreate();
     return session->checkCache;
 }
 
-extern "C" LexiconRecord* SessionLexicon(int16_t sessionId, int16_t lexId) {
+LexiconRecord* SessionLexicon(int16_t sessionId, int16_t lexId) {
     SessionRecord* session = SessionLookup(sessionId);
     if (session == nullptr) return nullptr;
     return SessionLexiconAt(session, lexId);

@@ -53,7 +53,6 @@ struct SessionRecord {
 };
 static_assert(std::is_trivially_copyable_v<SessionRecord>);
 
-extern "C" {
 // The engine lock: one process-wide lock, which a thread that holds it may
 // enter again (each thread's entries are counted, and the lock is released
 // when they are all left). The token is always 0.
@@ -79,7 +78,6 @@ CheckCache* SessionCheckCache(SessionRecord* session);
 // For tests: the session's lexicon record with this id (kind 0 included), or
 // null when the id is out of range.
 LexiconRecord* SessionLexicon(int16_t sessionId, int16_t lexId);
-}
 
 // Holds the engine lock for a scope; Leave() lets an operation drop it
 // early (before calling into a lexicon) without leaving it twice, and

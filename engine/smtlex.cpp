@@ -59,7 +59,7 @@ void CloseGap(SmtlexRecord* lex, int32_t removed) {
 
 }  // namespace
 
-extern "C" int16_t SmtlexInit(SmtlexRecord* lex, SmtlexEntry* words, int32_t numWords,
+int16_t SmtlexInit(SmtlexRecord* lex, SmtlexEntry* words, int32_t numWords,
                               int32_t capacity, uint16_t language) {
     assert(lex != nullptr && words != nullptr);
     assert(numWords >= 0 && numWords <= capacity);

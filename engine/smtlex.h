@@ -29,10 +29,8 @@ struct SmtlexRecord {
 };
 static_assert(std::is_trivially_copyable_v<SmtlexRecord>);
 
-extern "C" {
 int16_t SmtlexInit(SmtlexRecord* lex, SmtlexEntry* words, int32_t numWords, int32_t capacity,
                    uint16_t language);
-}
 
 // The lexicon operations of kind 1.
 extern const LexiconMethods kSmtlexMethods;

@@ -330,7 +330,7 @@ int32_t CountLexicons(LexiconRecord** lexicons) {
 
 }  // namespace
 
-extern "C" void SuggestEngine(const char* word, int16_t depth, LexiconRecord** lexicons,
+void SuggestEngine(const char* word, int16_t depth, LexiconRecord** lexicons,
                               uint32_t options, SuggestionSet* set) {
     if (word == nullptr || set == nullptr || set->capacity <= 0) return;
 

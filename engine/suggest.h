@@ -8,9 +8,7 @@
 #include "engine/lexicon.h"
 #include "engine/suggset.h"
 
-extern "C" {
 void SuggestEngine(const char* word, int16_t depth, LexiconRecord** lexicons, uint32_t options,
                    SuggestionSet* set);
-}
 
 #endif

@@ -30,7 +30,7 @@ int32_t InsertionPosition(const SuggestionSet& set, int16_t score) {
 
 }  // namespace
 
-extern "C" void SuggestionSetAdd(SuggestionSet* set, const char* word, int16_t score) {
+void SuggestionSetAdd(SuggestionSet* set, const char* word, int16_t score) {
     assert(set != nullptr);
     if (set == nullptr || word == nullptr || set->capacity <= 0) return;
 
@@ -56,7 +56,7 @@ extern "C" void SuggestionSetAdd(SuggestionSet* set, const char* word, int16_t s
     if (!full) ++set->count;
 }
 
-extern "C" void SuggestionSetRemove(SuggestionSet* set, const char* word) {
+void SuggestionSetRemove(SuggestionSet* set, const char* word) {
     assert(set != nullptr && word != nullptr);
     if (set == nullptr || word == nullptr) return;
 

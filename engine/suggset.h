@@ -21,10 +21,8 @@ struct SuggestionSet {
 };
 static_assert(std::is_trivially_copyable_v<SuggestionSet>);
 
-extern "C" {
 void SuggestionSetAdd(SuggestionSet* set, const char* word, int16_t score);
 void SuggestionSetRemove(SuggestionSet* set, const char* word);
-}
 
 // Orders entries by descending score (for a stable re-sort).
 bool SuggestionEntryScoreGreater(const SuggestionEntry& a, const SuggestionEntry& b);

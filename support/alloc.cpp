@@ -56,14 +56,14 @@ long Freed() {
 
 }  // namespace
 
-extern "C" void* KodaMalloc(size_t size) {
+void* KodaMalloc(size_t size) {
     if (InjectedFailureDue()) return nullptr;
     void* block = std::malloc(size == 0 ? 1 : size);
     Counted(block);
     return block;
 }
 
-extern "C" void* KodaCalloc(size_t count, size_t size) {
+void* KodaCalloc(size_t count, size_t size) {
     if (size != 0 && count > static_cast<size_t>(-1) / size) return nullptr;
     if (InjectedFailureDue()) return nullptr;
     size_t total = count * size;
@@ -72,28 +72,28 @@ extern "C" void* KodaCalloc(size_t count, size_t size) {
     return block;
 }
 
-extern "C" void KodaFree(void* block) {
+void KodaFree(void* block) {
     if (block == nullptr) return;
     shards[threadShard].freed.fetch_add(1, std::memory_order_relaxed);
     std::free(block);
 }
 
-extern "C" void KodaAllocFailAfter(long n, int sticky) {
+void KodaAllocFailAfter(long n, int sticky) {
     failuresInjected.store(0);
     failSticky.store(sticky != 0);
     failCountdown.store(n < 0 ? -1 : n);
 }
 
-extern "C" long KodaAllocCount(void) {
+long KodaAllocCount(void) {
     return Allocated() - countBase.load();
 }
-extern "C" void KodaAllocResetCount(void) {
+void KodaAllocResetCount(void) {
     countBase.store(Allocated());
 }
-extern "C" long KodaAllocLive(void) {
+long KodaAllocLive(void) {
     return Allocated() - Freed();
 }
 
-extern "C" long KodaAllocFailures(void) {
+long KodaAllocFailures(void) {
     return failuresInjected.load();
 }

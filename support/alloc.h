@@ -6,10 +6,6 @@
 
 #include <stddef.h>
 
-#ifdef __cplusplus
-extern "C" {
-#endif
-
 // Like malloc; null when memory runs out or an injected failure is due.
 // A request of 0 bytes still returns a unique non-null block.
 void* KodaMalloc(size_t size);
@@ -30,9 +26,5 @@ long KodaAllocFailures(void);
 long KodaAllocCount(void);
 void KodaAllocResetCount(void);
 long KodaAllocLive(void);
-
-#ifdef __cplusplus
-}
-#endif
 
 #endif

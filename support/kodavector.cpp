@@ -48,7 +48,7 @@ const void* AtOffset(const KodaVector* vector, int64_t offset) {
 
 }  // namespace
 
-extern "C" int16_t KodaVectorInit(KodaVector* vector, uint32_t elementSize,
+int16_t KodaVectorInit(KodaVector* vector, uint32_t elementSize,
                                   int32_t initialCapacity) {
     assert(vector != nullptr);
     vector->magic = VECTOR_MAGIC;
@@ -59,7 +59,7 @@ extern "C" int16_t KodaVectorInit(KodaVector* vector, uint32_t elementSize,
     return KodaVectorReserve(vector, initialCapacity);
 }
 
-extern "C" void KodaVectorFree(KodaVector* vector) {
+void KodaVectorFree(KodaVector* vector) {
     assert(vector != nullptr);
     if (vector->data == nullptr) return;
     assert(vector->magic == VECTOR_MAGIC);
@@ -69,7 +69,7 @@ extern "C" void KodaVectorFree(KodaVector* vector) {
     vector->count = 0;
 }
 
-extern "C" int16_t KodaVectorReserve(KodaVector* vector, int32_t wanted) {
+int16_t KodaVectorReserve(KodaVector* vector, int32_t wanted) {
     assert(IsVector(vector));
     if (vector->capacity >= wanted) return KODA_OK;
 
@@ -89,7 +89,7 @@ extern "C" int16_t KodaVectorReserve(KodaVector* vector, int32_t wanted) {
     return KODA_OK;
 }
 
-extern "C" int16_t KodaVectorSet(KodaVector* vector, int32_t index, const void* element) {
+int16_t KodaVectorSet(KodaVector* vector, int32_t index, const void* element) {
     assert(IsVector(vector));
     assert(element != nullptr);
     assert(index >= 0);
@@ -107,7 +107,7 @@ extern "C" int16_t KodaVectorSet(KodaVector* vector, int32_t index, const void* 
     return KODA_OK;
 }
 
-extern "C" int32_t KodaVectorAppend(KodaVector* vector, const void* element) {
+int32_t KodaVectorAppend(KodaVector* vector, const void* element) {
     assert(IsVector(vector));
     int32_t index = vector->count;
     int16_t result = KodaVectorSet(vector, index, element);
@@ -116,7 +116,7 @@ extern "C" int32_t KodaVectorAppend(KodaVector* vector, const void* element) {
     return index;
 }
 
-extern "C" int16_t KodaVectorInsert(KodaVector* vector, int32_t index, const void* element) {
+int16_t KodaVectorInsert(KodaVector* vector, int32_t index, const void* element) {
     assert(IsVector(vector));
     assert(element != nullptr);
     assert(index >= 0 && index <= vector->count);
@@ -138,7 +138,7 @@ extern "C" int16_t KodaVectorInsert(KodaVector* vector, int32_t index, const voi
     return KODA_OK;
 }
 
-extern "C" int16_t KodaVectorRemove(KodaVector* vector, int32_t index) {
+int16_t KodaVectorRemove(KodaVector* vector, int32_t index) {
     assert(IsVector(vector));
     assert(index >= 0);
     if (index >= vector->count) return KODA_ERR_BUFFER_TOO_SMALL;
@@ -148,12 +148,12 @@ extern "C" int16_t KodaVectorRemove(KodaVector* vector, int32_t index) {
     return KODA_OK;
 }
 
-extern "C" void KodaVectorClear(KodaVector* vector) {
+void KodaVectorClear(KodaVector* vector) {
     assert(IsVector(vector));
     vector->count = 0;
 }
 
-extern "C" void* KodaVectorSearch(const KodaVector* vector, const void* key,
+void* KodaVectorSearch(const KodaVector* vector, const void* key,
                                   KodaVectorCompare cmp) {
     assert(IsVector(vector));
     assert(key != nullptr);
@@ -162,14 +162,14 @@ extern "C" void* KodaVectorSearch(const KodaVector* vector, const void* key,
     return bsearch(key, vector->data, static_cast<size_t>(vector->count), vector->elementSize, cmp);
 }
 
-extern "C" void KodaVectorSort(KodaVector* vector, KodaVectorCompare cmp) {
+void KodaVectorSort(KodaVector* vector, KodaVectorCompare cmp) {
     assert(IsVector(vector));
     assert(cmp != nullptr);
     if (vector->count < 2) return;
     qsort(vector->data, static_cast<size_t>(vector->count), vector->elementSize, cmp);
 }
 
-extern "C" void* KodaVectorAt(const KodaVector* vector, int32_t index) {
+void* KodaVectorAt(const KodaVector* vector, int32_t index) {
     if (vector == nullptr || index < 0 || index >= vector->count) return nullptr;
     return Slot(vector, index);
 }

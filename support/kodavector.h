@@ -22,7 +22,6 @@ static_assert(std::is_trivially_copyable_v<KodaVector>);
 // Compares a key (first argument) with an element, or two elements.
 typedef int (*KodaVectorCompare)(const void* a, const void* b);
 
-extern "C" {
 int16_t KodaVectorInit(KodaVector* vector, uint32_t elementSize, int32_t initialCapacity);
 void KodaVectorFree(KodaVector* vector);
 int16_t KodaVectorReserve(KodaVector* vector, int32_t wanted);
@@ -36,6 +35,5 @@ void* KodaVectorSearch(const KodaVector* vector, const void* key, KodaVectorComp
 void KodaVectorSort(KodaVector* vector, KodaVectorCompare cmp);
 // Element `index` if 0 <= index < count, else null.
 void* KodaVectorAt(const KodaVector* vector, int32_t index);
-}
 
 #endif

@@ -87,23 +87,23 @@ void Record(const char* format, va_list args) {
 
 static std::atomic<uint32_t> logWrites{0};  // LogWrite calls so far
 
-extern "C" uint32_t LogWriteCount(void) { return logWrites.load(std::memory_order_relaxed); }
+uint32_t LogWriteCount(void) { return logWrites.load(std::memory_order_relaxed); }
 
-extern "C" int32_t LogLastError(char* buffer, int32_t size) {
+int32_t LogLastError(char* buffer, int32_t size) {
     if (buffer != nullptr && size > 0) PortStrCopy(buffer, size, lastError);
     return static_cast<int32_t>(strlen(lastError));
 }
 
-extern "C" void LogClearLastError(void) {
+void LogClearLastError(void) {
     lastError[0] = '\0';
 }
 
-extern "C" void LogSetSink(LogSink sink, void* context) {
+void LogSetSink(LogSink sink, void* context) {
     threadSink = sink;
     threadSinkContext = context;
 }
 
-extern "C" void LogWrite(const char* format, ...) {
+void LogWrite(const char* format, ...) {
     logWrites.fetch_add(1, std::memory_order_relaxed);
     va_list recorded;
     va_start(recorded, format);

@@ -5,14 +5,10 @@
 
 #include <stdint.h>
 
-#ifdef __cplusplus
-extern "C" {
-#endif
-
 // Sets (or, with null or an empty text, clears) the log file name and writes
 // the start and stop lines. A name longer than 515 bytes leaves logging as
-// it was and writes nothing.
-void LogSetFile(const char* fileName);
+// it was and writes nothing. An engine entry point: C linkage.
+extern "C" void LogSetFile(const char* fileName);
 
 // How many times LogWrite has been called in this process, logging on or
 // off (it wraps around): a caller can tell whether an operation logged.
@@ -48,9 +44,5 @@ typedef void (*LogSink)(const char* message, void* context);
 // Hands every message the calling thread writes from now on to sink, with
 // context; a null sink stops that.
 void LogSetSink(LogSink sink, void* context);
-
-#ifdef __cplusplus
-}
-#endif
 
 #endif

@@ -124,7 +124,7 @@ IoFaults ioFaults;
 
 }  // namespace
 
-extern "C" void PortIoFailAfter(long n, int sticky, uint32_t operations) {
+void PortIoFailAfter(long n, int sticky, uint32_t operations) {
     ioFaults.failAfter = -1;
     ioFaults.sticky = sticky;
     ioFaults.operations = operations;
@@ -133,15 +133,15 @@ extern "C" void PortIoFailAfter(long n, int sticky, uint32_t operations) {
     ioFaults.failAfter = n;
 }
 
-extern "C" long PortIoReached(void) {
+long PortIoReached(void) {
     return ioFaults.reached;
 }
 
-extern "C" long PortIoFailures(void) {
+long PortIoFailures(void) {
     return ioFaults.failures;
 }
 
-extern "C" int16_t PortIoFault(uint32_t operation) {
+int16_t PortIoFault(uint32_t operation) {
     long failAfter = ioFaults.failAfter.load(std::memory_order_relaxed);
     if (failAfter < 0 || (ioFaults.operations & operation) == 0) return 0;
     long index = ioFaults.reached++;
@@ -153,7 +153,7 @@ extern "C" int16_t PortIoFault(uint32_t operation) {
 
 // ---- Files ----------------------------------------------------------------
 
-extern "C" PortFile* PortOpen(const char* fileName, int16_t mode) {
+PortFile* PortOpen(const char* fileName, int16_t mode) {
     if (fileName == nullptr) return nullptr;
     if (PortIoFault(PORT_IO_OPEN)) return nullptr;
     PortFile* fid = static_cast<PortFile*>(KodaMalloc(sizeof(PortFile)));
@@ -169,7 +169,7 @@ extern "C" PortFile* PortOpen(const char* fileName, int16_t mode) {
 
 // The stream's close result counts: for a written file it is the last word
 // on whether the buffered bytes reached the file.
-extern "C" int16_t PortClose(PortFile* fid) {
+int16_t PortClose(PortFile* fid) {
     if (fid == nullptr) return KODA_OK;
     bool fault = PortIoFault(PORT_IO_CLOSE) != 0;
     FILE* stream = StreamOf(fid);
@@ -178,21 +178,21 @@ extern "C" int16_t PortClose(PortFile* fid) {
     return closed == 0 && !fault ? KODA_OK : KODA_ERR_FAILED;
 }
 
-extern "C" int32_t PortRead(PortFile* fid, void* buffer, int32_t count) {
+int32_t PortRead(PortFile* fid, void* buffer, int32_t count) {
     FILE* stream = StreamOf(fid);
     if (stream == nullptr || buffer == nullptr || count <= 0) return 0;
     if (PortIoFault(PORT_IO_READ)) return 0;
     return static_cast<int32_t>(fread(buffer, 1, static_cast<size_t>(count), stream));
 }
 
-extern "C" int32_t PortWrite(PortFile* fid, const void* buffer, int32_t count) {
+int32_t PortWrite(PortFile* fid, const void* buffer, int32_t count) {
     FILE* stream = StreamOf(fid);
     if (stream == nullptr || buffer == nullptr || count <= 0) return 0;
     if (PortIoFault(PORT_IO_WRITE)) return 0;
     return static_cast<int32_t>(fwrite(buffer, 1, static_cast<size_t>(count), stream));
 }
 
-extern "C" int16_t PortSeek(PortFile* fid, int32_t offset, int16_t origin) {
+int16_t PortSeek(PortFile* fid, int32_t offset, int16_t origin) {
     FILE* stream = StreamOf(fid);
     int whence = StreamOrigin(origin);
     if (stream == nullptr || whence < 0) return KODA_ERR_FAILED;
@@ -200,7 +200,7 @@ extern "C" int16_t PortSeek(PortFile* fid, int32_t offset, int16_t origin) {
     return fseek(stream, offset, whence) == 0 ? KODA_OK : KODA_ERR_FAILED;
 }
 
-extern "C" int32_t PortTell(PortFile* fid) {
+int32_t PortTell(PortFile* fid) {
     FILE* stream = StreamOf(fid);
     if (stream == nullptr) return KODA_ERR_FAILED;
     long position = ftell(stream);
@@ -208,13 +208,13 @@ extern "C" int32_t PortTell(PortFile* fid) {
     return static_cast<int32_t>(position);
 }
 
-extern "C" int16_t PortGetc(PortFile* fid) {
+int16_t PortGetc(PortFile* fid) {
     if (PortIoFault(PORT_IO_READ)) return KODA_ERR_FAILED;
     int16_t c = GetByte(fid);
     return c < 0 ? KODA_ERR_FAILED : c;
 }
 
-extern "C" int16_t PortPutc(PortFile* fid, int16_t character) {
+int16_t PortPutc(PortFile* fid, int16_t character) {
     if (PortIoFault(PORT_IO_WRITE)) return 0;
     return PutByte(fid, character);
 }
@@ -224,7 +224,7 @@ extern "C" int16_t PortPutc(PortFile* fid, int16_t character) {
 // pieces of size - 1 bytes. A NUL byte ends the input as the end of the file
 // does. A read error is no end of the file: it has a result of its own, so
 // that no reader takes what it got so far for the whole file.
-extern "C" int16_t PortReadLine(PortFile* fid, char* buffer, int16_t size) {
+int16_t PortReadLine(PortFile* fid, char* buffer, int16_t size) {
     if (buffer == nullptr || size < 1) return KODA_ERR_FAILED;
     // One line is one read for fault injection, however many bytes it takes.
     if (PortIoFault(PORT_IO_READ)) {
@@ -280,11 +280,11 @@ extern "C" int16_t PortReadLine(PortFile* fid, char* buffer, int16_t size) {
     return static_cast<int16_t>(stored);
 }
 
-extern "C" int16_t PortStoppedAtNul(const PortFile* fid) {
+int16_t PortStoppedAtNul(const PortFile* fid) {
     return fid != nullptr && fid->stoppedAtNul != 0 ? 1 : 0;
 }
 
-extern "C" int16_t PortWriteLine(PortFile* fid, const char* text) {
+int16_t PortWriteLine(PortFile* fid, const char* text) {
     if (text == nullptr) return KODA_ERR_FAILED;
     // One line is one write for fault injection.
     if (PortIoFault(PORT_IO_WRITE)) return KODA_ERR_FAILED;
@@ -301,7 +301,7 @@ extern "C" int16_t PortWriteLine(PortFile* fid, const char* text) {
     return static_cast<int16_t>(written > INT16_MAX ? INT16_MAX : written);
 }
 
-extern "C" int16_t PortFlush(PortFile* fid) {
+int16_t PortFlush(PortFile* fid) {
     FILE* stream = StreamOf(fid);
     if (stream == nullptr) return KODA_ERR_FAILED;
     if (PortIoFault(PORT_IO_FLUSH)) return KODA_ERR_FAILED;
@@ -311,7 +311,7 @@ extern "C" int16_t PortFlush(PortFile* fid) {
 
 // ---- File stamps and backup names -----------------------------------------
 
-extern "C" int16_t PortSameFileStamp(const PortFileStamp* a, const PortFileStamp* b) {
+int16_t PortSameFileStamp(const PortFileStamp* a, const PortFileStamp* b) {
     if (a->exists == 0 || b->exists == 0) return a->exists == b->exists ? 1 : 0;
     return a->mtimeSeconds == b->mtimeSeconds && a->mtimeNanoseconds == b->mtimeNanoseconds &&
                    a->size == b->size && a->device == b->device && a->inode == b->inode
@@ -319,7 +319,7 @@ extern "C" int16_t PortSameFileStamp(const PortFileStamp* a, const PortFileStamp
                : 0;
 }
 
-extern "C" void PortMakeBackupName(const char* source, char* destination) {
+void PortMakeBackupName(const char* source, char* destination) {
     size_t length = strlen(source);
     if (length > KODA_MAX_FILE_NAME) length = KODA_MAX_FILE_NAME;
     memcpy(destination, source, length);
@@ -361,7 +361,7 @@ int64_t ReadNumber(const char** text) {
 
 }  // namespace
 
-extern "C" int64_t PortReplacementOwner(const char* name, const char* base) {
+int64_t PortReplacementOwner(const char* name, const char* base) {
     size_t length = strlen(base);
     if (length == 0 || strncmp(name, base, length) != 0 || name[length] != '.') return -1;
     const char* rest = name + length + 1;
@@ -385,7 +385,7 @@ void RemoveTemporary(PortReplacement* replacement) {
 
 }  // namespace
 
-extern "C" int16_t PortCloseReplacementFile(PortReplacement* replacement, PortFileStamp* written) {
+int16_t PortCloseReplacementFile(PortReplacement* replacement, PortFileStamp* written) {
     ClearStampOf(written);
     replacement->error = 0;
     PortFile* fid = replacement->file;
@@ -399,7 +399,7 @@ extern "C" int16_t PortCloseReplacementFile(PortReplacement* replacement, PortFi
     return ok ? 0 : -1;
 }
 
-extern "C" int16_t PortCommitReplacement(PortReplacement* replacement, const char* target,
+int16_t PortCommitReplacement(PortReplacement* replacement, const char* target,
                                          PortFileStamp* written) {
     ClearStampOf(written);
     bool ok = replacement->file == nullptr || PortCloseReplacementFile(replacement, written) == 0;
@@ -415,14 +415,14 @@ extern "C" int16_t PortCommitReplacement(PortReplacement* replacement, const cha
     return 0;
 }
 
-extern "C" void PortAbandonReplacement(PortReplacement* replacement) {
+void PortAbandonReplacement(PortReplacement* replacement) {
     int32_t error = replacement->error;
     if (replacement->file != nullptr) PortCloseReplacementFile(replacement, nullptr);
     replacement->error = error;
     RemoveTemporary(replacement);
 }
 
-extern "C" PortFile* PortOpenReplacement(const char* target, char* tempName, int32_t tempNameSize) {
+PortFile* PortOpenReplacement(const char* target, char* tempName, int32_t tempNameSize) {
     if (tempName == nullptr || tempNameSize < 1) return nullptr;
     tempName[0] = '\0';
     PortReplacement replacement;
@@ -436,7 +436,7 @@ extern "C" PortFile* PortOpenReplacement(const char* target, char* tempName, int
     return replacement.file;
 }
 
-extern "C" int16_t PortFinishReplacement(PortFile* fid, const char* tempName, const char* target,
+int16_t PortFinishReplacement(PortFile* fid, const char* tempName, const char* target,
                                          int16_t commit, PortFileStamp* written) {
     PortReplacement replacement;
     replacement.file = fid;
@@ -462,38 +462,38 @@ extern "C" int16_t PortFinishReplacement(PortFile* fid, const char* tempName, co
 
 // ---- Bounded strings ------------------------------------------------------
 
-extern "C" int32_t PortStrLen(const char* text) {
+int32_t PortStrLen(const char* text) {
     size_t length = strlen(text);
     return length > INT32_MAX ? INT32_MAX : static_cast<int32_t>(length);
 }
 
-extern "C" int32_t PortStrNLen(const char* text, int32_t size) {
+int32_t PortStrNLen(const char* text, int32_t size) {
     int32_t length = 0;
     while (length < size && text[length] != '\0') ++length;
     return length;
 }
 
-extern "C" void PortStrCopy(char* destination, int32_t size, const char* source) {
+void PortStrCopy(char* destination, int32_t size, const char* source) {
     CopyBounded(destination, size, source, INT32_MAX);
 }
 
-extern "C" void PortStrNCopy(char* destination, int32_t size, const char* source, int32_t n) {
+void PortStrNCopy(char* destination, int32_t size, const char* source, int32_t n) {
     CopyBounded(destination, size, source, n);
 }
 
-extern "C" void PortStrCat(char* destination, int32_t size, const char* source) {
+void PortStrCat(char* destination, int32_t size, const char* source) {
     int32_t length = PortStrNLen(destination, size);
     CopyBounded(destination + length, size - length, source, INT32_MAX);
 }
 
-extern "C" void PortStrAppendChar(char* text, int32_t size, int16_t character) {
+void PortStrAppendChar(char* text, int32_t size, int16_t character) {
     int32_t length = PortStrNLen(text, size);
     if (length + 1 >= size) return;
     text[length] = static_cast<char>(character & 0xFF);
     text[length + 1] = '\0';
 }
 
-extern "C" char* PortStrDup(const char* text) {
+char* PortStrDup(const char* text) {
     if (text == nullptr) return nullptr;
     size_t bytes = strlen(text) + 1;
     char* copy = static_cast<char*>(KodaMalloc(bytes));
@@ -502,7 +502,7 @@ extern "C" char* PortStrDup(const char* text) {
     return copy;
 }
 
-extern "C" char* PortStrChr(const char* text, int16_t character) {
+char* PortStrChr(const char* text, int16_t character) {
     const unsigned char wanted = static_cast<unsigned char>(character & 0xFF);
     for (const char* p = text;; ++p) {
         if (static_cast<unsigned char>(*p) == wanted) return const_cast<char*>(p);
@@ -510,7 +510,7 @@ extern "C" char* PortStrChr(const char* text, int16_t character) {
     }
 }
 
-extern "C" char* PortStrRChr(const char* text, int16_t character) {
+char* PortStrRChr(const char* text, int16_t character) {
     const unsigned char wanted = static_cast<unsigned char>(character & 0xFF);
     const char* last = nullptr;
     for (const char* p = text; *p != '\0'; ++p) {
@@ -520,17 +520,17 @@ extern "C" char* PortStrRChr(const char* text, int16_t character) {
 }
 
 // The C library's strcmp compares as unsigned bytes too, and fast.
-extern "C" int16_t PortStrCmp(const char* a, const char* b) {
+int16_t PortStrCmp(const char* a, const char* b) {
     return Sign(strcmp(a, b));
 }
 
-extern "C" int16_t PortStrICmp(const char* a, const char* b) {
+int16_t PortStrICmp(const char* a, const char* b) {
     return CompareBytes(a, b, FoldUpper);
 }
 
 // Digits are produced from the least significant one, so a buffer that is too
 // small loses the most significant digits and then the sign.
-extern "C" void PortItoa(int32_t value, char* buffer, int32_t size) {
+void PortItoa(int32_t value, char* buffer, int32_t size) {
     if (size < 1) return;
     if (size < 2) {  // no room for even one digit
         buffer[0] = '\0';
@@ -553,7 +553,7 @@ extern "C" void PortItoa(int32_t value, char* buffer, int32_t size) {
 
 // Wraps like 32-bit arithmetic: the digits are summed unsigned and the result
 // is taken modulo 2^32.
-extern "C" int32_t PortAtoi(const char* text) {
+int32_t PortAtoi(const char* text) {
     const char* p = text;
     bool negative = *p == '-';
     if (negative) ++p;

@@ -48,7 +48,6 @@ struct PortFileStamp {
 };
 static_assert(std::is_trivially_copyable_v<PortFileStamp>);
 
-extern "C" {
 // Test hook: I/O fault injection, in the manner of the allocation hook
 // (support/alloc.h). PortIoFailAfter(n, sticky, operations) makes the
 // operation of the given kinds (PORT_IO_ bits) after the next n fail (n = 0:
@@ -251,6 +250,5 @@ int16_t PortStrCmp(const char* a, const char* b);
 int16_t PortStrICmp(const char* a, const char* b);
 void PortItoa(int32_t value, char* buffer, int32_t size);
 int32_t PortAtoi(const char* text);
-}
 
 #endif

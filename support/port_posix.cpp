@@ -291,26 +291,26 @@ void SyncFolderOf(const char* path) {
 
 }  // namespace
 
-extern "C" FILE* PortOpenStream(const char* fileName, const char* mode) {
+FILE* PortOpenStream(const char* fileName, const char* mode) {
     return fopen(fileName, mode);
 }
 
-extern "C" int16_t PortSyncStream(FILE* stream) {
+int16_t PortSyncStream(FILE* stream) {
     return fsync(fileno(stream)) == 0 ? 0 : -1;
 }
 
-extern "C" void PortLocalTime(struct tm* local) {
+void PortLocalTime(struct tm* local) {
     time_t now = time(nullptr);
     if (localtime_r(&now, local) == nullptr) memset(local, 0, sizeof *local);
 }
 
-extern "C" int32_t PortFileTime(const char* fileName) {
+int32_t PortFileTime(const char* fileName) {
     struct stat info;
     if (fileName == nullptr || stat(fileName, &info) != 0) return 0;
     return static_cast<int32_t>(info.st_mtim.tv_sec);
 }
 
-extern "C" void PortGetFileStamp(const char* fileName, PortFileStamp* stamp) {
+void PortGetFileStamp(const char* fileName, PortFileStamp* stamp) {
     struct stat info;
     if (fileName == nullptr || stat(fileName, &info) != 0) {
         ClearStamp(stamp);
@@ -319,7 +319,7 @@ extern "C" void PortGetFileStamp(const char* fileName, PortFileStamp* stamp) {
     FillStamp(info, stamp);
 }
 
-extern "C" void PortGetOpenFileStamp(PortFile* fid, PortFileStamp* stamp) {
+void PortGetOpenFileStamp(PortFile* fid, PortFileStamp* stamp) {
     struct stat info;
     if (!PORT_IS_VALID_FILE_ID(fid) || fstat(fileno(fid->stream), &info) != 0) {
         ClearStamp(stamp);
@@ -328,13 +328,13 @@ extern "C" void PortGetOpenFileStamp(PortFile* fid, PortFileStamp* stamp) {
     FillStamp(info, stamp);
 }
 
-extern "C" int16_t PortIsDirectory(const char* fileName) {
+int16_t PortIsDirectory(const char* fileName) {
     struct stat info;
     if (fileName == nullptr || stat(fileName, &info) != 0) return 0;
     return S_ISDIR(info.st_mode) ? 1 : 0;
 }
 
-extern "C" int16_t PortLockFile(const char* fileName) {
+int16_t PortLockFile(const char* fileName) {
     if (fileName == nullptr) return -1;
     int slot = ReserveLockSlot();
     if (slot < 0) return -1;
@@ -344,7 +344,7 @@ extern "C" int16_t PortLockFile(const char* fileName) {
     return result == 0 ? static_cast<int16_t>(slot) : result;
 }
 
-extern "C" void PortUnlockFile(int16_t token) {
+void PortUnlockFile(int16_t token) {
     std::lock_guard<std::mutex> guard(heldLocksMutex);
     if (!heldLocksReady || token < 0 || token >= kMaxHeldLocks || heldLocks[token] < 0) return;
     flock(heldLocks[token], LOCK_UN);
@@ -352,13 +352,13 @@ extern "C" void PortUnlockFile(int16_t token) {
     heldLocks[token] = kFreeSlot;
 }
 
-extern "C" int16_t PortIsPathSeparator(char character) {
+int16_t PortIsPathSeparator(char character) {
     // A backslash counts too, so that names written for other hosts keep
     // their folders out of the extension.
     return character == '/' || character == '\\' ? 1 : 0;
 }
 
-extern "C" int16_t PortBeginReplacement(PortReplacement* replacement, const char* target,
+int16_t PortBeginReplacement(PortReplacement* replacement, const char* target,
                                         int16_t links) {
     replacement->file = nullptr;
     replacement->tempName[0] = '\0';
@@ -401,7 +401,7 @@ extern "C" int16_t PortBeginReplacement(PortReplacement* replacement, const char
     return 0;
 }
 
-extern "C" int16_t PortRenameReplacement(const char* tempName, const char* target, int16_t links,
+int16_t PortRenameReplacement(const char* tempName, const char* target, int16_t links,
                                          int32_t* error) {
     char resolved[PATH_MAX];
     bool ok = ReplacedName(target, links, resolved, sizeof resolved);
@@ -418,12 +418,12 @@ extern "C" int16_t PortRenameReplacement(const char* tempName, const char* targe
     return -1;
 }
 
-extern "C" void PortErrorText(int32_t error, char* text, int32_t size) {
+void PortErrorText(int32_t error, char* text, int32_t size) {
     if (text == nullptr || size < 1) return;
     snprintf(text, static_cast<size_t>(size), "%s", strerror(error));
 }
 
-extern "C" int32_t PortRemoveDeadReplacements(const char* target) {
+int32_t PortRemoveDeadReplacements(const char* target) {
     char resolved[PATH_MAX];
     char folder[PATH_MAX];
     if (target == nullptr || !ResolveLinks(target, resolved, sizeof resolved) ||
@@ -450,13 +450,13 @@ extern "C" int32_t PortRemoveDeadReplacements(const char* target) {
     return removed;
 }
 
-extern "C" int16_t PortIsReadOnly(const char* fileName) {
+int16_t PortIsReadOnly(const char* fileName) {
     struct stat info;
     if (fileName == nullptr || stat(fileName, &info) != 0) return 0;
     return (info.st_mode & S_IWUSR) == 0 ? 1 : 0;
 }
 
-extern "C" PortFile* PortCreateExclusive(const char* fileName, int16_t* existed) {
+PortFile* PortCreateExclusive(const char* fileName, int16_t* existed) {
     if (existed != nullptr) *existed = 0;
     if (fileName == nullptr) return nullptr;
     if (PortIoFault(PORT_IO_OPEN)) return nullptr;
@@ -471,12 +471,12 @@ extern "C" PortFile* PortCreateExclusive(const char* fileName, int16_t* existed)
     return WrapDescriptor(cell, fd);
 }
 
-extern "C" int16_t PortRemove(const char* fileName) {
+int16_t PortRemove(const char* fileName) {
     if (fileName == nullptr) return -1;
     return unlink(fileName) == 0 ? 0 : -1;
 }
 
-extern "C" int16_t PortCreateUniqueFile(const char* prefix, char* name, int32_t size,
+int16_t PortCreateUniqueFile(const char* prefix, char* name, int32_t size,
                                         int32_t* error) {
     if (!UniquePattern(prefix, name, size, error)) return -1;
     int fd = mkstemp(name);  // owner-only
@@ -489,7 +489,7 @@ extern "C" int16_t PortCreateUniqueFile(const char* prefix, char* name, int32_t 
     return 0;
 }
 
-extern "C" int16_t PortCreateUniqueFolder(const char* prefix, char* name, int32_t size,
+int16_t PortCreateUniqueFolder(const char* prefix, char* name, int32_t size,
                                           int32_t* error) {
     if (!UniquePattern(prefix, name, size, error)) return -1;
     if (mkdtemp(name) == nullptr) {

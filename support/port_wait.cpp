@@ -22,20 +22,20 @@ int64_t NowMicroseconds() {
 
 }  // namespace
 
-extern "C" void PortSetLockWait(int32_t milliseconds) {
+void PortSetLockWait(int32_t milliseconds) {
     lockWaitMilliseconds.store(milliseconds < 0 ? 0 : milliseconds);
 }
 
-extern "C" int32_t PortLockWait(void) {
+int32_t PortLockWait(void) {
     return lockWaitMilliseconds.load();
 }
 
-extern "C" void PortLockWaitBegin(PortLockWaiter* waiter) {
+void PortLockWaitBegin(PortLockWaiter* waiter) {
     waiter->deadline = NowMicroseconds() + int64_t{PortLockWait()} * 1000;
     waiter->pause = kFirstPauseMicroseconds;
 }
 
-extern "C" int16_t PortLockWaitMore(PortLockWaiter* waiter) {
+int16_t PortLockWaitMore(PortLockWaiter* waiter) {
     int64_t left = waiter->deadline - NowMicroseconds();
     if (left <= 0) return 0;
     int64_t pause = waiter->pause < left ? waiter->pause : left;

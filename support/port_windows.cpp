@@ -340,7 +340,7 @@ void RemoveByName(const char* fileName) {
 
 }  // namespace
 
-extern "C" FILE* PortOpenStream(const char* fileName, const char* mode) {
+FILE* PortOpenStream(const char* fileName, const char* mode) {
     if (fileName == nullptr || mode == nullptr) return nullptr;
     WideName name;
     if (!ToWideName(fileName, &name)) return nullptr;
@@ -372,26 +372,26 @@ extern "C" FILE* PortOpenStream(const char* fileName, const char* mode) {
     return StreamOnHandle(handle, flags, mode);
 }
 
-extern "C" int16_t PortSyncStream(FILE* stream) {
+int16_t PortSyncStream(FILE* stream) {
     return FlushFileBuffers(HandleOf(stream)) ? 0 : -1;
 }
 
-extern "C" void PortLocalTime(struct tm* local) {
+void PortLocalTime(struct tm* local) {
     time_t now = time(nullptr);
     if (localtime_s(local, &now) != 0) memset(local, 0, sizeof *local);
 }
 
-extern "C" int32_t PortFileTime(const char* fileName) {
+int32_t PortFileTime(const char* fileName) {
     PortFileStamp stamp;
     StampOfName(fileName, &stamp);
     return stamp.exists != 0 ? static_cast<int32_t>(stamp.mtimeSeconds) : 0;
 }
 
-extern "C" void PortGetFileStamp(const char* fileName, PortFileStamp* stamp) {
+void PortGetFileStamp(const char* fileName, PortFileStamp* stamp) {
     StampOfName(fileName, stamp);
 }
 
-extern "C" void PortGetOpenFileStamp(PortFile* fid, PortFileStamp* stamp) {
+void PortGetOpenFileStamp(PortFile* fid, PortFileStamp* stamp) {
     if (!PORT_IS_VALID_FILE_ID(fid)) {
         ClearStamp(stamp);
         return;
@@ -399,14 +399,14 @@ extern "C" void PortGetOpenFileStamp(PortFile* fid, PortFileStamp* stamp) {
     StampOfHandle(HandleOf(fid->stream), stamp);
 }
 
-extern "C" int16_t PortIsDirectory(const char* fileName) {
+int16_t PortIsDirectory(const char* fileName) {
     DWORD attributes = AttributesOf(fileName);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0
                ? 1
                : 0;
 }
 
-extern "C" int16_t PortLockFile(const char* fileName) {
+int16_t PortLockFile(const char* fileName) {
     if (fileName == nullptr) return -1;
     WideName companion;
     if (!CompanionName(fileName, &companion)) return -1;
@@ -423,7 +423,7 @@ extern "C" int16_t PortLockFile(const char* fileName) {
     return result == 0 ? static_cast<int16_t>(slot) : result;
 }
 
-extern "C" void PortUnlockFile(int16_t token) {
+void PortUnlockFile(int16_t token) {
     std::lock_guard<std::mutex> guard(heldLocksMutex);
     if (!heldLocksReady || token < 0 || token >= kMaxHeldLocks) return;
     HeldLock& lock = heldLocks[token];
@@ -437,11 +437,11 @@ extern "C" void PortUnlockFile(int16_t token) {
     lock = HeldLock{INVALID_HANDLE_VALUE, nullptr};
 }
 
-extern "C" int16_t PortIsPathSeparator(char character) {
+int16_t PortIsPathSeparator(char character) {
     return character == '/' || character == '\\' || character == ':' ? 1 : 0;
 }
 
-extern "C" int16_t PortBeginReplacement(PortReplacement* replacement, const char* target,
+int16_t PortBeginReplacement(PortReplacement* replacement, const char* target,
                                         int16_t links) {
     replacement->file = nullptr;
     replacement->tempName[0] = '\0';
@@ -474,7 +474,7 @@ extern "C" int16_t PortBeginReplacement(PortReplacement* replacement, const char
     return 0;
 }
 
-extern "C" int16_t PortRenameReplacement(const char* tempName, const char* target,
+int16_t PortRenameReplacement(const char* tempName, const char* target,
                                          int16_t /*links*/, int32_t* error) {
     WideName from;
     WideName to;
@@ -491,7 +491,7 @@ extern "C" int16_t PortRenameReplacement(const char* tempName, const char* targe
     return -1;
 }
 
-extern "C" void PortErrorText(int32_t error, char* text, int32_t size) {
+void PortErrorText(int32_t error, char* text, int32_t size) {
     if (text == nullptr || size < 1) return;
     text[0] = '\0';
     try {
@@ -502,7 +502,7 @@ extern "C" void PortErrorText(int32_t error, char* text, int32_t size) {
     }
 }
 
-extern "C" int32_t PortRemoveDeadReplacements(const char* target) {
+int32_t PortRemoveDeadReplacements(const char* target) {
     if (target == nullptr) return 0;
     // The temporary files are named after the target as it was given; its
     // folder part, separator included, leads to them.
@@ -542,13 +542,13 @@ extern "C" int32_t PortRemoveDeadReplacements(const char* target) {
     return removed;
 }
 
-extern "C" int16_t PortIsReadOnly(const char* fileName) {
+int16_t PortIsReadOnly(const char* fileName) {
     DWORD attributes = AttributesOf(fileName);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0 ? 1
                                                                                                 : 0;
 }
 
-extern "C" PortFile* PortCreateExclusive(const char* fileName, int16_t* existed) {
+PortFile* PortCreateExclusive(const char* fileName, int16_t* existed) {
     if (existed != nullptr) *existed = 0;
     WideName name;
     if (fileName == nullptr || !ToWideName(fileName, &name)) return nullptr;
@@ -568,13 +568,13 @@ extern "C" PortFile* PortCreateExclusive(const char* fileName, int16_t* existed)
     return WrapWriteHandle(cell, handle);
 }
 
-extern "C" int16_t PortRemove(const char* fileName) {
+int16_t PortRemove(const char* fileName) {
     WideName name;
     if (fileName == nullptr || !ToWideName(fileName, &name)) return -1;
     return DeleteFileW(name.text) ? 0 : -1;
 }
 
-extern "C" int16_t PortCreateUniqueFile(const char* prefix, char* name, int32_t size,
+int16_t PortCreateUniqueFile(const char* prefix, char* name, int32_t size,
                                         int32_t* error) {
     for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
         WideName wide;
@@ -595,7 +595,7 @@ extern "C" int16_t PortCreateUniqueFile(const char* prefix, char* name, int32_t 
     return -1;
 }
 
-extern "C" int16_t PortCreateUniqueFolder(const char* prefix, char* name, int32_t size,
+int16_t PortCreateUniqueFolder(const char* prefix, char* name, int32_t size,
                                           int32_t* error) {
     for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
         WideName wide;

@@ -49,7 +49,7 @@ bool StartChunk(Sma* sma, uint32_t pieceSize) {
 
 }  // namespace
 
-extern "C" int16_t SmaInit(Sma* sma, uint32_t itemSize, uint32_t itemCount) {
+int16_t SmaInit(Sma* sma, uint32_t itemSize, uint32_t itemCount) {
     assert(sma != nullptr);
     sma->chunks = nullptr;
     sma->next = nullptr;
@@ -67,7 +67,7 @@ extern "C" int16_t SmaInit(Sma* sma, uint32_t itemSize, uint32_t itemCount) {
     return KODA_OK;
 }
 
-extern "C" void* SmaAlloc(Sma* sma, uint32_t size) {
+void* SmaAlloc(Sma* sma, uint32_t size) {
     assert(sma != nullptr);
     uint32_t pieceSize = 0;
     if (!RoundedPieceSize(size, &pieceSize)) return nullptr;
@@ -79,7 +79,7 @@ extern "C" void* SmaAlloc(Sma* sma, uint32_t size) {
     return piece;
 }
 
-extern "C" void SmaFreeAll(Sma* sma) {
+void SmaFreeAll(Sma* sma) {
     assert(sma != nullptr);
     SmaChunk* node = sma->chunks;
     while (node != nullptr) {

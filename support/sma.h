@@ -16,13 +16,11 @@ struct Sma {
 };
 static_assert(std::is_trivially_copyable_v<Sma>);
 
-extern "C" {
 // 0, or -1 when the item size is too large. Obtains no memory yet.
 int16_t SmaInit(Sma* sma, uint32_t itemSize, uint32_t itemCount);
 // A new piece of at least `size` bytes (always rounded up past a multiple of
 // 8), or null when memory runs out.
 void* SmaAlloc(Sma* sma, uint32_t size);
 void SmaFreeAll(Sma* sma);
-}
 
 #endif
