@@ -2,7 +2,8 @@
 // entry is checked, one word is added (the file is rewritten), and the file
 // is opened again: the reopened lexicon must hold exactly the entries that
 // the lexicon held in memory after the add, and a refused add must change
-// neither the entries nor the file.
+// neither the entries nor the file. A file with a NUL byte is damage and
+// never opens as a text lexicon: what follows the NUL would be lost.
 //
 // Input: a first line (up to the first LF) that gives the addition — the
 // action character, the word, and after a TAB the replacement — and then
@@ -103,6 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (KodaAllocLive() != live) abort();
         return 0;
     }
+    if (body.find('\0') != std::string::npos) abort();
     std::string before = Entries(session, lexId);
     CheckEveryEntry(session, before);
 
