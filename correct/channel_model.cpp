@@ -15,7 +15,9 @@ namespace {
 
 constexpr std::string_view kMagic = "#orth-confusions 1";
 constexpr double kInfinite = std::numeric_limits<double>::infinity();
-// Tokens are words: at most 80 characters, and a little room for splits.
+// The longest string the models align, their own bound on the size of an
+// alignment table: room for a word of the engine (KODA_MAX_WORD characters)
+// and for a candidate of two words with the blank between them.
 constexpr size_t kMostCharacters = 96;
 
 struct GenericName {

@@ -10,6 +10,11 @@
 
 namespace orthcorrect {
 
+struct Corrector::RankingContext {
+    double ocrShare;   // of the OCR model in the mixture of error models
+    double keepBonus;  // for the word being ranked: more likely right as it is
+};
+
 struct Corrector::Scored {
     std::string form;  // lower case, or the engine's own form
     Source source = Source::kOcr;
@@ -20,11 +25,8 @@ struct Corrector::Scored {
 
 namespace {
 
-constexpr size_t kWordBuffer = 81;
-constexpr size_t kMostCharacters = 80;
 // Suggestion depths asked of the engine: the edit stages, and every lexicon.
 constexpr int16_t kEngineDepths[] = {10, 30};
-constexpr int kMostEngineSuggestions = 5;
 // Candidates one edit away come from all the word priors, two edits away
 // from the words of the lists up to this size.
 constexpr uint8_t kCommonLevel = 70;
@@ -169,7 +171,7 @@ std::string ToLower(std::string_view word) {
 }
 
 Corrector::Corrector(int16_t session, WordPriors priors, OcrModel ocr)
-    : session_(session), ocrShare_(kOcrShare), priors_(std::move(priors)), ocr_(std::move(ocr)) {
+    : session_(session), priors_(std::move(priors)), ocr_(std::move(ocr)) {
     std::vector<size_t> perLevel(256, 0);
     for (uint32_t e = 0; e < priors_.size(); ++e) ++perLevel[priors_.EntryLevel(e)];
     for (size_t level = 0; level < 256; ++level) {
@@ -209,8 +211,9 @@ double Corrector::Prior(std::string_view lowerWord) const {
     return WordPrior(lowerWord.substr(0, space)) + WordPrior(lowerWord.substr(space + 1));
 }
 
-double Corrector::KeepScore(std::string_view lower) const {
-    double score = kKeepBase + kKeepPerLetter * static_cast<double>(lower.size()) + keepBonus_;
+double Corrector::KeepScore(std::string_view lower, const RankingContext& context) const {
+    double score =
+        kKeepBase + kKeepPerLetter * static_cast<double>(lower.size()) + context.keepBonus;
     auto repeated = flagged_.find(std::string(lower));
     if (repeated != flagged_.end() && repeated->second > 1) {
         score += kRepeatedKeepBonus * std::log2(static_cast<double>(repeated->second));
@@ -218,13 +221,15 @@ double Corrector::KeepScore(std::string_view lower) const {
     return score;
 }
 
-void Corrector::Score(const std::string& lower, Scored& candidate) const {
+void Corrector::Score(const std::string& lower, const RankingContext& context,
+                      Scored& candidate) const {
     std::string key = ToLower(candidate.form);
     double ocr = ocr_.Cost(lower, key);
     double typing = TypingCost(lower, key);
-    candidate.score = Prior(key) - MixtureCost(ocr, typing, ocrShare_) - CompoundPenalty(key);
+    candidate.score =
+        Prior(key) - MixtureCost(ocr, typing, context.ocrShare) - CompoundPenalty(key);
     if (candidate.source == Source::kOcr || candidate.source == Source::kEngine) {
-        bool typed = typing + std::log(ocrShare_ / (1 - ocrShare_)) < ocr;
+        bool typed = typing + std::log(context.ocrShare / (1 - context.ocrShare)) < ocr;
         if (!candidate.fromEngine || candidate.distance <= 2) {
             candidate.source = typed ? Source::kTyping : Source::kOcr;
         }
@@ -232,7 +237,7 @@ void Corrector::Score(const std::string& lower, Scored& candidate) const {
 }
 
 bool Corrector::Accepted(const std::string& form, std::string* accepted, bool* caseChanged) const {
-    char replacement[kWordBuffer];
+    char replacement[KODA_WORD_BUFFER];
     size_t start = 0;
     accepted->clear();
     *caseChanged = false;
@@ -241,7 +246,7 @@ bool Corrector::Accepted(const std::string& form, std::string* accepted, bool* c
         size_t space = form.find(' ', start);
         if (space == std::string::npos) space = form.size();
         std::string part = form.substr(start, space - start);
-        if (part.empty() || part.size() > kMostCharacters) return false;
+        if (part.empty() || part.size() > KODA_MAX_WORD) return false;
         if (part == "i" && space < form.size()) part = "I";  // the pronoun, split from a token
         replacement[0] = '\0';
         int16_t result = ORTH_CheckWord(session_, part.c_str(), replacement,
@@ -261,11 +266,11 @@ bool Corrector::Accepted(const std::string& form, std::string* accepted, bool* c
 }
 
 void Corrector::AddEngineSuggestions(const std::string& word,
-                                     std::unordered_map<std::string, Scored>& found) {
-    char list[kMostEngineSuggestions * kWordBuffer + 1];
+                                     std::unordered_map<std::string, Scored>& found) const {
+    char list[KODA_SUGGESTION_BUFFER];
     for (int16_t depth : kEngineDepths) {
         int16_t count = 0;
-        uint16_t scores[kMostEngineSuggestions] = {};
+        uint16_t scores[KODA_MAX_SUGGESTIONS] = {};
         list[0] = '\0';
         ORTH_Suggest(session_, word.c_str(), list, static_cast<int32_t>(sizeof list), depth, &count,
                      scores);
@@ -289,7 +294,7 @@ void Corrector::AddEngineSuggestions(const std::string& word,
 // that the priors hold, and the cheapest of the others, which may be words of
 // the caller's own lexicons.
 void Corrector::AddConfusionVariants(const std::string& lower,
-                                     std::unordered_map<std::string, Scored>& found) {
+                                     std::unordered_map<std::string, Scored>& found) const {
     std::vector<std::pair<double, std::string>> unlisted;
     for (size_t j = 0; j <= lower.size(); ++j) {
         for (const Confusion& c : ocr_.confusions()) {
@@ -297,7 +302,7 @@ void Corrector::AddConfusionVariants(const std::string& lower,
                 continue;
             }
             std::string variant = lower.substr(0, j) + c.meant + lower.substr(j + c.read.size());
-            if (variant.empty() || variant.size() > kMostCharacters) continue;
+            if (variant.empty() || variant.size() > KODA_MAX_WORD) continue;
             if (found.count(variant) != 0) continue;
             if (priors_.Level(variant) != 0) {
                 found.try_emplace(variant).first->second.form = variant;
@@ -315,7 +320,7 @@ void Corrector::AddConfusionVariants(const std::string& lower,
 
 // Words run together, and two words joined by a stray ' or -.
 void Corrector::AddSplits(const std::string& lower, bool capital,
-                          std::unordered_map<std::string, Scored>& found) {
+                          std::unordered_map<std::string, Scored>& found) const {
     for (size_t cut = 1; cut < lower.size(); ++cut) {
         std::string left = lower.substr(0, cut);
         bool stray = IsJoiner(static_cast<unsigned char>(lower[cut]));
@@ -334,7 +339,7 @@ void Corrector::AddSplits(const std::string& lower, bool capital,
 }
 
 void Corrector::Gather(const std::string& lower, bool capital,
-                       std::unordered_map<std::string, Scored>& found) {
+                       std::unordered_map<std::string, Scored>& found) const {
     std::vector<NearWord> near;
     priors_.Near(lower, 1, 2, kCommonLevel, near);
     // The full alignment is dear: the nearest and most common words get it.
@@ -364,11 +369,17 @@ void Corrector::Gather(const std::string& lower, bool capital,
     AddSplits(lower, capital, found);
 }
 
-std::vector<Candidate> Corrector::Rank(std::string_view word, size_t most) {
+// A word asked about may have been typed or read.
+std::vector<Candidate> Corrector::Rank(std::string_view word, size_t most) const {
+    return Rank(word, most, RankingContext{kOcrShare, 0});
+}
+
+std::vector<Candidate> Corrector::Rank(std::string_view word, size_t most,
+                                       const RankingContext& context) const {
     std::vector<Candidate> ranked;
-    if (word.empty() || word.size() > kMostCharacters || most == 0) return ranked;
+    if (word.empty() || word.size() > KODA_MAX_WORD || most == 0) return ranked;
     std::string given(word);
-    char replacement[kWordBuffer] = {};
+    char replacement[KODA_WORD_BUFFER] = {};
     int16_t result = ORTH_CheckWord(session_, given.c_str(), replacement,
                                     static_cast<int16_t>(sizeof replacement));
     if (result < 0) return ranked;
@@ -385,7 +396,7 @@ std::vector<Candidate> Corrector::Rank(std::string_view word, size_t most) {
     list.reserve(found.size());
     for (auto& [key, candidate] : found) {
         if (key == lower) continue;
-        Score(lower, candidate);
+        Score(lower, context, candidate);
         list.push_back(std::move(candidate));
     }
     std::sort(list.begin(), list.end(), [](const Scored& a, const Scored& b) {
@@ -393,7 +404,7 @@ std::vector<Candidate> Corrector::Rank(std::string_view word, size_t most) {
     });
 
     CasePattern pattern = PatternOf(given);
-    double keep = KeepScore(lower);
+    double keep = KeepScore(lower, context);
     std::vector<Scored> accepted;
     // The engine's own suggestions are checked whatever the budget: in a
     // session with small lexicons most words of the priors fail the check.
@@ -470,10 +481,10 @@ std::vector<TextCorrection> Corrector::CorrectText(std::string_view text, double
     int32_t length = 0;
     for (int32_t offset = OrthTextJoinedWord(text.data(), size, 0, &length); offset >= 0;
          offset = OrthTextJoinedWord(text.data(), size, offset + length, &length)) {
-        if (static_cast<size_t>(length) > kMostCharacters) continue;
+        if (static_cast<size_t>(length) > KODA_MAX_WORD) continue;
         Token token{static_cast<size_t>(offset), static_cast<size_t>(length), 0, {}, false};
         std::string word(text.substr(token.offset, token.length));
-        char replacement[kWordBuffer] = {};
+        char replacement[KODA_WORD_BUFFER] = {};
         token.result = ORTH_CheckWord(session_, word.c_str(), replacement,
                                       static_cast<int16_t>(sizeof replacement));
         if (token.result == KODA_CHECK_MISSPELLED && word.find('\x92') != std::string::npos) {
@@ -495,9 +506,6 @@ std::vector<TextCorrection> Corrector::CorrectText(std::string_view text, double
         tokens.push_back(std::move(token));
     }
 
-    // The text was read from print: the OCR model explains its errors.
-    double savedShare = ocrShare_;
-    ocrShare_ = kTextOcrShare;
     std::vector<TextCorrection> corrections;
     std::unordered_map<std::string, std::vector<Candidate>> ranked;
     for (const Token& token : tokens) {
@@ -511,16 +519,16 @@ std::vector<TextCorrection> Corrector::CorrectText(std::string_view text, double
         std::string key = word + (token.capitalisedInSentence ? "\n" : "");
         auto it = ranked.find(key);
         if (it == ranked.end()) {
-            keepBonus_ = token.capitalisedInSentence ? kCapitalisedKeepBonus : 0;
-            it = ranked.emplace(key, Rank(word, 1)).first;
-            keepBonus_ = 0;
+            // The text was read from print: the OCR model explains its errors.
+            RankingContext context{kTextOcrShare,
+                                   token.capitalisedInSentence ? kCapitalisedKeepBonus : 0};
+            it = ranked.emplace(key, Rank(word, 1, context)).first;
         }
         if (it->second.empty() || it->second[0].confidence < minConfidence) continue;
         const Candidate& best = it->second[0];
         corrections.push_back(
             {token.offset, token.length, word, best.word, best.confidence, best.source});
     }
-    ocrShare_ = savedShare;
     return corrections;
 }
 

@@ -50,6 +50,10 @@ struct TextCorrection {
     Source source;
 };
 
+// Ranking only reads a corrector; correcting a text rewrites what it learned
+// of the text (the words read correctly, the tokens reported), which the
+// ranking of later words uses too. A corrector is used from one thread at a
+// time.
 class Corrector {
   public:
     Corrector(int16_t session, WordPriors priors, OcrModel ocr);
@@ -57,11 +61,31 @@ class Corrector {
     // The ranked candidates for a word, at most `most`, best first; the
     // confidences of a word's candidates add up to at most 1 (the rest is
     // the chance that the word is right as it is).
-    std::vector<Candidate> Rank(std::string_view word, size_t most);
+    std::vector<Candidate> Rank(std::string_view word, size_t most) const;
 
     // The corrections of a text whose confidence is at least minConfidence,
     // in text order; auto-changes always.
     std::vector<TextCorrection> CorrectText(std::string_view text, double minConfidence);
+
+  private:
+    struct RankingContext;
+    struct Scored;
+    std::vector<Candidate> Rank(std::string_view word, size_t most,
+                                const RankingContext& context) const;
+    void Gather(const std::string& lower, bool capital,
+                std::unordered_map<std::string, Scored>& found) const;
+    void AddEngineSuggestions(const std::string& word,
+                              std::unordered_map<std::string, Scored>& found) const;
+    void AddConfusionVariants(const std::string& lower,
+                              std::unordered_map<std::string, Scored>& found) const;
+    void AddSplits(const std::string& lower, bool capital,
+                   std::unordered_map<std::string, Scored>& found) const;
+    double Prior(std::string_view lowerWord) const;
+    double WordPrior(std::string_view lowerWord) const;
+    void Score(const std::string& lower, const RankingContext& context, Scored& candidate) const;
+    // The form of a candidate that the session accepts, or nothing.
+    bool Accepted(const std::string& form, std::string* accepted, bool* caseChanged) const;
+    double KeepScore(std::string_view lower, const RankingContext& context) const;
 
     // Words read correctly raise the prior of the same word elsewhere.
     void NoteCorrectWord(std::string_view word);
@@ -71,26 +95,7 @@ class Corrector {
         flagged_.clear();
     }
 
-  private:
-    struct Scored;
-    void Gather(const std::string& lower, bool capital,
-                std::unordered_map<std::string, Scored>& found);
-    void AddEngineSuggestions(const std::string& word,
-                              std::unordered_map<std::string, Scored>& found);
-    void AddConfusionVariants(const std::string& lower,
-                              std::unordered_map<std::string, Scored>& found);
-    void AddSplits(const std::string& lower, bool capital,
-                   std::unordered_map<std::string, Scored>& found);
-    double Prior(std::string_view lowerWord) const;
-    double WordPrior(std::string_view lowerWord) const;
-    void Score(const std::string& lower, Scored& candidate) const;
-    // The form of a candidate that the session accepts, or nothing.
-    bool Accepted(const std::string& form, std::string* accepted, bool* caseChanged) const;
-    double KeepScore(std::string_view lower) const;
-
     int16_t session_;
-    double ocrShare_;       // of the OCR model in the mixture of error models
-    double keepBonus_ = 0;  // for the word being ranked: more likely right as it is
     WordPriors priors_;
     OcrModel ocr_;
     double levelChance_[256] = {};               // P(word) of a word of each list size

@@ -12,24 +12,35 @@
 #include <string>
 
 #include "correct/word_priors.h"
+#include "orth.h"
+#include "orth_chars.h"
 
 namespace {
 
-// The word in lower-case Windows-1252, or empty when it cannot be held.
+// The Windows-1252 byte of a Latin-1 letter beyond ASCII (its UTF-8 form is
+// two bytes), or -1 for any other code point.
+int Latin1LetterByte(uint32_t cp) {
+    if (cp < 0x80 || cp > 0xFF) return -1;
+    int byte = orthchars::ByteOf(cp);
+    return byte >= 0 && orthchars::IsLetter(static_cast<unsigned char>(byte)) ? byte : -1;
+}
+
+// The word in lower-case Windows-1252, or empty when it cannot be held: it
+// holds printable ASCII characters and Latin-1 letters.
 std::string ToLowerCp1252(const std::string& utf8) {
     std::string out;
     for (size_t i = 0; i < utf8.size(); ++i) {
         auto c = static_cast<unsigned char>(utf8[i]);
+        int byte = c;
         if (c < 0x80) {
             if (c < 0x20) return "";
-            out.push_back(static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c));
-            continue;
+        } else {
+            if ((c & 0xE0) != 0xC0 || i + 1 >= utf8.size()) return "";
+            byte = Latin1LetterByte(((c & 0x1Fu) << 6) |
+                                    (static_cast<unsigned char>(utf8[++i]) & 0x3Fu));
+            if (byte < 0) return "";
         }
-        if ((c & 0xE0) != 0xC0 || i + 1 >= utf8.size()) return "";
-        unsigned cp = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3Fu);
-        if (cp < 0xC0 || cp > 0xFF || cp == 0xD7 || cp == 0xF7) return "";
-        if (cp <= 0xDE) cp += 0x20;
-        out.push_back(static_cast<char>(cp));
+        out.push_back(static_cast<char>(orthchars::PairLower(static_cast<unsigned char>(byte))));
     }
     return out;
 }
@@ -59,13 +70,13 @@ int main(int argc, char** argv) {
         while (std::getline(in, line)) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
             std::string word = ToLowerCp1252(line);
-            if (word.empty() || word.size() > 80 || word[0] == '#') continue;
+            if (word.empty() || word.size() > KODA_MAX_WORD || word[0] == '#') continue;
             auto [it, added] = levels.emplace(word, level);
             if (!added && level < it->second) it->second = level;
         }
     }
     std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
-    out << "#orth-priors 1\n";
+    out << orthcorrect::kPriorsMagic << '\n';
     for (const auto& [word, level] : levels) out << word << '\t' << level << '\n';
     out.close();
     if (!out) {

@@ -7,14 +7,14 @@
 #include <memory>
 
 #include "correct/model_text.h"
+#include "orth.h"
 
 namespace orthcorrect {
 namespace {
 
-constexpr std::string_view kMagic = "#orth-priors 1";
 constexpr std::string_view kCountsMagic = "#orth-counts 1";
-// Words hold at most 80 characters; the search keeps a row a character.
-constexpr size_t kMostCharacters = 80;
+// The search keeps a row a character of a word.
+constexpr size_t kMostCharacters = KODA_MAX_WORD;
 
 }  // namespace
 
@@ -22,7 +22,7 @@ bool WordPriors::Parse(std::string_view text) {
     words_.clear();
     levels_.clear();
     nodes_.clear();
-    bool ok = ForEachModelLine(text, kMagic, [&](std::string_view line) {
+    bool ok = ForEachModelLine(text, kPriorsMagic, [&](std::string_view line) {
         std::string_view word;
         uint64_t level = 0;
         if (!ParseWordNumber(line, kMostCharacters, UINT8_MAX, &word, &level)) return;

@@ -23,6 +23,9 @@
 
 namespace orthcorrect {
 
+// The first line of a priors file.
+inline constexpr std::string_view kPriorsMagic = "#orth-priors 1";
+
 // A word of the priors near a searched word.
 struct NearWord {
     uint32_t entry;    // index of the entry

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "orth.h"
+#include "orth_chars.h"
 #include "orth_correct.h"
 
 namespace {
@@ -123,6 +124,50 @@ TEST_F(CorrectSample, CorrectWordsThatAreReportedAreMostlyKept) {
     ASSERT_GT(all, 0);
     std::printf("%d of %d reported correct words kept\n", kept, all);
     EXPECT_GE(static_cast<double>(kept) / all, kKeptFloor);
+}
+
+// The priors made from the word lists at build time: sorted unique words in
+// lower case by the letter pairs, of printable ASCII and letters, each at
+// the smallest list that holds it.
+TEST(CorrectModels, TheBuiltPriorsHoldTheListsWordsInLowerCase) {
+    std::ifstream in(kModels + "/en_US.priors", std::ios::binary);
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_EQ(line, "#orth-priors 1");
+    std::map<std::string, int> levels;
+    std::string previous;
+    while (std::getline(in, line)) {
+        size_t tab = line.find('\t');
+        ASSERT_NE(tab, std::string::npos) << line;
+        std::string word = line.substr(0, tab);
+        ASSERT_FALSE(word.empty()) << line;
+        EXPECT_LE(word.size(), static_cast<size_t>(KODA_MAX_WORD)) << word;
+        EXPECT_LT(previous, word);
+        for (char c : word) {
+            auto u = static_cast<unsigned char>(c);
+            EXPECT_TRUE(u < 0x80 ? u >= 0x20 : orthchars::IsLetter(u)) << word;
+            EXPECT_EQ(orthchars::PairLower(u), u) << word;
+        }
+        levels[word] = std::stoi(line.substr(tab + 1));
+        previous = word;
+    }
+    struct Case {
+        const char* word;  // Windows-1252
+        int level;         // 0: any list
+    } cases[] = {
+        {"the", 35},
+        {"caf\xe9", 0},
+        {"\xe5ngstr\xf6m", 0},  // Capitalised in the lists
+        {"se\xf1or", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        auto found = levels.find(c.word);
+        ASSERT_NE(found, levels.end());
+        if (c.level != 0) {
+            EXPECT_EQ(found->second, c.level);
+        }
+    }
 }
 
 }  // namespace

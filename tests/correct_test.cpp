@@ -235,24 +235,62 @@ TEST_F(CorrectTest, AWordReadCorrectlyElsewhereInTheTextIsPreferred) {
     }
 }
 
+TEST_F(CorrectTest, ACapitalisedWordInsideASentenceIsMoreLikelyAName) {
+    // The same token inside a sentence and, after it, at the start of one:
+    // the one inside is corrected with less confidence.
+    const std::string text = "We speak of Concemed. Concemed we speak.";
+    std::vector<OrthCorrection> found(4);
+    int32_t count = OrthCorrectText(corrector_, text.data(), static_cast<int32_t>(text.size()), 0,
+                                    found.data(), static_cast<int32_t>(found.size()));
+    ASSERT_EQ(count, 2);
+    for (int32_t i = 0; i < count; ++i) EXPECT_STREQ(found[i].replacement, "Concerned");
+    EXPECT_EQ(found[0].offset, 12);
+    EXPECT_LT(found[0].confidence, found[1].confidence);
+}
+
+TEST_F(CorrectTest, AWordIsRankedAsBeforeAfterATextThatTaughtNothing) {
+    // A text with no word read correctly and no token repeated leaves the
+    // ranking of a word asked about as it was.
+    std::vector<Ranked> before = Rank("concemed");
+    ASSERT_FALSE(before.empty());
+    const std::string text = "Vou Concemed xqzzy";
+    std::vector<OrthCorrection> found(4);
+    ASSERT_GE(OrthCorrectText(corrector_, text.data(), static_cast<int32_t>(text.size()), 0,
+                              found.data(), static_cast<int32_t>(found.size())),
+              1);
+    std::vector<Ranked> after = Rank("concemed");
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        SCOPED_TRACE(before[i].word);
+        EXPECT_EQ(after[i].word, before[i].word);
+        EXPECT_EQ(after[i].confidence, before[i].confidence);
+        EXPECT_EQ(after[i].source, before[i].source);
+    }
+}
+
 TEST(CorrectOpen, ReportsWhatIsWrong) {
     TempDir models;
     int16_t session = ORTH_OpenSession();
     ASSERT_GE(session, 0);
     OrthCorrector* corrector = nullptr;
     EXPECT_EQ(OrthCorrectOpen(session, nullptr, &corrector), KODA_ERR_BAD_ARGUMENT);
-    EXPECT_EQ(OrthCorrectOpen(session, models.path().string().c_str(), nullptr), KODA_ERR_BAD_ARGUMENT);
-    EXPECT_EQ(OrthCorrectOpen(static_cast<int16_t>(session + 7), models.path().string().c_str(), &corrector),
+    EXPECT_EQ(OrthCorrectOpen(session, models.path().string().c_str(), nullptr),
+              KODA_ERR_BAD_ARGUMENT);
+    EXPECT_EQ(OrthCorrectOpen(static_cast<int16_t>(session + 7), models.path().string().c_str(),
+                              &corrector),
               KODA_ERR_BAD_SESSION);
-    EXPECT_EQ(OrthCorrectOpen(session, models.path().string().c_str(), &corrector), KODA_ERR_OPEN_FAILED);
+    EXPECT_EQ(OrthCorrectOpen(session, models.path().string().c_str(), &corrector),
+              KODA_ERR_OPEN_FAILED);
     WriteFile(models.File("en_US.priors"), "not priors\n");
     WriteFile(models.File("en_US.counts"), kCounts);
     WriteFile(models.File("ocr.confusions"), kConfusions);
-    EXPECT_EQ(OrthCorrectOpen(session, models.path().string().c_str(), &corrector), KODA_ERR_BAD_FORMAT);
+    EXPECT_EQ(OrthCorrectOpen(session, models.path().string().c_str(), &corrector),
+              KODA_ERR_BAD_FORMAT);
     EXPECT_EQ(corrector, nullptr);
     WriteFile(models.File("en_US.priors"), kPriors);
     WriteFile(models.File("ocr.confusions"), "#orth-confusions 2\n");
-    EXPECT_EQ(OrthCorrectOpen(session, models.path().string().c_str(), &corrector), KODA_ERR_BAD_FORMAT);
+    EXPECT_EQ(OrthCorrectOpen(session, models.path().string().c_str(), &corrector),
+              KODA_ERR_BAD_FORMAT);
     WriteFile(models.File("ocr.confusions"), kConfusions);
     ASSERT_EQ(OrthCorrectOpen(session, models.path().string().c_str(), &corrector), KODA_OK);
 
