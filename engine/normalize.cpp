@@ -4,6 +4,8 @@
 // Case matching makes a target word follow the case of a pattern word.
 #include "engine/normalize.h"
 
+#include <iterator>
+
 #include "engine/chartab.h"
 #include "engine/koda.h"
 #include "support/port.h"
@@ -11,85 +13,11 @@
 
 namespace {
 
-struct EntityRow {
-    const char* name;  // at most 6 characters
-    unsigned char code;
-};
-
-// The entity names of the ISO 8859-1 letters, in ascending order of their
-// bytes, and the codes they stand for.
-constexpr EntityRow kEntities[] = {
-    // clang-format off
-    {"AElig", 0xC6},
-    {"Aacute", 0xC1},
-    {"Acirc", 0xC2},
-    {"Agrave", 0xC0},
-    {"Aring", 0xC5},
-    {"Atilde", 0xC3},
-    {"Auml", 0xC4},
-    {"Ccedil", 0xC7},
-    {"ETH", 0xD0},
-    {"Eacute", 0xC9},
-    {"Ecirc", 0xCA},
-    {"Egrave", 0xC8},
-    {"Euml", 0xCB},
-    {"Iacute", 0xCD},
-    {"Icirc", 0xCE},
-    {"Igrave", 0xCC},
-    {"Iuml", 0xCF},
-    {"Ntilde", 0xD1},
-    {"Oacute", 0xD3},
-    {"Ocirc", 0xD4},
-    {"Ograve", 0xD2},
-    {"Oslash", 0xD8},
-    {"Otilde", 0xD5},
-    {"Ouml", 0xD6},
-    {"THORN", 0xDE},
-    {"Uacute", 0xDA},
-    {"Ucirc", 0xDB},
-    {"Ugrave", 0xD9},
-    {"Uuml", 0xDC},
-    {"Yacute", 0xDD},
-    {"aacute", 0xE1},
-    {"acirc", 0xE2},
-    {"aelig", 0xE6},
-    {"agrave", 0xE0},
-    {"aring", 0xE5},
-    {"atilde", 0xE3},
-    {"auml", 0xE4},
-    {"ccedil", 0xE7},
-    {"eacute", 0xE9},
-    {"ecirc", 0xEA},
-    {"egrave", 0xE8},
-    {"eth", 0xF0},
-    {"euml", 0xEB},
-    {"iacute", 0xED},
-    {"icirc", 0xEE},
-    {"igrave", 0xEC},
-    {"iuml", 0xEF},
-    {"ntilde", 0xF1},
-    {"oacute", 0xF3},
-    {"ocirc", 0xF4},
-    {"ograve", 0xF2},
-    {"oslash", 0xF8},
-    {"otilde", 0xF5},
-    {"ouml", 0xF6},
-    {"szlig", 0xDF},
-    {"thorn", 0xFE},
-    {"uacute", 0xFA},
-    {"ucirc", 0xFB},
-    {"ugrave", 0xF9},
-    {"uuml", 0xFC},
-    {"yacute", 0xFD},
-    {"yuml", 0xFF},
-    // clang-format on
-};
-constexpr int kEntityCount = static_cast<int>(sizeof(kEntities) / sizeof(kEntities[0]));
+// The entity names decoding knows are those of the character rules.
+using orthchars::kApostropheReference;
+using orthchars::kEntityNames;
+constexpr int kEntityCount = static_cast<int>(std::size(kEntityNames));
 static_assert(kEntityCount == 62);
-
-// The one numeric reference that word extraction takes for a name: the right
-// single quotation mark, which stands inside words as an apostrophe.
-constexpr const char* kApostropheReference = "#146";
 
 // Decoding compares a name on its first 6 characters only.
 constexpr int kEntityNameCompared = 6;
@@ -106,18 +34,20 @@ constexpr int CompareBytes(const char* a, const char* b) {
     }
 }
 
-constexpr bool EntitiesAscending() {
-    for (int i = 1; i < kEntityCount; ++i) {
-        if (CompareBytes(kEntities[i - 1].name, kEntities[i].name) >= 0) return false;
+constexpr bool NamesFitTheComparedLength() {
+    for (const orthchars::EntityName& entity : kEntityNames) {
+        int length = 0;
+        while (entity.name[length] != '\0') ++length;
+        if (length > kEntityNameCompared) return false;
     }
     return true;
 }
-static_assert(EntitiesAscending(), "the entity table is searched by binary search");
+static_assert(NamesFitTheComparedLength(), "a name is found by its compared characters");
 
 // Index of the row whose name equals `name` in full, or -1.
 int FindEntity(const char* name) {
     return KodaBinarySearch(static_cast<int32_t>(kEntityCount),
-                            [&](int32_t i) { return CompareBytes(name, kEntities[i].name); });
+                            [&](int32_t i) { return CompareBytes(name, kEntityNames[i].name); });
 }
 
 // The character a numeric reference "#123" or "#-5" stands for: the decimal
@@ -320,7 +250,7 @@ int16_t EntityLookup(const char* name) {
     char compared[kEntityNameCompared + 1];
     PortStrNCopy(compared, sizeof compared, name, kEntityNameCompared);
     int row = FindEntity(compared);
-    return row < 0 ? static_cast<int16_t>(-1) : static_cast<int16_t>(kEntities[row].code);
+    return row < 0 ? static_cast<int16_t>(-1) : static_cast<int16_t>(kEntityNames[row].code);
 }
 
 bool IsEntityName(const char* name) {

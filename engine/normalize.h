@@ -5,9 +5,12 @@
 
 #include <stdint.h>
 
-// An apostrophe is 0x27 or 0x92 (the right single quotation mark).
+#include "orth_chars.h"
+
+// An apostrophe as the character rules have it: the ASCII one or the right
+// single quotation mark.
 inline bool IsApostrophe(unsigned char c) {
-    return c == 0x27 || c == 0x92;
+    return orthchars::IsApostrophe(c);
 }
 inline bool IsLetterS(unsigned char c) {
     return c == 's' || c == 'S';

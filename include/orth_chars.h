@@ -1,8 +1,9 @@
 // The character rules of the 8-bit text Orth speaks: Windows-1252. Every
 // layer reads them from here, as constant data: the engine builds its set 1
 // tables from them, the correction layer classifies and changes case with
-// them, the command converts between UTF-8 and Windows-1252 with them, and
-// the Python package's class table is generated from them.
+// them, the command converts between UTF-8 and Windows-1252 with them, the
+// engine decodes HTML entity names by them, and the Python package's class
+// table is generated from them.
 //
 // Two case rules live here, and they differ on purpose:
 // - the fixed offset: the engine's rule, to-upper is 32 codes down and
@@ -258,6 +259,88 @@ constexpr int ByteOf(uint32_t cp) {
 }
 
 // ---------------------------------------------------------------------------
+// Entity names
+
+// The HTML entity names of the ISO 8859-1 letters and the codes they stand
+// for, in ascending byte order of the names (the engine searches them by
+// halves).
+struct EntityName {
+    const char* name;  // at most 6 characters
+    uint8_t code;
+};
+
+// clang-format off
+inline constexpr EntityName kEntityNames[] = {
+    {"AElig", 0xC6},
+    {"Aacute", 0xC1},
+    {"Acirc", 0xC2},
+    {"Agrave", 0xC0},
+    {"Aring", 0xC5},
+    {"Atilde", 0xC3},
+    {"Auml", 0xC4},
+    {"Ccedil", 0xC7},
+    {"ETH", 0xD0},
+    {"Eacute", 0xC9},
+    {"Ecirc", 0xCA},
+    {"Egrave", 0xC8},
+    {"Euml", 0xCB},
+    {"Iacute", 0xCD},
+    {"Icirc", 0xCE},
+    {"Igrave", 0xCC},
+    {"Iuml", 0xCF},
+    {"Ntilde", 0xD1},
+    {"Oacute", 0xD3},
+    {"Ocirc", 0xD4},
+    {"Ograve", 0xD2},
+    {"Oslash", 0xD8},
+    {"Otilde", 0xD5},
+    {"Ouml", 0xD6},
+    {"THORN", 0xDE},
+    {"Uacute", 0xDA},
+    {"Ucirc", 0xDB},
+    {"Ugrave", 0xD9},
+    {"Uuml", 0xDC},
+    {"Yacute", 0xDD},
+    {"aacute", 0xE1},
+    {"acirc", 0xE2},
+    {"aelig", 0xE6},
+    {"agrave", 0xE0},
+    {"aring", 0xE5},
+    {"atilde", 0xE3},
+    {"auml", 0xE4},
+    {"ccedil", 0xE7},
+    {"eacute", 0xE9},
+    {"ecirc", 0xEA},
+    {"egrave", 0xE8},
+    {"eth", 0xF0},
+    {"euml", 0xEB},
+    {"iacute", 0xED},
+    {"icirc", 0xEE},
+    {"igrave", 0xEC},
+    {"iuml", 0xEF},
+    {"ntilde", 0xF1},
+    {"oacute", 0xF3},
+    {"ocirc", 0xF4},
+    {"ograve", 0xF2},
+    {"oslash", 0xF8},
+    {"otilde", 0xF5},
+    {"ouml", 0xF6},
+    {"szlig", 0xDF},
+    {"thorn", 0xFE},
+    {"uacute", 0xFA},
+    {"ucirc", 0xFB},
+    {"ugrave", 0xF9},
+    {"uuml", 0xFC},
+    {"yacute", 0xFD},
+    {"yuml", 0xFF},
+};
+// clang-format on
+
+// The one numeric reference that word extraction takes for a name: the right
+// single quotation mark, which stands inside words as an apostrophe.
+inline constexpr const char* kApostropheReference = "#146";
+
+// ---------------------------------------------------------------------------
 // The tables, byte by byte
 
 namespace detail {
@@ -283,6 +366,31 @@ constexpr bool Ascending(const Run (&runs)[N], bool coverAll) {
 }
 static_assert(Ascending(kClassRuns, true));
 static_assert(Ascending(kPlainLetters, false));
+
+constexpr int CompareNames(const char* a, const char* b) {
+    for (;; ++a, ++b) {
+        auto ca = static_cast<unsigned char>(*a), cb = static_cast<unsigned char>(*b);
+        if (ca != cb) return ca < cb ? -1 : 1;
+        if (ca == 0) return 0;
+    }
+}
+
+constexpr bool EntityNamesAscending() {
+    for (size_t i = 1; i < std::size(kEntityNames); ++i) {
+        if (CompareNames(kEntityNames[i - 1].name, kEntityNames[i].name) >= 0) return false;
+    }
+    return true;
+}
+static_assert(EntityNamesAscending());
+
+// The numeric reference names the right single quotation mark's code.
+constexpr int ReferencedCode(const char* reference) {
+    int code = 0;
+    for (const char* p = reference + 1; *p != '\0'; ++p) code = code * 10 + (*p - '0');
+    return code;
+}
+static_assert(kApostropheReference[0] == '#' &&
+              ReferencedCode(kApostropheReference) == kRightSingleQuote);
 
 constexpr Table BuildClasses() {
     Table table{};

@@ -1,5 +1,6 @@
-// Writes the Python package's table of Windows-1252 character classes,
-// orth/_chartable.py, from the character rules of include/orth_chars.h.
+// Writes the Python package's table of Windows-1252 character classes and
+// HTML entity names, orth/_chartable.py, from the character rules of
+// include/orth_chars.h.
 //   make_python_chartable FILE           writes the table to FILE
 //   make_python_chartable --check FILE   fails (status 1) when FILE differs
 // The table is checked in, so that the package runs from its source folder;
@@ -13,7 +14,8 @@
 namespace {
 
 constexpr const char* kHeader =
-    "\"\"\"The engine's classes and case of Windows-1252 characters.\n"
+    "\"\"\"The engine's classes and case of Windows-1252 characters, and the HTML\n"
+    "entity names its word rules know.\n"
     "\n"
     "Generated from the character rules of include/orth_chars.h by\n"
     "python/make_chartable.cpp: do not edit. `cmake --build build --target\n"
@@ -59,11 +61,32 @@ std::string Apostrophes() {
     return items.find(',') == std::string::npos ? items + "," : items;
 }
 
+// The entity names and the apostrophe's numeric reference as a frozenset,
+// as many quoted names a line as fit in 100 columns.
+std::string EntityNames() {
+    std::string text = "ENTITY_NAMES = frozenset((\n";
+    std::string line = "   ";
+    auto add = [&](const char* name) {
+        std::string item = std::string(" \"") + name + "\",";
+        if (line.size() + item.size() > 100) {
+            text += line + "\n";
+            line = "   ";
+        }
+        line += item;
+    };
+    for (const orthchars::EntityName& entity : orthchars::kEntityNames) add(entity.name);
+    add(orthchars::kApostropheReference);
+    return text + line + "\n))\n";
+}
+
 std::string Table() {
     std::string text = kHeader;
     text += "\n";
     for (const Bit& bit : kBits) text += std::string(bit.name) + " = " + HexByte(bit.value) + "\n";
     text += "\n# The bytes an apostrophe is.\nAPOSTROPHES = (" + Apostrophes() + ")\n";
+    text += "\n# The entity names the HTML word rules know: the named letters and the\n";
+    text += "# numeric reference of the right single quotation mark.\n";
+    text += EntityNames();
     text += "\n# The class bits of every byte.\n";
     text += ByteTuple("CLASSES", [](int c) { return orthchars::kClasses[c]; });
     text += "\n# Each byte's lower-case form under the engine's fixed offset: upper-case\n";

@@ -78,10 +78,10 @@ int16_t CompareBytes(const char* a, const char* b, Fold fold) {
     }
 }
 
-// Upper-case letters of the current set compare as their lower-case forms.
+// Upper-case letters of the current set compare as their lower-case forms,
+// by the engine's fixed case offset.
 unsigned char FoldUpper(unsigned char c) {
-    if ((g_charClass[c] & KODA_CC_UPPER) == 0) return c;
-    return static_cast<unsigned char>(c + 32);
+    return orthchars::FixedOffsetLower(c, g_charClass[c]);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace {
@@ -12,6 +13,7 @@ namespace {
 using orthtool::Encoding;
 using orthtool::FromEngine;
 using orthtool::kSeparator;
+using orthtool::ParseEncoding;
 using orthtool::ToEngineText;
 using orthtool::WordToEngine;
 
@@ -33,6 +35,29 @@ bool IsUndefined(int c) {
         if (u == c) return true;
     }
     return false;
+}
+
+TEST(Encoding, NamesAreTakenInAnyCase) {
+    struct Case {
+        const char* name;
+        std::optional<Encoding> encoding;
+    };
+    const Case cases[] = {
+        {"utf-8", Encoding::kUtf8},
+        {"UTF-8", Encoding::kUtf8},
+        {"Utf8", Encoding::kUtf8},
+        {"cp1252", Encoding::kCp1252},
+        {"CP1252", Encoding::kCp1252},
+        {"windows-1252", Encoding::kCp1252},
+        {"Windows-1252", Encoding::kCp1252},
+        {"latin1", std::nullopt},
+        {"utf-16", std::nullopt},
+        {"utf_8", std::nullopt},
+        {" utf-8", std::nullopt},
+        {"cp1252 ", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ParseEncoding(c.name), c.encoding) << c.name;
 }
 
 TEST(Encoding, BytesOfTheHighBlockAndBeyondAreTheirCharacters) {

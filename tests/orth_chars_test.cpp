@@ -127,6 +127,46 @@ TEST(OrthChars, ApostrophesAreTheAsciiOneAndTheRightQuotationMark) {
     EXPECT_EQ(apostrophes, (std::set<int>{B(U'\''), B(U'’')}));
 }
 
+// The code an entity name stands for, or -1.
+int EntityCode(const std::string& name) {
+    for (const orthchars::EntityName& entity : orthchars::kEntityNames) {
+        if (name == entity.name) return entity.code;
+    }
+    return -1;
+}
+
+TEST(OrthChars, EntityNamesNameLettersInTheirCase) {
+    struct Case {
+        const char* name;
+        char32_t letter;
+    };
+    constexpr Case kCases[] = {
+        {"AElig", U'Æ'}, {"aelig", U'æ'},  {"Ccedil", U'Ç'}, {"ETH", U'Ð'},    {"eth", U'ð'},
+        {"THORN", U'Þ'}, {"thorn", U'þ'},  {"Oslash", U'Ø'}, {"aring", U'å'},  {"szlig", U'ß'},
+        {"yuml", U'ÿ'},  {"ntilde", U'ñ'}, {"ocirc", U'ô'},  {"Igrave", U'Ì'}, {"uacute", U'ú'},
+        {"Euml", U'Ë'},  {"Yacute", U'Ý'}, {"atilde", U'ã'},
+    };
+    for (const Case& c : kCases) EXPECT_EQ(EntityCode(c.name), B(c.letter)) << c.name;
+
+    for (const orthchars::EntityName& entity : orthchars::kEntityNames) {
+        const std::string name = entity.name;
+        const unsigned char code = entity.code;
+        EXPECT_TRUE(orthchars::IsLetter(code)) << name;
+        const bool capitalName = name[0] >= 'A' && name[0] <= 'Z';
+        EXPECT_EQ(orthchars::IsUpper(code), capitalName) << name;
+        // A capital's name in small letters names its small letter.
+        if (capitalName) {
+            std::string small = name;
+            for (char& ch : small) ch = static_cast<char>(orthchars::PairLower(ch));
+            EXPECT_EQ(EntityCode(small), orthchars::PairLower(code)) << name;
+        }
+        // Names start with the plain letter, but for eth (d).
+        const char expectedPlain = name == "ETH" ? 'D' : name == "eth" ? 'd' : name[0];
+        EXPECT_EQ(orthchars::PlainLetter(code), expectedPlain) << name;
+    }
+    EXPECT_EQ(std::string(orthchars::kApostropheReference), "#" + std::to_string(B(U'’')));
+}
+
 // Every letter that has two cases, capital first.
 struct Pair {
     char32_t capital;

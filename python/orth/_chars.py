@@ -3,13 +3,14 @@
 The word rules classify bytes with the engine's own table, which differs from
 Unicode's in places (the no-break space is no blank, U+2019 is punctuation,
 ª and º are symbols). The table is generated from the engine's character
-rules into ``_chartable``.
+rules into ``_chartable``, with the entity names the HTML word rules know
+(``ENTITY_NAMES``).
 """
 
 import re
 
-from ._chartable import (APOSTROPHES, CLASSES, DIGIT, FIXED_OFFSET_LOWER, LETTER, LOWER, PUNCT,
-                         SPACE, UPPER, VOWEL)
+from ._chartable import (APOSTROPHES, CLASSES, DIGIT, ENTITY_NAMES, FIXED_OFFSET_LOWER, LETTER,
+                         LOWER, PUNCT, SPACE, UPPER, VOWEL)
 
 
 def _byte_class(predicate):
@@ -24,17 +25,16 @@ LETTER_OR_DIGIT = re.compile(_letters_digits)
 WORD_RUN = re.compile(_byte_class(lambda c: CLASSES[c] & (LETTER | DIGIT) or c in APOSTROPHES)
                       + b"+")
 
-# The entity names the HTML word rules know: the named letters and the
-# numeric reference of the right single quotation mark.
-ENTITY_NAMES = frozenset((
-    "AElig", "Aacute", "Acirc", "Agrave", "Aring", "Atilde", "Auml", "Ccedil", "ETH",
-    "Eacute", "Ecirc", "Egrave", "Euml", "Iacute", "Icirc", "Igrave", "Iuml", "Ntilde",
-    "Oacute", "Ocirc", "Ograve", "Oslash", "Otilde", "Ouml", "THORN", "Uacute", "Ucirc",
-    "Ugrave", "Uuml", "Yacute", "aacute", "acirc", "aelig", "agrave", "aring", "atilde",
-    "auml", "ccedil", "eacute", "ecirc", "egrave", "eth", "euml", "iacute", "icirc",
-    "igrave", "iuml", "ntilde", "oacute", "ocirc", "ograve", "oslash", "otilde", "ouml",
-    "szlig", "thorn", "uacute", "ucirc", "ugrave", "uuml", "yacute", "yuml", "#146",
-))
+# Each typographic apostrophe, which lexicons do not hold, as the plain one.
+_PLAIN_APOSTROPHE = ord("'")
+_TYPOGRAPHIC_APOSTROPHES = bytes(c for c in APOSTROPHES if c != _PLAIN_APOSTROPHE)
+_TO_PLAIN_APOSTROPHES = bytes.maketrans(_TYPOGRAPHIC_APOSTROPHES,
+                                        bytes([_PLAIN_APOSTROPHE]) * len(_TYPOGRAPHIC_APOSTROPHES))
+
+
+def with_plain_apostrophes(word):
+    """The engine bytes of a word with every apostrophe the plain one."""
+    return word.translate(_TO_PLAIN_APOSTROPHES)
 
 
 def is_letter_or_digit(c):

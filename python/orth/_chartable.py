@@ -1,4 +1,5 @@
-"""The engine's classes and case of Windows-1252 characters.
+"""The engine's classes and case of Windows-1252 characters, and the HTML
+entity names its word rules know.
 
 Generated from the character rules of include/orth_chars.h by
 python/make_chartable.cpp: do not edit. `cmake --build build --target
@@ -16,6 +17,18 @@ VOWEL = 0x40
 
 # The bytes an apostrophe is.
 APOSTROPHES = (0x27, 0x92)
+
+# The entity names the HTML word rules know: the named letters and the
+# numeric reference of the right single quotation mark.
+ENTITY_NAMES = frozenset((
+    "AElig", "Aacute", "Acirc", "Agrave", "Aring", "Atilde", "Auml", "Ccedil", "ETH", "Eacute",
+    "Ecirc", "Egrave", "Euml", "Iacute", "Icirc", "Igrave", "Iuml", "Ntilde", "Oacute", "Ocirc",
+    "Ograve", "Oslash", "Otilde", "Ouml", "THORN", "Uacute", "Ucirc", "Ugrave", "Uuml", "Yacute",
+    "aacute", "acirc", "aelig", "agrave", "aring", "atilde", "auml", "ccedil", "eacute", "ecirc",
+    "egrave", "eth", "euml", "iacute", "icirc", "igrave", "iuml", "ntilde", "oacute", "ocirc",
+    "ograve", "oslash", "otilde", "ouml", "szlig", "thorn", "uacute", "ucirc", "ugrave", "uuml",
+    "yacute", "yuml", "#146",
+))
 
 # The class bits of every byte.
 CLASSES = (

@@ -214,12 +214,13 @@ class _Walker:
             session.set_option(split, True)
 
     def accepted_with_plain_apostrophes(self, word, result):
-        """Text with typographic apostrophes reaches the engine with 0x92,
-        which lexicons do not hold: such a word is accepted when its form with
-        plain apostrophes is."""
-        if result != Check.MISSPELLED or 0x92 not in word:
+        """Text with typographic apostrophes reaches the engine with them,
+        and lexicons do not hold them: such a word is accepted when its form
+        with plain apostrophes is."""
+        if result != Check.MISSPELLED:
             return False
-        return self.check(word.replace(b"\x92", b"'"))[0] == 0
+        plain = ch.with_plain_apostrophes(word)
+        return plain != word and self.check(plain)[0] == 0
 
     def proposals(self, word, result, replacement):
         listed = []

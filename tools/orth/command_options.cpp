@@ -1,5 +1,10 @@
 #include "command_options.h"
 
+#include <string>
+#include <vector>
+
+#include "encoding.h"
+
 namespace orthtool {
 namespace {
 
@@ -21,7 +26,9 @@ std::string OptionNamesFooter() {
 }  // namespace
 
 CLI::IsMember EncodingNames() {
-    return CLI::IsMember({"utf-8", "utf8", "cp1252", "windows-1252"}, CLI::ignore_case);
+    std::vector<std::string> names;
+    for (const EncodingName& entry : kEncodingNames) names.emplace_back(entry.name);
+    return CLI::IsMember(names, CLI::ignore_case);
 }
 
 void AddSessionOptions(CLI::App& command, SessionSettings& settings) {

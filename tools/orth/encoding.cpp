@@ -74,8 +74,9 @@ std::optional<Encoding> ParseEncoding(std::string_view name) {
     std::string lower;
     for (char c : name)
         lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-    if (lower == "utf-8" || lower == "utf8") return Encoding::kUtf8;
-    if (lower == "cp1252" || lower == "windows-1252") return Encoding::kCp1252;
+    for (const EncodingName& entry : kEncodingNames) {
+        if (entry.name == lower) return entry.encoding;
+    }
     return std::nullopt;
 }
 

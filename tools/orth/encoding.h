@@ -13,7 +13,20 @@ namespace orthtool {
 
 enum class Encoding { kUtf8, kCp1252 };
 
-// "utf-8" or "cp1252" (and a few common spellings of them).
+// The names the command takes for an encoding, in lower case; any case of
+// them is taken.
+struct EncodingName {
+    std::string_view name;
+    Encoding encoding;
+};
+inline constexpr EncodingName kEncodingNames[] = {
+    {"utf-8", Encoding::kUtf8},
+    {"utf8", Encoding::kUtf8},
+    {"cp1252", Encoding::kCp1252},
+    {"windows-1252", Encoding::kCp1252},
+};
+
+// The encoding of one of kEncodingNames, in any case.
 std::optional<Encoding> ParseEncoding(std::string_view name);
 
 // Takes the place of every character that Windows-1252 cannot hold (and of
