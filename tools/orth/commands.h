@@ -1,7 +1,5 @@
 // The commands of the orth program. Each returns the exit status: 0 nothing
 // found, 1 findings, 2 a usage or file error (reported on standard error).
-// Each AddXCommand declares a command's options and arguments for orth's
-// table of commands (see subcommand.h).
 #ifndef ORTH_TOOLS_COMMANDS_H
 #define ORTH_TOOLS_COMMANDS_H
 
@@ -46,10 +44,8 @@ struct CheckSettings {
     bool jsonArray = false;  // one JSON array of every finding
 };
 int RunCheck(CheckSettings settings);
-CommandRun AddCheckCommand(CLI::App& command);
 
 int RunSuggest(SessionSettings settings, const std::vector<std::string>& words);
-CommandRun AddSuggestCommand(CLI::App& command);
 
 // The share of the chance that a reported word is wrong and the candidate
 // right, above which orth correct changes it (the benchmark chose it).
@@ -64,19 +60,16 @@ struct CorrectSettings {
     bool inPlace = false;  // the original stays as FILE.bak
 };
 int RunCorrect(CorrectSettings settings);
-CommandRun AddCorrectCommand(CLI::App& command);
 
 // The banner line that the pipe starts with and -v prints.
 std::string PipeBanner();
 // `byteOffsets`: the offsets of the answers count bytes of the line as sent
 // instead of characters.
 int RunPipe(SessionSettings settings, bool byteOffsets = false);
-CommandRun AddPipeCommand(CLI::App& command);
 
 // Corrects the files in place, finding by finding, with the user's keys;
 // a changed file's old text is kept as FILE.bak when `backup` is set.
 int RunInteractive(SessionSettings settings, const std::vector<std::string>& files, bool backup);
-CommandRun AddInteractiveCommand(CLI::App& command);
 
 // The language id of a new lexicon when none is given.
 inline constexpr const char* kDefaultLanguage = "am";
@@ -90,7 +83,6 @@ struct CompressSettings {
     std::vector<std::string> wordLists;
 };
 int RunCompress(const CompressSettings& settings);
-CommandRun AddCompressCommand(CLI::App& command);
 
 struct AddSettings {
     std::string lexicon;
@@ -100,14 +92,10 @@ struct AddSettings {
     std::string encoding = "utf-8";
 };
 int RunAdd(const AddSettings& settings);
-CommandRun AddAddCommand(CLI::App& command);
 int RunCreate(const std::string& lexicon, const std::string& language);
-CommandRun AddCreateCommand(CLI::App& command);
 int RunWords(const std::string& lexicon, const std::string& encoding);
-CommandRun AddWordsCommand(CLI::App& command);
 // Checks every segment of a lexicon: 0 when sound, 1 when damaged.
 int RunVerify(const std::string& lexicon);
-CommandRun AddVerifyCommand(CLI::App& command);
 
 }  // namespace orthtool
 

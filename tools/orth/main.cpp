@@ -19,6 +19,20 @@
 #endif
 
 namespace orthtool {
+
+// Each command's file declares its options and arguments (see subcommand.h);
+// a new command is its own file, a line here and a row of the table below.
+CommandRun AddCheckCommand(CLI::App& command);
+CommandRun AddSuggestCommand(CLI::App& command);
+CommandRun AddCorrectCommand(CLI::App& command);
+CommandRun AddPipeCommand(CLI::App& command);
+CommandRun AddInteractiveCommand(CLI::App& command);
+CommandRun AddCompressCommand(CLI::App& command);
+CommandRun AddAddCommand(CLI::App& command);
+CommandRun AddCreateCommand(CLI::App& command);
+CommandRun AddWordsCommand(CLI::App& command);
+CommandRun AddVerifyCommand(CLI::App& command);
+
 namespace {
 
 // The commands of orth, in the order of its help.
