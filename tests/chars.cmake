@@ -6,3 +6,9 @@ if(TARGET encoding_test)
 endif()
 add_test(NAME python_chartable_parity
   COMMAND make_python_chartable --check ${PROJECT_SOURCE_DIR}/python/orth/_chartable.py)
+# So is its reading of input that is UTF-16 or binary data.
+if(TARGET input_text_test)
+  target_sources(input_text_test PRIVATE ${PROJECT_SOURCE_DIR}/tools/orth/input_text.cpp
+                                         ${PROJECT_SOURCE_DIR}/tools/orth/encoding.cpp)
+  target_include_directories(input_text_test PRIVATE ${PROJECT_SOURCE_DIR}/tools/orth)
+endif()

@@ -114,6 +114,79 @@ TEST_F(CorrectCli, CorrectsFilesInPlaceKeepingABackup) {
     }
 }
 
+// kText and kCorrected as UTF-16.
+const std::u16string kText16 =
+    u"The users were concemed.\r\n"
+    u"Say \u201Chi\u201D\tto the \U0001F600 caf\u00e9 colour. Betore noon.\n"
+    u"No last line end";
+const std::u16string kCorrected16 =
+    u"The users were concerned.\r\n"
+    u"Say \u201Chi\u201D\tto the \U0001F600 caf\u00e9 color. Before noon.\n"
+    u"No last line end";
+
+// A UTF-16 file comes back as UTF-16 in its own byte order, with its
+// byte-order mark when it had one; one that would not come back byte for
+// byte (an unpaired surrogate) is not rewritten. Binary data passes through.
+TEST_F(CorrectCli, Utf16FilesAreCorrectedInTheirOwnForm) {
+    using orthtest::Utf16Bytes;
+    using orthtest::Utf16Order;
+    struct Case {
+        Utf16Order order;
+        bool mark;
+    } cases[] = {
+        {Utf16Order::kLittle, true},
+        {Utf16Order::kBig, true},
+        {Utf16Order::kLittle, false},
+        {Utf16Order::kBig, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.order)) + (c.mark ? " with a mark" : ""));
+        std::string file = dir_.File("page16.txt");
+        std::string original = Utf16Bytes(kText16, c.order, c.mark);
+        WriteFile(file, original);
+        Outcome run = RunOrth(Args({file}));
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_EQ(run.out, Utf16Bytes(kCorrected16, c.order, c.mark));
+        // The JSON offsets count bytes of the file.
+        run = RunOrth(Args({"--json", "--min-confidence", "1", file}));
+        EXPECT_NE(run.out.find("\"offset\":" + std::to_string((c.mark ? 2 : 0) + 2 * 50)),
+                  std::string::npos)
+            << run.out;
+        run = RunOrth(Args({"--in-place", file}));
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_EQ(ReadFile(file), Utf16Bytes(kCorrected16, c.order, c.mark));
+        EXPECT_EQ(ReadFile(file + ".bak"), original);
+    }
+
+    std::u16string unpaired = u"x " + kText16;
+    unpaired[0] = 0xDC00;
+    std::string file = dir_.File("unpaired.txt");
+    std::string original = Utf16Bytes(unpaired, Utf16Order::kLittle, true);
+    WriteFile(file, original);
+    Outcome run = RunOrth(Args({"--in-place", file}));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find(file + ": not rewritten: its UTF-16 holds an unpaired surrogate"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(ReadFile(file), original);
+    EXPECT_FALSE(orthtest::FileExists(file + ".bak"));
+
+    const std::string binary(
+        "\x7F"
+        "ELF\x02\x01\x01\0\0\0 concemed",
+        19);
+    file = dir_.File("program");
+    WriteFile(file, binary);
+    run = RunOrth(Args({file}));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, binary);
+    EXPECT_EQ(run.err, "orth: warning: " + file + ": binary data, passed over\n");
+    run = RunOrth(Args({"--in-place", file}));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(ReadFile(file), binary);
+    EXPECT_FALSE(orthtest::FileExists(file + ".bak"));
+}
+
 TEST_F(CorrectCli, SuggestionsComeInTheLayersOrderUnlessTheEnginesIsAsked) {
     Outcome layer = RunOrth({"suggest", "--suggestions", "1", "Betore", "vou"});
     // The layer's scores are its confidences.

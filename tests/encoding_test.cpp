@@ -113,4 +113,30 @@ TEST(Encoding, CharactersWithoutAByteAreRefusedOrSeparate) {
               std::string("a") + kSeparator + "b");
 }
 
+TEST(Encoding, Utf8CharactersOfEveryLengthRoundTrip) {
+    struct Case {
+        uint32_t codePoint;
+        const char* utf8;
+    };
+    constexpr Case kCases[] = {
+        {0x41, "A"},
+        {0x7F, "\x7F"},
+        {0x80, "\xC2\x80"},
+        {0x7FF, "\xDF\xBF"},
+        {0x800, "\xE0\xA0\x80"},
+        {0xFFFD, "\xEF\xBF\xBD"},
+        {0x10000, "\xF0\x90\x80\x80"},
+        {0x1F600, "\xF0\x9F\x98\x80"},
+        {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+    };
+    for (const Case& c : kCases) {
+        std::string out;
+        orthtool::AppendUtf8(out, c.codePoint);
+        EXPECT_EQ(out, c.utf8) << c.codePoint;
+        auto [codePoint, length] = orthtool::DecodeUtf8(c.utf8, 0);
+        EXPECT_EQ(codePoint, c.codePoint);
+        EXPECT_EQ(length, std::string(c.utf8).size());
+    }
+}
+
 }  // namespace

@@ -127,6 +127,85 @@ TEST_F(OrthCli, Utf8AndWindows1252TextsAreCheckedInCharacters) {
     EXPECT_EQ(run.out, "caf\nna\nve\nw\nrld\n");
 }
 
+// UTF-16 is told by its byte-order mark or by its NUL bytes and read as
+// such, whatever --encoding says; columns count characters (a surrogate
+// pair is one). Binary data is named in a warning and passed over.
+TEST_F(OrthCli, Utf16TextsAreCheckedAndBinaryDataIsPassedOver) {
+    using orthtest::Utf16Bytes;
+    constexpr auto kLe = orthtest::Utf16Order::kLittle;
+    constexpr auto kBe = orthtest::Utf16Order::kBig;
+    std::u16string unpaired = u"x brwon\n";
+    unpaired[0] = 0xD800;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> flags;
+        std::string findings;  // each line after "FILE:"
+        int status;
+    } cases[] = {
+        {"le-mark.txt",
+         Utf16Bytes(u"Hello wrold, caf\u00e9\r\n", kLe, true),
+         {},
+         "1:7: misspelled: wrold -> world\n",
+         1},
+        {"be-mark.txt",
+         Utf16Bytes(u"caf\u00e9 na\u00efve brwon\n", kBe, true),
+         {},
+         "1:12: misspelled: brwon -> brown\n",
+         1},
+        {"le.txt",
+         Utf16Bytes(u"the qiuck fox\r\nand texxt\r\n", kLe, false),
+         {},
+         "1:5: misspelled: qiuck -> quick\n2:5: misspelled: texxt -> text\n",
+         1},
+        {"be.txt", Utf16Bytes(u"The quick brown fox.\n", kBe, false), {}, "", 0},
+        {"pair.txt",
+         Utf16Bytes(u"\U0001F600 \u20AC brwon\n", kLe, true),
+         {},
+         "1:5: misspelled: brwon -> brown\n",
+         1},
+        {"unpaired.txt",
+         Utf16Bytes(unpaired, kBe, true),
+         {},
+         "1:3: misspelled: brwon -> brown\n",
+         1},
+        {"cp1252.txt",
+         Utf16Bytes(u"w\u00f6rld \u0416 caf\u00e9\n", kLe, true),
+         {"--encoding", "cp1252"},
+         "1:1: misspelled: w\xC3\xB6rld -> world\n",
+         1},
+        {"cover.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR brwon", 22), {}, "", 0},
+        {"utf8.txt", "caf\xC3\xA9 wrold\n", {}, "1:6: misspelled: wrold -> world\n", 1},
+        {"latin.txt",
+         "caf\xE9 wrold\n",
+         {"--encoding", "cp1252"},
+         "1:6: misspelled: wrold -> world\n",
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string file = Text(c.name, c.bytes);
+        std::vector<std::string> args = OnFixture("check", c.flags);
+        args.push_back(file);
+        Outcome run = RunOrth(args);
+        std::string expected;
+        for (size_t start = 0, end; (end = c.findings.find('\n', start)) != std::string::npos;
+             start = end + 1) {
+            expected += file + ":" + c.findings.substr(start, end + 1 - start);
+        }
+        EXPECT_EQ(run.out, expected);
+        EXPECT_EQ(run.status, c.status);
+        bool binary = std::string(c.name) == "cover.png";
+        EXPECT_EQ(run.err, binary ? "orth: warning: " + file + ": binary data, passed over\n" : "");
+    }
+    // Standard input is told apart the same way.
+    Outcome run = RunOrth(OnFixture("check"), Utf16Bytes(u"a brwon dog\n", kBe, false));
+    EXPECT_EQ(run.out, "<stdin>:1:3: misspelled: brwon -> brown\n");
+    run = RunOrth(OnFixture("check"), std::string("\0\0\x01\x02 brwon", 10));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "orth: warning: <stdin>: binary data, passed over\n");
+}
+
 TEST_F(OrthCli, TypographicApostrophesReadAsPlainOnes) {
     std::string lexicon = Text("apostrophes.lex", "#LID 24941\r\ndon't\r\no'clock\r\n");
     std::string text = Text("q.txt", "don\xE2\x80\x99t o\xE2\x80\x99" "clock dont\xE2\x80\x99t\n");

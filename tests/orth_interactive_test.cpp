@@ -155,6 +155,38 @@ TEST_F(OrthCli, InteractiveKeepsTheEncodingAndPermissionsOfTheFile) {
     EXPECT_EQ(ReadFile(file), "brown\n");
 }
 
+// UTF-16 is shown and changed as text and written back as UTF-16 in its own
+// form, whatever --encoding says; a file that would not come back byte for
+// byte is refused before any question; binary data is passed over.
+TEST_F(OrthCli, InteractiveCorrectsUtf16AndPassesOverBinaryData) {
+    using orthtest::Utf16Bytes;
+    constexpr auto kLe = orthtest::Utf16Order::kLittle;
+    constexpr auto kBe = orthtest::Utf16Order::kBig;
+    std::string file =
+        Text("u16.txt", Utf16Bytes(u"caf\u00e9 brwon \U0001F600 qiuck\n", kBe, true));
+    Outcome run =
+        RunOrth(OnFixture("interactive", {"--encoding", "cp1252", file}), "1r\u0416ump\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find(file + ":1:6: misspelled: brwon\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(file + ":1:14: misspelled: qiuck\n"), std::string::npos) << run.out;
+    EXPECT_EQ(ReadFile(file), Utf16Bytes(u"caf\u00e9 brown \U0001F600 \u0416ump\n", kBe, true));
+
+    std::u16string unpaired = u"x brwon\n";
+    unpaired[0] = 0xD800;
+    const std::string badBytes = Utf16Bytes(unpaired, kLe, true);
+    const std::string binaryBytes("\0\0\x01 brwon\n", 10);
+    std::string bad = Text("bad.txt", badBytes);
+    std::string binary = Text("data.bin", binaryBytes);
+    run = RunOrth(OnFixture("interactive", {binary, bad}), "1");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "orth: warning: " + binary + ": binary data, passed over\north: " + bad +
+                           ": not rewritten: its UTF-16 holds an unpaired surrogate or an odd "
+                           "last byte, which would not be written back as they were\n");
+    EXPECT_EQ(run.out.find("brwon"), std::string::npos) << run.out;
+    EXPECT_EQ(ReadFile(bad), badBytes);
+    EXPECT_EQ(ReadFile(binary), binaryBytes);
+}
+
 TEST_F(OrthCli, InteractiveRefusesWhatIsNoFile) {
     std::string missing = dir_.File("missing.txt");
     struct Case {

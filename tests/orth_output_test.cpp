@@ -146,6 +146,23 @@ TEST_F(OrthCli, FoldersAreWalkedForTheirTextFiles) {
     }
 }
 
+// The walk takes UTF-16 files, with a byte-order mark or without, and passes
+// over binary ones without a word, NUL bytes at odd places or not.
+TEST_F(OrthCli, FolderWalkTakesUtf16FilesAndPassesOverBinaryOnes) {
+    using orthtest::Utf16Bytes;
+    std::filesystem::create_directories(dir_.path() / "mixed");
+    Text("mixed/a-le.txt", Utf16Bytes(u"a brwon dog\n", orthtest::Utf16Order::kLittle, false));
+    Text("mixed/b-be.txt", Utf16Bytes(u"the qiuck fox\n", orthtest::Utf16Order::kBig, true));
+    Text("mixed/c.bin", std::string("\x01\0\x02\0 brwon", 10));
+    Text("mixed/d.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR brwon", 22));
+    std::string mixed = dir_.File("mixed");
+    Outcome run = RunOrth(OnFixture("check", {mixed}));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, mixed + "/a-le.txt:1:3: misspelled: brwon -> brown\n" + mixed +
+                           "/b-be.txt:1:5: misspelled: qiuck -> quick\n");
+    EXPECT_EQ(run.err, "");
+}
+
 TEST_F(OrthCli, JsonComesAsLinesOrAsOneArray) {
     std::string text = Text("j.txt", "the brwon fox\nteh lazzy dog\n");
     Outcome lines = RunOrth(OnFixture("check", {"--json", text}));

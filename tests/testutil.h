@@ -16,6 +16,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/alloc.h"
@@ -91,6 +92,21 @@ inline std::string ReadFile(const std::string& path) {
 }
 
 inline bool FileExists(const std::string& path) { return std::filesystem::exists(path); }
+
+// UTF-16 bytes of a text, little- or big-endian, with or without a
+// byte-order mark; each code unit is written as it is, so a text may hold
+// an unpaired surrogate.
+enum class Utf16Order { kLittle, kBig };
+inline std::string Utf16Bytes(std::u16string_view text, Utf16Order order, bool byteOrderMark) {
+    std::string bytes;
+    auto append = [&](char16_t unit) {
+        char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+        bytes += order == Utf16Order::kBig ? std::string{high, low} : std::string{low, high};
+    };
+    if (byteOrderMark) append(u'\uFEFF');
+    for (char16_t unit : text) append(unit);
+    return bytes;
+}
 
 // Turns the diagnostic log on into a temporary file for the object's life.
 // Lines() gives the messages without their "HH:MM:SS " prefix.

@@ -149,22 +149,28 @@ int RunCheck(CheckSettings settings) {
         const std::string& name = inputs[index];
         long fileNumber = static_cast<long>(index + 1);
         std::string error;
-        std::optional<std::string> raw = ReadInput(name, &error);
-        if (!raw) {
+        std::optional<InputText> input = ReadInput(name, &error);
+        if (!input) {
             progress.Clear();
             ReportError(error);
             failed = true;
             continue;
         }
         std::string label = name == "-" ? "<stdin>" : name;
+        if (input->layout == TextLayout::kBinary) {
+            progress.Clear();
+            ReportBinary(label);
+            doneBytes += input->sourceSize;
+            continue;
+        }
         // The engine's text walk counts offsets in 32 bits.
-        if (raw->size() >= static_cast<size_t>(INT32_MAX)) {
+        if (input->text.size() >= static_cast<size_t>(INT32_MAX)) {
             progress.Clear();
             ReportError(label + ": larger than 2 GB");
             failed = true;
             continue;
         }
-        std::string text = ToEngineText(*raw, session->encoding());
+        std::string text = ToEngineText(input->text, input->EncodingOf(session->encoding()));
         LineIndex lines(text);
         bool fileHasFindings = false;
         session->Walk(text, proposals, [&](const Finding& finding) {
@@ -187,7 +193,7 @@ int RunCheck(CheckSettings settings) {
             progress.Update(doneBytes + static_cast<uint64_t>(finding.offset), fileNumber);
         });
         if (fileHasFindings) ++filesWithFindings;
-        doneBytes += raw->size();
+        doneBytes += input->sourceSize;
         progress.Update(doneBytes, fileNumber);
     }
     progress.Clear();

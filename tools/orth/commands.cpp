@@ -43,8 +43,16 @@ void UsePersonalLexicon(SessionSettings& settings) {
     settings.userLexiconOptional = true;
 }
 
-std::optional<std::string> ReadInput(const std::string& name, std::string* error) {
-    if (name == "-") return ReadStandardInput(error);
+void ReportBinary(const std::string& label) {
+    ReportWarning(label + ": binary data, passed over");
+}
+
+std::optional<InputText> ReadInput(const std::string& name, std::string* error) {
+    if (name == "-") {
+        std::optional<std::string> text = ReadStandardInput(error);
+        if (!text) return std::nullopt;
+        return DecodeInput(std::move(*text));
+    }
     if (std::filesystem::is_directory(name)) {
         *error = name + ": is a folder, not a text";
         return std::nullopt;
@@ -56,7 +64,7 @@ std::optional<std::string> ReadInput(const std::string& name, std::string* error
         *error = name + ": cannot read: " + std::strerror(errno != 0 ? errno : EIO);
         return std::nullopt;
     }
-    return text;
+    return DecodeInput(std::move(text));
 }
 
 }  // namespace orthtool

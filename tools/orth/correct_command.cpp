@@ -30,16 +30,17 @@ struct Change {
     uint16_t source;
 };
 
-// The corrections of a text, as byte ranges of the input.
-std::vector<Change> ChangesOf(const std::string& raw, Session& session, uint16_t minConfidence) {
-    std::string text = ToEngineText(raw, session.encoding());
-    std::vector<uint32_t> offsets = CharacterOffsets(raw, session.encoding());
+// The corrections of a text in this encoding, as byte ranges of the text.
+std::vector<Change> ChangesOf(const std::string& raw, Encoding encoding, Session& session,
+                              uint16_t minConfidence) {
+    std::string text = ToEngineText(raw, encoding);
+    std::vector<uint32_t> offsets = CharacterOffsets(raw, encoding);
     std::vector<Change> changes;
     for (const OrthCorrection& c : session.CorrectionLayer().Corrections(text, minConfidence)) {
         uint32_t from = offsets[static_cast<size_t>(c.offset)];
         uint32_t to = offsets[static_cast<size_t>(c.offset + c.length)];
         changes.push_back({from, to - from, raw.substr(from, to - from),
-                           FromEngine(c.replacement, session.encoding()), c.confidence, c.source});
+                           FromEngine(c.replacement, encoding), c.confidence, c.source});
     }
     return changes;
 }
@@ -110,13 +111,15 @@ std::string UnifiedDiff(const std::string& label, const std::string& before,
 }
 
 // One JSON object a change, with its line and column (from 1; columns count
-// characters).
-std::string JsonChanges(const std::string& label, const std::string& raw,
+// characters) and its offset in bytes of the file.
+std::string JsonChanges(const std::string& label, const InputText& input,
                         const std::vector<Change>& changes, Encoding encoding) {
+    const std::string& raw = input.text;
     std::string out;
     long line = 1;
-    size_t lineStart = 0, at = 0;
+    size_t lineStart = 0, at = 0, sourceOffset = input.SourceStart();
     for (const Change& c : changes) {
+        sourceOffset += input.SourceBytes(at, c.offset);
         for (; at < c.offset; ++at) {
             if (raw[at] == '\n') ++line, lineStart = at + 1;
         }
@@ -127,7 +130,7 @@ std::string JsonChanges(const std::string& label, const std::string& raw,
             {"file", label},
             {"line", line},
             {"column", column},
-            {"offset", c.offset},
+            {"offset", sourceOffset},
             {"old", FromEngine(ToEngineText(c.old, encoding), Encoding::kUtf8)},
             {"new", FromEngine(ToEngineText(c.replacement, encoding), Encoding::kUtf8)},
             {"source", OrthCorrectSourceName(c.source)},
@@ -168,33 +171,49 @@ int RunCorrect(CorrectSettings settings) {
     bool changed = false, failed = false;
     for (const std::string& name : settings.files) {
         std::string error;
-        std::optional<std::string> raw = ReadInput(name, &error);
+        std::optional<InputText> input = ReadInput(name, &error);
         std::string label = name == "-" ? "<stdin>" : name;
-        if (raw && raw->size() >= static_cast<size_t>(INT32_MAX))
+        if (input && input->text.size() >= static_cast<size_t>(INT32_MAX))
             error = label + ": larger than 2 GB";
-        if (!raw || !error.empty()) {
+        if (!input || !error.empty()) {
             ReportError(error);
             failed = true;
             continue;
         }
-        std::vector<Change> changes = ChangesOf(*raw, *session, minConfidence);
-        std::string corrected = Apply(*raw, changes);
+        if (input->layout == TextLayout::kBinary) {
+            // Passed through as it is: a filter keeps what it cannot correct.
+            ReportBinary(label);
+            if (!settings.json && !settings.diff && !settings.inPlace && !Emit(input->text)) {
+                ReportError("cannot write the output: " + std::string(std::strerror(errno)));
+                return kExitError;
+            }
+            continue;
+        }
+        const std::string& raw = input->text;
+        Encoding encoding = input->EncodingOf(session->encoding());
+        std::vector<Change> changes = ChangesOf(raw, encoding, *session, minConfidence);
+        std::string corrected = Apply(raw, changes);
         changed = changed || !changes.empty();
         std::string report;
         if (settings.json) {
-            report = JsonChanges(label, *raw, changes, session->encoding());
+            report = JsonChanges(label, *input, changes, encoding);
         } else if (settings.diff) {
-            report = UnifiedDiff(label, *raw, corrected);
+            report = UnifiedDiff(label, raw, corrected);
         } else if (!settings.inPlace) {
-            report = corrected;
+            report = input->ForFile(corrected);
         }
         if (!Emit(report)) {
             ReportError("cannot write the output: " + std::string(std::strerror(errno)));
             return kExitError;
         }
         if (settings.inPlace && !changes.empty()) {
+            if (!input->exact) {
+                ReportError(name + ": " + kNotWrittenBack);
+                failed = true;
+                continue;
+            }
             try {
-                RewriteFile(name, corrected, true);
+                RewriteFile(name, input->ForFile(corrected), true);
             } catch (const ToolError& failure) {
                 ReportError(failure.what());
                 failed = true;

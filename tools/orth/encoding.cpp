@@ -12,8 +12,24 @@ using orthchars::ByteOf;
 using orthchars::CodePointOf;
 constexpr uint32_t kInvalid = orthchars::kNoCodePoint;
 
-// Decodes one UTF-8 character at `pos`: its code point (kInvalid for a
-// malformed sequence) and its length in bytes (1 for a malformed one).
+// Calls visit(code point, bytes) for each character of the text; an invalid
+// character comes as kInvalid.
+template <typename Visit>
+void ForEachCharacter(std::string_view text, Encoding encoding, Visit visit) {
+    for (size_t pos = 0; pos < text.size();) {
+        if (encoding == Encoding::kCp1252) {
+            visit(CodePointOf(static_cast<unsigned char>(text[pos])), 1);
+            ++pos;
+        } else {
+            auto [cp, length] = DecodeUtf8(text, pos);
+            visit(cp, length);
+            pos += length;
+        }
+    }
+}
+
+}  // namespace
+
 std::pair<uint32_t, size_t> DecodeUtf8(std::string_view text, size_t pos) {
     auto lead = static_cast<unsigned char>(text[pos]);
     if (lead < 0x80) return {lead, 1};
@@ -45,30 +61,17 @@ void AppendUtf8(std::string& out, uint32_t cp) {
     } else if (cp < 0x800) {
         out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
         out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
+    } else if (cp < 0x10000) {
         out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
         out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
         out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
     }
 }
-
-// Calls visit(code point, bytes) for each character of the text; an invalid
-// character comes as kInvalid.
-template <typename Visit>
-void ForEachCharacter(std::string_view text, Encoding encoding, Visit visit) {
-    for (size_t pos = 0; pos < text.size();) {
-        if (encoding == Encoding::kCp1252) {
-            visit(CodePointOf(static_cast<unsigned char>(text[pos])), 1);
-            ++pos;
-        } else {
-            auto [cp, length] = DecodeUtf8(text, pos);
-            visit(cp, length);
-            pos += length;
-        }
-    }
-}
-
-}  // namespace
 
 std::optional<Encoding> ParseEncoding(std::string_view name) {
     std::string lower;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace orthtool {
@@ -46,6 +47,14 @@ std::string FromEngine(std::string_view engineBytes, Encoding encoding);
 // A word given by the user for the engine; nothing when it holds a character
 // that Windows-1252 cannot hold (or a NUL).
 std::optional<std::string> WordToEngine(std::string_view word, Encoding encoding);
+
+// One UTF-8 character at `pos` (< text.size()): its code point
+// (orthchars::kNoCodePoint for a malformed sequence) and its length in bytes
+// (1 for a malformed one).
+std::pair<uint32_t, size_t> DecodeUtf8(std::string_view text, size_t pos);
+
+// Appends the UTF-8 form of a code point (at most U+10FFFF, no surrogate).
+void AppendUtf8(std::string& out, uint32_t codePoint);
 
 // The byte offset of every character of a text of this encoding, as
 // ToEngineText counts them, and the text's size at the end: character k of

@@ -90,11 +90,13 @@ enum class Answer { kNext, kIgnoreAll, kQuit };
 
 class Corrector {
   public:
-    Corrector(Session& session, const std::string& name, std::string raw, KeyReader& keys)
+    // `raw` is text in `encoding` (UTF-16 comes converted to UTF-8).
+    Corrector(Session& session, const std::string& name, std::string raw, Encoding encoding,
+              KeyReader& keys)
         : session_(session),
           name_(name),
           raw_(std::move(raw)),
-          encoding_(session.encoding()),
+          encoding_(encoding),
           text_(ToEngineText(raw_, encoding_)),
           starts_(CharacterStarts(raw_, encoding_)),
           keys_(keys),
@@ -258,12 +260,12 @@ class Corrector {
     long linesBefore_ = 0;
 };
 
-std::optional<std::string> ReadWhole(const std::string& name) {
+std::optional<InputText> ReadWhole(const std::string& name) {
     std::ifstream in(name, std::ios::binary);
     if (!in) return std::nullopt;
     std::string text(std::istreambuf_iterator<char>(in), {});
     if (in.bad()) return std::nullopt;
-    return text;
+    return DecodeInput(std::move(text));
 }
 
 std::string Changes(size_t count) {
@@ -292,18 +294,28 @@ int RunInteractive(SessionSettings settings, const std::vector<std::string>& fil
     std::set<std::string> ignored;
     Show(kKeys);
     for (const std::string& name : files) {
-        std::optional<std::string> raw = ReadWhole(name);
-        if (!raw) {
+        std::optional<InputText> input = ReadWhole(name);
+        if (!input) {
             ReportError(name + ": cannot read");
             return kExitError;
         }
-        Corrector corrector(*session, name, *raw, keys);
+        if (input->layout == TextLayout::kBinary) {
+            ReportBinary(name);
+            continue;
+        }
+        // Refused before any question: no change to it could be saved.
+        if (!input->exact) {
+            ReportError(name + ": " + kNotWrittenBack);
+            return kExitError;
+        }
+        Corrector corrector(*session, name, input->text, input->EncodingOf(session->encoding()),
+                            keys);
         bool goOn = corrector.Run(ignored);
         if (corrector.edits().empty()) {
             Show(name + ": nothing changed\n");
         } else {
             try {
-                RewriteFile(name, corrector.Result(), backup);
+                RewriteFile(name, input->ForFile(corrector.Result()), backup);
             } catch (const ToolError& error) {
                 ReportError(error.what());
                 return kExitError;

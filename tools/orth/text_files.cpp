@@ -5,13 +5,12 @@
 #include <fstream>
 #include <string_view>
 
+#include "input_text.h"
+
 namespace orthtool {
 namespace {
 
 namespace fs = std::filesystem;
-
-// How much of a file decides whether it is text.
-constexpr size_t kSniffBytes = 4096;
 
 // Whether the glob element at glob[*g] (?, a [set], an escaped or a plain
 // character) matches c; moves *g past it.
@@ -82,7 +81,8 @@ bool LooksLikeText(const fs::path& file) {
     if (!in) return true;  // let the check itself report why it cannot be read
     char head[kSniffBytes];
     in.read(head, sizeof head);
-    return std::find(head, head + in.gcount(), '\0') == head + in.gcount();
+    return SniffLayout(std::string_view(head, static_cast<size_t>(in.gcount()))) !=
+           TextLayout::kBinary;
 }
 
 class Walker {

@@ -1,6 +1,7 @@
 // The text files of a folder, for orth check DIR: every regular file under
-// it, in its subfolders too, that holds no NUL byte in its first 4 KiB,
-// filtered by --include and --exclude globs. Entries whose names begin with
+// it, in its subfolders too, whose first 4 KiB are not binary data (see
+// input_text.h: UTF-16 is text), filtered by --include and --exclude globs. Entries whose names
+// begin with
 // '.' (.git, .cache, editors' backups) are passed over, and links to
 // folders are not followed, so that a walk always ends.
 #ifndef ORTH_TOOLS_TEXT_FILES_H
