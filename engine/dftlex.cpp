@@ -161,12 +161,12 @@ int16_t SaveToFile(const DftlexRecord* lex, const char* fileName, int16_t links,
     }
     PortReplacement replacement;
     if (PortBeginReplacement(&replacement, fileName, links) != 0) {
+        // The reason comes last, so that it is what a caller reads of the
+        // failure.
+        char reason[kReasonBuffer];
+        PortReplacementReason(&replacement, reason, sizeof reason);
         LogWrite("Can't open %s for writing", fileName);
-        if (replacement.refusedLink[0] != '\0') {
-            char reason[kReasonBuffer];
-            PortReplacementReason(&replacement, reason, sizeof reason);
-            LogWrite("%s: %s", fileName, reason);
-        }
+        LogWrite("%s: %s", fileName, reason);
         return KODA_ERR_CREATE;
     }
     PortFile* fid = replacement.file;
@@ -564,10 +564,12 @@ int16_t AddWord(DftlexRecord* lex, const char* word, uint16_t action, const char
         LogWrite("Can't add word to %s (%ld)", lex->fileName, static_cast<long>(result));
     } else {
         result = SaveOwnFile(lex);
-        if (result != KODA_OK) {
+        // A file that could not be made has said why last (a link it will
+        // not follow, a folder it may not write): no summary hides that.
+        if (result != KODA_OK && result != KODA_ERR_CREATE) {
             LogWrite("Can't write %s (%ld)", lex->fileName, static_cast<long>(result));
-            RestoreEntry(&lex->memLex, word, &saved);
         }
+        if (result != KODA_OK) RestoreEntry(&lex->memLex, word, &saved);
     }
     ReleaseSavedEntry(&saved);
     PortUnlockFile(token);
