@@ -273,8 +273,8 @@ TEST_F(OrthFailures, ABackupThatCannotBeWrittenWholeLeavesThePreviousOne) {
     Surroundings limited;
     limited.input = "ra\n";  // the long word becomes "a": the new text fits
     limited.fileSizeLimit = 2048;
-    Outcome run = RunOrth(
-        io_, {"interactive", "--no-default-lexicon", "--lexicon", kFixture, file}, limited);
+    Outcome run =
+        RunOrth(io_, {"interactive", "--no-default-lexicon", "--lexicon", kFixture, file}, limited);
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("orth: " + file + ": cannot make the backup " + backup),
               std::string::npos)
