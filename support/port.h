@@ -173,7 +173,10 @@ void PortMakeBackupName(const char* source, char* destination);
 // the save astray: not in a folder that others may write (group or world
 // writable, sticky or not) when the link belongs neither to this process's
 // user nor to the folder's owner. Such a link refuses the replacement
-// (EACCES, refusedLink names it), whatever the host's own setting.
+// (EACCES, refusedLink names it), whatever the host's own setting. The
+// host's own resolution of the target must then reach the same file (its
+// own protection of links applies too); a chain that keeps changing fails
+// with EAGAIN.
 #define PORT_LINKS_FOLLOW 0
 #define PORT_LINKS_FOLLOW_TO_FILE 1
 #define PORT_LINKS_NONE 2

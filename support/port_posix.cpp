@@ -154,11 +154,38 @@ bool ReplacedName(const char* target, int16_t links, Resolution* at) {
 
 // Resolves the replacement's target into its `replaced` name, noting a
 // refused link and the host's error.
+// Whether the kernel, resolving the target by itself (with the host's own
+// protection of links, where it has one), reaches the file that the walk
+// found: a link that changed meanwhile, or one the host refuses, fails the
+// try (errno EAGAIN or EACCES).
+bool KernelAgrees(const char* target, const char* resolved) {
+    struct stat reached;
+    if (stat(target, &reached) != 0) return errno != EACCES;
+    struct stat found;
+    if (lstat(resolved, &found) == 0 && found.st_dev == reached.st_dev &&
+        found.st_ino == reached.st_ino) {
+        return true;
+    }
+    errno = EAGAIN;
+    return false;
+}
+
+// Resolves the replacement's target into its `replaced` name, noting a
+// refused link and the host's error. A chain of links that changes while it
+// is walked is walked again, a few times.
 bool ResolveReplacement(PortReplacement* replacement, const char* target) {
-    replacement->refusedLink[0] = '\0';
-    Resolution at{replacement->replaced, sizeof replacement->replaced, replacement->refusedLink,
-                  sizeof replacement->refusedLink, false};
-    if (ReplacedName(target, replacement->links, &at)) return true;
+    constexpr int kAttempts = 3;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        replacement->refusedLink[0] = '\0';
+        Resolution at{replacement->replaced, sizeof replacement->replaced, replacement->refusedLink,
+                      sizeof replacement->refusedLink, false};
+        bool resolved = ReplacedName(target, replacement->links, &at);
+        if (resolved && (replacement->links == PORT_LINKS_NONE ||
+                         KernelAgrees(target, replacement->replaced))) {
+            return true;
+        }
+        if (!resolved || errno != EAGAIN) break;
+    }
     replacement->error = errno;
     replacement->replaced[0] = '\0';
     return false;
