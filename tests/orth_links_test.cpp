@@ -83,6 +83,7 @@ TEST_F(OrthLinks, ARewriteReplacesAPlantedBackupLink) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0]);
         std::string file = Text("doc.txt", c.text);
+        ASSERT_EQ(chmod(file.c_str(), 0640), 0);
         std::string target = Text("elsewhere", "elsewhere");
         fs::remove(file + ".bak");
         fs::create_symlink(target, file + ".bak");
@@ -94,6 +95,9 @@ TEST_F(OrthLinks, ARewriteReplacesAPlantedBackupLink) {
         EXPECT_FALSE(fs::is_symlink(file + ".bak"));
         EXPECT_EQ(ReadFile(file + ".bak"), c.text);
         EXPECT_EQ(OwnerOf(file + ".bak"), geteuid());
+        struct stat info {};
+        ASSERT_EQ(stat((file + ".bak").c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0640u) << "the backup is as private as the file";
         EXPECT_EQ(ReadFile(target), "elsewhere");
     }
 }

@@ -1,5 +1,6 @@
 #include "file_rewrite.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -33,15 +34,19 @@ bool ReadWhole(const std::string& path, std::string* bytes) {
 
 // Keeps the old contents of `target` under `backupPath`, the way the file
 // itself is replaced: a planted link or a half-written copy never takes the
-// place of the previous backup.
+// place of the previous backup. The backup gets the file's permission bits,
+// so that it is no easier to read than the file was.
 void MakeBackup(const std::string& path, const std::string& target, const std::string& backupPath) {
     std::string old;
-    if (!ReadWhole(target, &old)) {
+    std::error_code error;
+    std::filesystem::perms rights = std::filesystem::status(target, error).permissions();
+    if (error || !ReadWhole(target, &old)) {
         throw ToolError{path + ": cannot make the backup " + backupPath + ": cannot read " +
                         target};
     }
     FileReplacement backup(backupPath, FileReplacement::Links::kNone);
-    if (!backup.started() || !backup.WriteAndClose(old) || !backup.Commit()) {
+    if (backup.started()) std::filesystem::permissions(backup.temporaryName(), rights, error);
+    if (!backup.started() || error || !backup.WriteAndClose(old) || !backup.Commit()) {
         std::string reason = backup.reason().empty() ? "write error" : backup.reason();
         throw ToolError{path + ": cannot make the backup " + backupPath + ": " + reason};
     }
