@@ -93,7 +93,7 @@ void NoteRefusedLink(Resolution* at, const char* link) {
     }
 }
 
-// The name of the link's target, a relative one taken from the link's folder.
+// The name the link leads to; a relative one is taken from the link's folder.
 bool LinkTarget(const char* link, char* target, size_t size) {
     char text[PATH_MAX];
     ssize_t length = readlink(link, text, sizeof text - 1);
@@ -152,8 +152,6 @@ bool ReplacedName(const char* target, int16_t links, Resolution* at) {
     return links == PORT_LINKS_FOLLOW_TO_FILE && CopyBounded(at->resolved, at->size, target);
 }
 
-// Resolves the replacement's target into its `replaced` name, noting a
-// refused link and the host's error.
 // Whether the kernel, resolving the target by itself (with the host's own
 // protection of links, where it has one), reaches the file that the walk
 // found: a link that changed meanwhile, or one the host refuses, fails the
@@ -558,7 +556,8 @@ int16_t PortRemove(const char* fileName) {
     return unlink(fileName) == 0 ? 0 : -1;
 }
 
-int16_t PortCreateUniqueFile(const char* prefix, char* name, int32_t size, int32_t* error) {
+int16_t PortCreateUniqueFile(const char* prefix, char* name, int32_t size,
+                                        int32_t* error) {
     if (!UniquePattern(prefix, name, size, error)) return -1;
     int fd = mkstemp(name);  // owner-only
     if (fd < 0) {
@@ -570,7 +569,8 @@ int16_t PortCreateUniqueFile(const char* prefix, char* name, int32_t size, int32
     return 0;
 }
 
-int16_t PortCreateUniqueFolder(const char* prefix, char* name, int32_t size, int32_t* error) {
+int16_t PortCreateUniqueFolder(const char* prefix, char* name, int32_t size,
+                                          int32_t* error) {
     if (!UniquePattern(prefix, name, size, error)) return -1;
     if (mkdtemp(name) == nullptr) {
         *error = errno;

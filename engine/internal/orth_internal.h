@@ -53,8 +53,8 @@ int16_t OrthGetOptions(int16_t sessionId, uint32_t* options);
 // wordBuffer. KODA_ERR_BAD_SESSION, or KODA_ERR_NO_MEMORY when the session's
 // lexicon list cannot be made.
 int16_t OrthCheckText(int16_t sessionId, const char* text, int32_t length, uint32_t options,
-                      int32_t* cursor, char* wordBuffer, int32_t wordBufferSize, char* replacement,
-                      int32_t replacementSize);
+                      int32_t* cursor, char* wordBuffer, int32_t wordBufferSize,
+                      char* replacement, int32_t replacementSize);
 // The engine's word extraction on the same terms: the offset of the word at
 // or after the cursor, copied into `word` (at most size - 1 characters), or
 // -3.
