@@ -20,6 +20,8 @@ namespace {
 // The longest line the writer makes: an 80-byte word, TAB, the action and an
 // 80-byte other word. The reader takes such a line whole.
 constexpr int16_t kLineBuffer = 163;
+// Room for why a save could not begin: a refused link's name and the rule.
+constexpr int32_t kReasonBuffer = PORT_TEMP_NAME_BUFFER + 160;
 constexpr int32_t kHeaderBuffer = 80;
 constexpr int32_t kTokenBuffer = 10;
 constexpr int32_t kInitialCapacity = 16;
@@ -146,30 +148,36 @@ bool WriteEntries(PortFile* fid, const DftlexRecord* lex, const Omission& omit) 
     return true;
 }
 
-// Writes the lexicon to a new file that then replaces `fileName`; `written`
-// (may be null) receives the stamp of the file written.
-int16_t SaveToFile(const DftlexRecord* lex, const char* fileName, const Omission& omit,
-                   PortFileStamp* written) {
+// Writes the lexicon to a new file that then replaces `fileName`, treating a
+// link there as `links` says (PORT_LINKS_); `written` (may be null)
+// receives the stamp of the file written.
+int16_t SaveToFile(const DftlexRecord* lex, const char* fileName, int16_t links,
+                   const Omission& omit, PortFileStamp* written) {
     // A file that its owner may not write is kept as it is, whoever runs
     // this: replacing it would take the protection away.
     if (PortIsReadOnly(fileName) == 1) {
         LogWrite("%s: file is read-only", fileName);
         return KODA_ERR_WRITE;
     }
-    char tempName[PORT_TEMP_NAME_BUFFER];
-    PortFile* fid = PortOpenReplacement(fileName, tempName, sizeof tempName);
-    if (!PORT_IS_VALID_FILE_ID(fid)) {
+    PortReplacement replacement;
+    if (PortBeginReplacement(&replacement, fileName, links) != 0) {
+        // The reason comes last, so that it is what a caller reads of the
+        // failure.
+        char reason[kReasonBuffer];
+        PortReplacementReason(&replacement, reason, sizeof reason);
         LogWrite("Can't open %s for writing", fileName);
+        LogWrite("%s: %s", fileName, reason);
         return KODA_ERR_CREATE;
     }
+    PortFile* fid = replacement.file;
     bool ok = (lex->external != 0 || WriteHeader(fid, lex->memLex.language)) &&
               WriteEntries(fid, lex, omit);
     if (!ok) {
-        PortFinishReplacement(fid, tempName, fileName, 0, nullptr);
+        PortAbandonReplacement(&replacement);
         LogWrite("%s: file write err", fileName);
         return KODA_ERR_WRITE;
     }
-    if (PortFinishReplacement(fid, tempName, fileName, 1, written) != 0) {
+    if (PortCommitReplacement(&replacement, fileName, written) != 0) {
         LogWrite("%s: file write err", fileName);
         return KODA_ERR_WRITE;
     }
@@ -182,7 +190,7 @@ int16_t SaveToFile(const DftlexRecord* lex, const char* fileName, const Omission
 // file.
 int16_t SaveOwnFile(DftlexRecord* lex, const Omission& omit = kOmitNothing) {
     PortFileStamp written;
-    int16_t result = SaveToFile(lex, lex->fileName, omit, &written);
+    int16_t result = SaveToFile(lex, lex->fileName, PORT_LINKS_FOLLOW, omit, &written);
     if (result != KODA_OK) return result;
     RememberFile(lex, written);
     int32_t removed = PortRemoveDeadReplacements(lex->fileName);
@@ -423,7 +431,8 @@ int16_t DftlexLoad(PortFile* file, DftlexRecord* lex, int16_t merge) {
 int16_t DftlexSave(DftlexRecord* lex, const char* fileName) {
     assert(lex != nullptr && fileName != nullptr);
     if (!NameFits(fileName)) return KODA_ERR_BAD_ARGUMENT;
-    return SaveToFile(lex, fileName, kOmitNothing, nullptr);
+    // A copy replaces whatever has its name, and never writes through a link.
+    return SaveToFile(lex, fileName, PORT_LINKS_NONE, kOmitNothing, nullptr);
 }
 
 int16_t DftlexOpen(DftlexRecord* lex, const char* fileName) {
@@ -555,10 +564,12 @@ int16_t AddWord(DftlexRecord* lex, const char* word, uint16_t action, const char
         LogWrite("Can't add word to %s (%ld)", lex->fileName, static_cast<long>(result));
     } else {
         result = SaveOwnFile(lex);
-        if (result != KODA_OK) {
+        // A file that could not be made has said why last (a link it will
+        // not follow, a folder it may not write): no summary hides that.
+        if (result != KODA_OK && result != KODA_ERR_CREATE) {
             LogWrite("Can't write %s (%ld)", lex->fileName, static_cast<long>(result));
-            RestoreEntry(&lex->memLex, word, &saved);
         }
+        if (result != KODA_OK) RestoreEntry(&lex->memLex, word, &saved);
     }
     ReleaseSavedEntry(&saved);
     PortUnlockFile(token);

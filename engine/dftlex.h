@@ -54,6 +54,8 @@ int16_t DftlexOpen(DftlexRecord* lex, const char* fileName);
 int16_t DftlexCreate(DftlexRecord* lex, const char* fileName, uint16_t language);
 int16_t DftlexReloadIfChanged(DftlexRecord* lex);
 int16_t DftlexLoad(PortFile* file, DftlexRecord* lex, int16_t merge);
+// Saves a copy under `fileName`, replacing the name itself (a link there
+// is replaced, never written through).
 int16_t DftlexSave(DftlexRecord* lex, const char* fileName);
 void DftlexParseHeader(const char* line, uint16_t* language);
 const char* DftlexNextToken(const char* text, char* buffer, int32_t size);

@@ -400,12 +400,11 @@ int16_t PortCloseReplacementFile(PortReplacement* replacement, PortFileStamp* wr
 }
 
 int16_t PortCommitReplacement(PortReplacement* replacement, const char* target,
-                                         PortFileStamp* written) {
+                              PortFileStamp* written) {
     ClearStampOf(written);
     bool ok = replacement->file == nullptr || PortCloseReplacementFile(replacement, written) == 0;
     ok = ok && replacement->tempName[0] != '\0' && target != nullptr &&
-         PortRenameReplacement(replacement->tempName, target, replacement->links,
-                               &replacement->error) == 0;
+         PortRenameReplacement(replacement, target) == 0;
     if (!ok) {
         RemoveTemporary(replacement);
         ClearStampOf(written);
@@ -420,6 +419,18 @@ void PortAbandonReplacement(PortReplacement* replacement) {
     if (replacement->file != nullptr) PortCloseReplacementFile(replacement, nullptr);
     replacement->error = error;
     RemoveTemporary(replacement);
+}
+
+void PortReplacementReason(const PortReplacement* replacement, char* text, int32_t size) {
+    if (text == nullptr || size < 1) return;
+    if (replacement->refusedLink[0] == '\0') {
+        PortErrorText(replacement->error, text, size);
+        return;
+    }
+    snprintf(text, static_cast<size_t>(size),
+             "will not follow the link %s: it lies in a folder that others may write and "
+             "belongs neither to this user nor to the folder's owner",
+             replacement->refusedLink);
 }
 
 PortFile* PortOpenReplacement(const char* target, char* tempName, int32_t tempNameSize) {
@@ -441,6 +452,8 @@ int16_t PortFinishReplacement(PortFile* fid, const char* tempName, const char* t
     PortReplacement replacement;
     replacement.file = fid;
     replacement.tempName[0] = '\0';
+    replacement.replaced[0] = '\0';
+    replacement.refusedLink[0] = '\0';
     replacement.error = 0;
     replacement.links = PORT_LINKS_FOLLOW;
     // A name that does not fit is none of a replacement's: nothing is removed.

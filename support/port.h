@@ -165,12 +165,29 @@ void PortMakeBackupName(const char* source, char* destination);
 // A target that is a symbolic link (POSIX; Windows replaces the name it is
 // given): with PORT_LINKS_FOLLOW the file at the end of the chain is
 // replaced, and made when it is not there; with PORT_LINKS_FOLLOW_TO_FILE
-// only when the chain ends at a file, and otherwise the link itself is.
+// only when the chain ends at a file, and otherwise the link itself is;
+// with PORT_LINKS_NONE the name itself is always replaced, a link there
+// included (a backup: never written through whatever the name leads to).
+//
+// A link is followed only where a link planted by someone else cannot lead
+// the save astray: not in a folder that others may write (group or world
+// writable, sticky or not) when the link belongs neither to this process's
+// user nor to the folder's owner. Such a link refuses the replacement
+// (EACCES, refusedLink names it), whatever the host's own setting. The
+// host's own resolution of the target must then reach the same file (its
+// own protection of links applies too); a chain that keeps changing fails
+// with EAGAIN.
 #define PORT_LINKS_FOLLOW 0
 #define PORT_LINKS_FOLLOW_TO_FILE 1
+#define PORT_LINKS_NONE 2
 struct PortReplacement {
     PortFile* file;                        // open for writing; null once closed
     char tempName[PORT_TEMP_NAME_BUFFER];  // empty when there is no temporary file
+    // The name the temporary file takes: the target, or the end of its
+    // chain of links.
+    char replaced[PORT_TEMP_NAME_BUFFER];
+    // The link that the rule above refused to follow; empty when none was.
+    char refusedLink[PORT_TEMP_NAME_BUFFER];
     // The host's error number (errno, or the Windows system error code) of
     // the step that failed; 0 when that step gave none (a write or flush).
     int32_t error;
@@ -192,13 +209,16 @@ int16_t PortCommitReplacement(PortReplacement* replacement, const char* target,
                               PortFileStamp* written);
 // Closes and removes the temporary file; the target stays as it was.
 void PortAbandonReplacement(PortReplacement* replacement);
-// [host] Moves the closed temporary file tempName over the file that target
-// leads to (as `links` says); on failure removes it and puts the host's error
-// number in *error. 0 or -1.
-int16_t PortRenameReplacement(const char* tempName, const char* target, int16_t links,
-                              int32_t* error);
+// [host] Moves the closed temporary file over the file that target leads to
+// (as the replacement's `links` say); on failure removes it and puts the
+// host's error number in `error` (and a refused link in `refusedLink`). 0 or
+// -1.
+int16_t PortRenameReplacement(PortReplacement* replacement, const char* target);
 // [host] The host's text for one of its error numbers, bounded by `size`.
 void PortErrorText(int32_t error, char* text, int32_t size);
+// Why the replacement failed, bounded by `size`: the refused link and the
+// rule it breaks, or the host's text for its error number.
+void PortReplacementReason(const PortReplacement* replacement, char* text, int32_t size);
 // The same replacement, following links, with the temporary file's name in
 // a buffer of the caller's: PortOpenReplacement begins it (null on failure,
 // or when the name does not fit tempNameSize bytes), PortFinishReplacement
@@ -214,7 +234,9 @@ int64_t PortReplacementOwner(const char* name, const char* base);
 // [host] Removes the temporary files that replacements of the file `target`
 // leads to left beside it in processes that have ended (killed while saving):
 // the files named like this host's replacements of that file, with the id of
-// a process that no longer runs. The number of files removed.
+// a process that no longer runs. On POSIX only regular files of this
+// process's user go (never a link, nor a file of another user's that merely
+// bears such a name). The number of files removed.
 int32_t PortRemoveDeadReplacements(const char* target);
 // [host] 1 when the file exists and its owner may not write it (POSIX: the
 // owner's write bit is clear; Windows: the read-only attribute), else 0.

@@ -63,33 +63,74 @@ bool FolderOf(const char* path, char* folder, size_t size) {
     return true;
 }
 
+// Whether a link planted by someone else could lead a save to a file of
+// their choice: the link lies in a folder that others may write, and it
+// belongs neither to this process's user nor to the folder's owner. Such a
+// link is never followed, whatever the host's own protection of links says.
+bool LinkIsRefused(const char* link, const struct stat& linkInfo) {
+    if (linkInfo.st_uid == geteuid()) return false;
+    char folder[PATH_MAX];
+    struct stat folderInfo;
+    if (!FolderOf(link, folder, sizeof folder) || stat(folder, &folderInfo) != 0) return true;
+    bool writableByOthers = (folderInfo.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+    return writableByOthers && linkInfo.st_uid != folderInfo.st_uid;
+}
+
+// Where a save is to go: the name, and the link that the rule refused.
+struct Resolution {
+    char* resolved;
+    size_t size;
+    char* refusedLink;  // may be null
+    size_t refusedSize;
+    bool refused;
+};
+
+void NoteRefusedLink(Resolution* at, const char* link) {
+    at->refused = true;
+    if (at->refusedLink != nullptr && !CopyBounded(at->refusedLink, at->refusedSize, link) &&
+        at->refusedSize > 0) {
+        at->refusedLink[0] = '\0';
+    }
+}
+
+// The name the link leads to; a relative one is taken from the link's folder.
+bool LinkTarget(const char* link, char* target, size_t size) {
+    char text[PATH_MAX];
+    ssize_t length = readlink(link, text, sizeof text - 1);
+    if (length < 0) return false;
+    text[length] = '\0';
+    char folder[PATH_MAX];
+    int written = text[0] == '/' ? snprintf(target, size, "%s", text)
+                  : FolderOf(link, folder, sizeof folder)
+                      ? snprintf(target, size, "%s/%s", folder, text)
+                      : -1;
+    if (written < 0 || static_cast<size_t>(written) >= size) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
+    return true;
+}
+
 // Follows a chain of symbolic links from `name` to the name of the file that
 // a save must replace. A name that does not exist (or a dangling link's
-// target) resolves to itself. On failure errno says why.
-bool ResolveLinks(const char* name, char* resolved, size_t size) {
-    if (!CopyBounded(resolved, size, name)) {
+// target) resolves to itself. On failure errno says why: EACCES for a link
+// that LinkIsRefused, which is then noted.
+bool ResolveLinks(const char* name, Resolution* at) {
+    if (!CopyBounded(at->resolved, at->size, name)) {
         errno = ENAMETOOLONG;
         return false;
     }
     for (int depth = 0; depth < kMaxLinkDepth; ++depth) {
         struct stat info;
-        if (lstat(resolved, &info) != 0 || !S_ISLNK(info.st_mode)) return true;
-        char link[PATH_MAX];
-        ssize_t length = readlink(resolved, link, sizeof link - 1);
-        if (length < 0) return false;
-        link[length] = '\0';
-        if (link[0] == '/') {
-            if (!CopyBounded(resolved, size, link)) {
-                errno = ENAMETOOLONG;
-                return false;
-            }
-            continue;
+        if (lstat(at->resolved, &info) != 0 || !S_ISLNK(info.st_mode)) return true;
+        if (LinkIsRefused(at->resolved, info)) {
+            NoteRefusedLink(at, at->resolved);
+            errno = EACCES;
+            return false;
         }
-        char folder[PATH_MAX];
-        int written = FolderOf(resolved, folder, sizeof folder)
-                          ? snprintf(resolved, size, "%s/%s", folder, link)
-                          : -1;
-        if (written < 0 || static_cast<size_t>(written) >= size) {
+        char next[PATH_MAX];
+        if (!LinkTarget(at->resolved, next, sizeof next)) return false;
+        if (!CopyBounded(at->resolved, at->size, next)) {
             errno = ENAMETOOLONG;
             return false;
         }
@@ -99,15 +140,53 @@ bool ResolveLinks(const char* name, char* resolved, size_t size) {
 }
 
 // The name that a replacement of `target` renames over, as `links` says: the
-// end of the chain of links, or, when following only to a file and the chain
-// leads to none, the target itself.
-bool ReplacedName(const char* target, int16_t links, char* resolved, size_t size) {
+// target itself, the end of the chain of links, or, when following only to a
+// file and the chain leads to none, the target itself. A refused link
+// refuses the replacement in every case but the first.
+bool ReplacedName(const char* target, int16_t links, Resolution* at) {
+    if (links == PORT_LINKS_NONE) return CopyBounded(at->resolved, at->size, target);
+    bool followed = ResolveLinks(target, at);
+    if (at->refused) return false;
     struct stat info;
-    if (ResolveLinks(target, resolved, size) &&
-        (links == PORT_LINKS_FOLLOW || stat(resolved, &info) == 0)) {
+    if (followed && (links == PORT_LINKS_FOLLOW || stat(at->resolved, &info) == 0)) return true;
+    return links == PORT_LINKS_FOLLOW_TO_FILE && CopyBounded(at->resolved, at->size, target);
+}
+
+// Whether the kernel, resolving the target by itself (with the host's own
+// protection of links, where it has one), reaches the file that the walk
+// found: a link that changed meanwhile, or one the host refuses, fails the
+// try (errno EAGAIN or EACCES).
+bool KernelAgrees(const char* target, const char* resolved) {
+    struct stat reached;
+    if (stat(target, &reached) != 0) return errno != EACCES;
+    struct stat found;
+    if (lstat(resolved, &found) == 0 && found.st_dev == reached.st_dev &&
+        found.st_ino == reached.st_ino) {
         return true;
     }
-    return links == PORT_LINKS_FOLLOW_TO_FILE && CopyBounded(resolved, size, target);
+    errno = EAGAIN;
+    return false;
+}
+
+// Resolves the replacement's target into its `replaced` name, noting a
+// refused link and the host's error. A chain of links that changes while it
+// is walked is walked again, a few times.
+bool ResolveReplacement(PortReplacement* replacement, const char* target) {
+    constexpr int kAttempts = 3;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        replacement->refusedLink[0] = '\0';
+        Resolution at{replacement->replaced, sizeof replacement->replaced, replacement->refusedLink,
+                      sizeof replacement->refusedLink, false};
+        bool resolved = ReplacedName(target, replacement->links, &at);
+        if (resolved && (replacement->links == PORT_LINKS_NONE ||
+                         KernelAgrees(target, replacement->replaced))) {
+            return true;
+        }
+        if (!resolved || errno != EAGAIN) break;
+    }
+    replacement->error = errno;
+    replacement->replaced[0] = '\0';
+    return false;
 }
 
 void FillStamp(const struct stat& info, PortFileStamp* stamp) {
@@ -260,7 +339,7 @@ int CreateTemporary(const char* target, char* tempName, int32_t tempNameSize) {
 // of the file it replaces.
 void AdoptPermissions(int fd, const char* target) {
     struct stat old;
-    if (stat(target, &old) != 0) return;
+    if (lstat(target, &old) != 0 || !S_ISREG(old.st_mode)) return;
     struct stat fresh;
     if (fstat(fd, &fresh) == 0 && (fresh.st_uid != old.st_uid || fresh.st_gid != old.st_gid)) {
         if (fchown(fd, old.st_uid, old.st_gid) != 0) {
@@ -358,22 +437,20 @@ int16_t PortIsPathSeparator(char character) {
     return character == '/' || character == '\\' ? 1 : 0;
 }
 
-int16_t PortBeginReplacement(PortReplacement* replacement, const char* target,
-                                        int16_t links) {
+int16_t PortBeginReplacement(PortReplacement* replacement, const char* target, int16_t links) {
     replacement->file = nullptr;
     replacement->tempName[0] = '\0';
+    replacement->replaced[0] = '\0';
+    replacement->refusedLink[0] = '\0';
     replacement->error = EINVAL;
     replacement->links = links;
     if (target == nullptr) return -1;
     replacement->error = EIO;
     if (PortIoFault(PORT_IO_OPEN)) return -1;
-    char resolved[PATH_MAX];
-    if (!ReplacedName(target, links, resolved, sizeof resolved)) {
-        replacement->error = errno;
-        return -1;
-    }
+    if (!ResolveReplacement(replacement, target)) return -1;
+    const char* resolved = replacement->replaced;
     struct stat info;
-    if (stat(resolved, &info) == 0 && S_ISDIR(info.st_mode)) {
+    if (lstat(resolved, &info) == 0 && S_ISDIR(info.st_mode)) {
         replacement->error = EISDIR;
         return -1;
     }
@@ -401,20 +478,18 @@ int16_t PortBeginReplacement(PortReplacement* replacement, const char* target,
     return 0;
 }
 
-int16_t PortRenameReplacement(const char* tempName, const char* target, int16_t links,
-                                         int32_t* error) {
-    char resolved[PATH_MAX];
-    bool ok = ReplacedName(target, links, resolved, sizeof resolved);
+int16_t PortRenameReplacement(PortReplacement* replacement, const char* target) {
+    bool ok = ResolveReplacement(replacement, target);
     if (ok && PortIoFault(PORT_IO_RENAME) != 0) {
         errno = EIO;
         ok = false;
     }
-    if (ok && rename(tempName, resolved) == 0) {
-        SyncFolderOf(resolved);
+    if (ok && rename(replacement->tempName, replacement->replaced) == 0) {
+        SyncFolderOf(replacement->replaced);
         return 0;
     }
-    *error = errno;
-    unlink(tempName);
+    replacement->error = errno;
+    unlink(replacement->tempName);
     return -1;
 }
 
@@ -426,7 +501,8 @@ void PortErrorText(int32_t error, char* text, int32_t size) {
 int32_t PortRemoveDeadReplacements(const char* target) {
     char resolved[PATH_MAX];
     char folder[PATH_MAX];
-    if (target == nullptr || !ResolveLinks(target, resolved, sizeof resolved) ||
+    Resolution at{resolved, sizeof resolved, nullptr, 0, false};
+    if (target == nullptr || !ResolveLinks(target, &at) ||
         !FolderOf(resolved, folder, sizeof folder)) {
         return 0;
     }
@@ -441,10 +517,14 @@ int32_t PortRemoveDeadReplacements(const char* target) {
             ProcessRuns(static_cast<pid_t>(owner))) {
             continue;
         }
-        char path[PATH_MAX];
-        int written = snprintf(path, sizeof path, "%s/%s", folder, entry->d_name);
-        if (written < 0 || static_cast<size_t>(written) >= sizeof path) continue;
-        if (unlink(path) == 0) ++removed;
+        // In a shared folder a name of the pattern may be anyone's: only a
+        // file of this user's own replacements is removed.
+        struct stat info;
+        if (fstatat(dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(info.st_mode) || info.st_uid != geteuid()) {
+            continue;
+        }
+        if (unlinkat(dirfd(dir), entry->d_name, 0) == 0) ++removed;
     }
     closedir(dir);
     return removed;

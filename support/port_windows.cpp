@@ -441,13 +441,17 @@ int16_t PortIsPathSeparator(char character) {
     return character == '/' || character == '\\' || character == ':' ? 1 : 0;
 }
 
-int16_t PortBeginReplacement(PortReplacement* replacement, const char* target,
-                                        int16_t links) {
+int16_t PortBeginReplacement(PortReplacement* replacement, const char* target, int16_t links) {
     replacement->file = nullptr;
     replacement->tempName[0] = '\0';
+    replacement->replaced[0] = '\0';
+    replacement->refusedLink[0] = '\0';
     replacement->error = ERROR_INVALID_PARAMETER;
     replacement->links = links;  // the name given is replaced either way
     if (target == nullptr) return -1;
+    replacement->error = ERROR_FILENAME_EXCED_RANGE;
+    if (strlen(target) >= sizeof replacement->replaced) return -1;
+    memcpy(replacement->replaced, target, strlen(target) + 1);
     replacement->error = ERROR_WRITE_FAULT;
     if (PortIoFault(PORT_IO_OPEN)) return -1;
     replacement->error = ERROR_ACCESS_DENIED;
@@ -474,8 +478,9 @@ int16_t PortBeginReplacement(PortReplacement* replacement, const char* target,
     return 0;
 }
 
-int16_t PortRenameReplacement(const char* tempName, const char* target,
-                                         int16_t /*links*/, int32_t* error) {
+int16_t PortRenameReplacement(PortReplacement* replacement, const char* target) {
+    const char* tempName = replacement->tempName;
+    int32_t* error = &replacement->error;
     WideName from;
     WideName to;
     DWORD reason = ERROR_FILENAME_EXCED_RANGE;

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -258,6 +259,31 @@ TEST_F(OrthFailures, ARewriteKeepsThePermissionsAndLeavesNoTemporaryFile) {
         ASSERT_EQ(stat(file.c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 07777, 0640u);
     }
+}
+
+// The backup is written like the file itself: when it cannot be written
+// whole (here: the old text passes the file-size limit, the new one does
+// not), the previous backup stays, and so does the file.
+TEST_F(OrthFailures, ABackupThatCannotBeWrittenWholeLeavesThePreviousOne) {
+    std::string text = std::string(72, 'q') + " ";
+    for (int i = 0; i < 134; ++i) text += "the brown fox. ";
+    text += "\n";
+    std::string file = Write("doc.txt", text);
+    std::string backup = Write("doc.txt.bak", "previous");
+    Surroundings limited;
+    limited.input = "ra\n";  // the long word becomes "a": the new text fits
+    limited.fileSizeLimit = 2048;
+    Outcome run =
+        RunOrth(io_, {"interactive", "--no-default-lexicon", "--lexicon", kFixture, file}, limited);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("orth: " + file + ": cannot make the backup " + backup),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(ReadFile(backup), "previous");
+    EXPECT_EQ(ReadFile(file), text);
+    std::vector<std::string> names = FilesIn();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"doc.txt", "doc.txt.bak"}));
 }
 
 TEST_F(OrthFailures, AnUnreadablePersonalLexiconIsOnlyAWarning) {

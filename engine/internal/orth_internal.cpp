@@ -162,7 +162,8 @@ void ReasonText(int32_t error, char* reason, int32_t size) {
 }  // namespace
 
 static_assert(ORTH_LINKS_FOLLOW == PORT_LINKS_FOLLOW &&
-              ORTH_LINKS_FOLLOW_TO_FILE == PORT_LINKS_FOLLOW_TO_FILE);
+              ORTH_LINKS_FOLLOW_TO_FILE == PORT_LINKS_FOLLOW_TO_FILE &&
+              ORTH_LINKS_NONE == PORT_LINKS_NONE);
 
 extern "C" OrthReplacement* OrthBeginReplacement(const char* target, int16_t links, char* reason,
                                                  int32_t reasonSize) {
@@ -172,7 +173,9 @@ extern "C" OrthReplacement* OrthBeginReplacement(const char* target, int16_t lin
         return nullptr;
     }
     if (PortBeginReplacement(&replacement->port, target, links) != 0) {
-        ReasonText(replacement->port.error, reason, reasonSize);
+        if (reason != nullptr && reasonSize > 0) {
+            PortReplacementReason(&replacement->port, reason, reasonSize);
+        }
         KodaFree(replacement);
         return nullptr;
     }
@@ -181,6 +184,10 @@ extern "C" OrthReplacement* OrthBeginReplacement(const char* target, int16_t lin
 
 extern "C" const char* OrthReplacementName(const OrthReplacement* replacement) {
     return replacement->port.tempName;
+}
+
+extern "C" const char* OrthReplacedName(const OrthReplacement* replacement) {
+    return replacement->port.replaced;
 }
 
 extern "C" int16_t OrthWriteReplacement(OrthReplacement* replacement, const char* bytes,
@@ -204,7 +211,9 @@ extern "C" int16_t OrthCloseReplacement(OrthReplacement* replacement) {
 extern "C" int16_t OrthCommitReplacement(OrthReplacement* replacement, const char* target,
                                          char* reason, int32_t reasonSize) {
     int16_t result = PortCommitReplacement(&replacement->port, target, nullptr);
-    if (result != 0) ReasonText(replacement->port.error, reason, reasonSize);
+    if (result != 0 && reason != nullptr && reasonSize > 0) {
+        PortReplacementReason(&replacement->port, reason, reasonSize);
+    }
     KodaFree(replacement);
     return result;
 }

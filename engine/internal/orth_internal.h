@@ -115,14 +115,20 @@ void OrthSetMessageSink(OrthMessageSink sink, void* context);
 // A target that is a symbolic link: with ORTH_LINKS_FOLLOW the file at the
 // end of the chain is replaced (made when it is not there), with
 // ORTH_LINKS_FOLLOW_TO_FILE only when the chain ends at a file, and
-// otherwise the link itself (POSIX; Windows replaces the name given).
+// otherwise the link itself, with ORTH_LINKS_NONE always the link itself
+// (POSIX; Windows replaces the name given). A link in a folder that others
+// may write, belonging neither to the user nor to the folder's owner, is
+// never followed: Begin and Commit fail, the reason naming the link.
 #define ORTH_LINKS_FOLLOW 0
 #define ORTH_LINKS_FOLLOW_TO_FILE 1
+#define ORTH_LINKS_NONE 2
 struct OrthReplacement;
 OrthReplacement* OrthBeginReplacement(const char* target, int16_t links, char* reason,
                                       int32_t reasonSize);
-// The temporary file's name.
+// The temporary file's name, and the name it takes once committed (the
+// target, or the end of its chain of links).
 const char* OrthReplacementName(const OrthReplacement* replacement);
+const char* OrthReplacedName(const OrthReplacement* replacement);
 int16_t OrthWriteReplacement(OrthReplacement* replacement, const char* bytes, size_t count);
 int16_t OrthCloseReplacement(OrthReplacement* replacement);
 int16_t OrthCommitReplacement(OrthReplacement* replacement, const char* target, char* reason,

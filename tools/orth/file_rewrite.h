@@ -18,7 +18,8 @@ class FileReplacement {
   public:
     // What a target that is a symbolic link stands for: the file at the end
     // of the chain, or only when there is a file there (else the link).
-    enum class Links { kFollow, kFollowToFile };
+    // kNone: the name itself, a link there included (a backup).
+    enum class Links { kFollow, kFollowToFile, kNone };
     // Makes the temporary file; started() says whether that worked, reason()
     // why not.
     explicit FileReplacement(const std::string& target, Links links = Links::kFollow);
@@ -30,6 +31,9 @@ class FileReplacement {
     const std::string& reason() const { return reason_; }
     // The temporary file's name.
     std::string temporaryName() const;
+    // The name the temporary file takes on commit: the target, or the end
+    // of its chain of links.
+    const std::string& replacedName() const { return replaced_; }
     // Writes the contents and closes the temporary file, flushed to disk;
     // false when a byte may not have reached it.
     bool WriteAndClose(const std::string& contents);
@@ -43,13 +47,15 @@ class FileReplacement {
     std::string target_;
     OrthReplacement* replacement_ = nullptr;
     std::string name_;
+    std::string replaced_;
     std::string reason_;
 };
 
 // Replaces the contents of `path` (the file a link points to, for a
 // symbolic link) by `contents`, keeping its permission bits, and, with
-// `backup`, leaves the old contents in `path`.bak. Throws ToolError naming
-// the file; the file is then as it was.
+// `backup`, leaves the old contents in `path`.bak, itself replaced in one
+// step: whatever had that name (a link too) is replaced, never written
+// through. Throws ToolError naming the file; the file is then as it was.
 void RewriteFile(const std::string& path, const std::string& contents, bool backup);
 
 // The backup that RewriteFile leaves.

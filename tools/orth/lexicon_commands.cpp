@@ -88,8 +88,8 @@ int RunAdd(const AddSettings& settings) {
         UserWord word = ReadUserWord(settings.word, encoding);
         UserWord other{"", ""};
         if (!settings.otherWord.empty()) other = ReadUserWord(settings.otherWord, encoding);
-        for (const auto& [given, read] : {std::pair{&settings.word, &word},
-                                          std::pair{&settings.otherWord, &other}}) {
+        for (const auto& [given, read] :
+             {std::pair{&settings.word, &word}, std::pair{&settings.otherWord, &other}}) {
             if (!read->problem.empty()) {
                 throw ToolError{settings.lexicon + ": cannot add '" + *given +
                                 "': " + read->problem};
@@ -98,11 +98,15 @@ int RunAdd(const AddSettings& settings) {
         EngineSession session;
         int16_t lexId = OpenLexiconFile(session.id(), settings.lexicon, 0);
         uint16_t action = static_cast<unsigned char>(settings.action[0]);
+        OrthClearLastError();
         int16_t result = ORTH_AddToLex(session.id(), lexId, word.engine.c_str(), action,
                                        other.engine.empty() ? nullptr : other.engine.c_str());
         if (result < 0) {
-            throw ToolError{settings.lexicon + ": cannot add '" + settings.word +
-                            "': " + ResultText(result)};
+            // A file that cannot be made says why in the engine's words
+            // (a link it will not follow, a folder it may not write).
+            std::string reason = result == KODA_ERR_CREATE ? EngineReason(settings.lexicon) : "";
+            if (reason.empty()) reason = ResultText(result);
+            throw ToolError{settings.lexicon + ": cannot add '" + settings.word + "': " + reason};
         }
         return kExitClean;
     });

@@ -53,8 +53,8 @@ class MessageGatherer {
     std::vector<std::string>* lines_;
 };
 
-// Why the engine's last call failed, in its own words, without the file
-// name they begin with; the empty text when it gave none.
+}  // namespace
+
 std::string EngineReason(const std::string& fileName) {
     std::vector<char> text(static_cast<size_t>(OrthLastError(nullptr, 0)) + 1);
     OrthLastError(text.data(), static_cast<int32_t>(text.size()));
@@ -65,8 +65,6 @@ std::string EngineReason(const std::string& fileName) {
     }
     return reason;
 }
-
-}  // namespace
 
 int16_t OpenLexiconFile(int16_t session, const std::string& path, int32_t memoryLimit,
                         std::vector<std::string>* logged) {

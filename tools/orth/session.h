@@ -22,6 +22,11 @@ namespace orthtool {
 
 class Layer;
 
+// Why the engine's last call on this thread failed, in its own words,
+// without the file name they begin with; the empty text when it gave none.
+// The caller clears the engine's last error (OrthClearLastError) first.
+std::string EngineReason(const std::string& fileName);
+
 // Opens a lexicon file in the session (memoryLimit as OrthOpenLex takes
 // it): the lexicon id. Throws ToolError naming the file and, in the
 // engine's words, what is wrong with it. `messages`, when given, receives
