@@ -38,7 +38,7 @@ std::optional<std::string> ReadInput(const std::string& name, std::string* error
 
 struct CheckSettings {
     SessionSettings session;
-    std::vector<std::string> files;  // none, or "-": standard input; folders are walked
+    std::vector<std::string> files;    // none, or "-": standard input; folders are walked
     std::vector<std::string> include;  // globs of the files of folders to check
     std::vector<std::string> exclude;  // globs of the files and folders to pass over
     bool list = false;
@@ -62,6 +62,7 @@ struct CorrectSettings {
     bool diff = false;
     bool json = false;
     bool inPlace = false;  // the original stays as FILE.bak
+    bool force = false;    // rewrite read-only files too
 };
 int RunCorrect(CorrectSettings settings);
 CommandRun AddCorrectCommand(CLI::App& command);
@@ -74,8 +75,10 @@ int RunPipe(SessionSettings settings, bool byteOffsets = false);
 CommandRun AddPipeCommand(CLI::App& command);
 
 // Corrects the files in place, finding by finding, with the user's keys;
-// a changed file's old text is kept as FILE.bak when `backup` is set.
-int RunInteractive(SessionSettings settings, const std::vector<std::string>& files, bool backup);
+// a changed file's old text is kept as FILE.bak when `backup` is set, and
+// read-only files are corrected only with `force`.
+int RunInteractive(SessionSettings settings, const std::vector<std::string>& files, bool backup,
+                   bool force);
 CommandRun AddInteractiveCommand(CLI::App& command);
 
 // The language id of a new lexicon when none is given.

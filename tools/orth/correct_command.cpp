@@ -194,7 +194,8 @@ int RunCorrect(CorrectSettings settings) {
         }
         if (settings.inPlace && !changes.empty()) {
             try {
-                RewriteFile(name, corrected, true);
+                std::string note = RewriteFile(name, corrected, true, settings.force);
+                if (!note.empty()) ReportWarning(note);
             } catch (const ToolError& failure) {
                 ReportError(failure.what());
                 failed = true;
@@ -222,6 +223,8 @@ CommandRun AddCorrectCommand(CLI::App& command) {
     command.add_flag("--json", settings->json, "print one JSON object a change")->excludes(diff);
     command.add_flag("--in-place", settings->inPlace,
                      "correct the files themselves, keeping each original as FILE.bak");
+    command.add_flag("--force", settings->force,
+                     "with --in-place, correct read-only files too (their mode stays)");
     AddSessionOptions(command, settings->session);
     return [settings] { return RunCorrect(*settings); };
 }

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "exit_cleanup.h"
+#include "host.h"
 #include "orth_internal.h"
 #include "tool_error.h"
 
@@ -25,10 +27,12 @@ FileReplacement::FileReplacement(const std::string& target, Links links) : targe
         return;
     }
     name_ = OrthReplacementName(replacement_);
+    listed_ = ListTemporary(name_, false);
 }
 
 FileReplacement::~FileReplacement() {
     OrthAbandonReplacement(replacement_);
+    ForgetTemporary(listed_);
 }
 
 std::string FileReplacement::temporaryName() const {
@@ -50,21 +54,39 @@ bool FileReplacement::Commit() {
     char reason[kReasonSize] = "";
     OrthReplacement* replacement = replacement_;
     replacement_ = nullptr;  // committed or not, it is gone
-    if (OrthCommitReplacement(replacement, target_.c_str(), reason, sizeof reason) == 0) {
-        return true;
-    }
-    reason_ = reason;
-    return false;
+    bool committed =
+        OrthCommitReplacement(replacement, target_.c_str(), reason, sizeof reason) == 0;
+    ForgetTemporary(listed_);
+    listed_ = -1;
+    if (!committed) reason_ = reason;
+    return committed;
 }
 
 std::string BackupPath(const std::string& path) {
     return path + ".bak";
 }
 
-void RewriteFile(const std::string& path, const std::string& contents, bool backup) {
+void CheckRewritable(const std::string& path, bool force) {
+    std::error_code error;
+    fs::file_status status = fs::status(path, error);
+    if (error || !fs::exists(status)) return;  // the rewrite says why it cannot
+    if (!force && (status.permissions() & fs::perms::owner_write) == fs::perms::none) {
+        throw ToolError{path + ": is read-only (its owner may not write it); --force rewrites it"};
+    }
+    uintmax_t names = fs::hard_link_count(path, error);
+    if (!error && names > 1) {
+        throw ToolError{path + ": has " + std::to_string(names) +
+                        " names (hard links), which a rewrite would part; left as it is"};
+    }
+}
+
+std::string RewriteFile(const std::string& path, const std::string& contents, bool backup,
+                        bool force) {
+    CheckRewritable(path, force);
     std::error_code error;
     fs::path target = fs::canonical(path, error);
     if (error) throw ToolError{path + ": cannot rewrite: " + error.message()};
+    OrthRemoveDeadReplacements(target.string().c_str());
 
     FileReplacement replacement(target.string());
     if (!replacement.started()) {
@@ -73,6 +95,10 @@ void RewriteFile(const std::string& path, const std::string& contents, bool back
     }
     if (!replacement.WriteAndClose(contents)) {
         throw ToolError{path + ": cannot write the new contents to " + replacement.temporaryName()};
+    }
+    std::string note;
+    if (!HostSameOwner(replacement.temporaryName(), target.string())) {
+        note = path + ": its owner and group could not be kept: the new file is yours";
     }
     if (backup) {
         fs::path backupPath = BackupPath(target.string());
@@ -85,6 +111,7 @@ void RewriteFile(const std::string& path, const std::string& contents, bool back
     if (!replacement.Commit()) {
         throw ToolError{path + ": cannot replace the file: " + replacement.reason()};
     }
+    return note;
 }
 
 }  // namespace orthtool
