@@ -130,6 +130,53 @@ TEST_F(OrthRights, RunByRootAnotherUsersFileKeepsItsOwnerAndGroup) {
     }
 }
 
+// Runs orth as the user `uid` (from the superuser), standard input empty.
+Outcome RunOrthAs(uid_t uid, const std::string& io, const std::vector<std::string>& args) {
+    std::vector<std::string> all{kOrth};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv = ArgumentVector(all);
+    std::string out = io + "/out", err = io + "/err";
+    pid_t pid = fork();
+    if (pid == 0) {
+        int in = open("/dev/null", O_RDONLY);
+        int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in < 0 || o < 0 || e < 0 || dup2(in, 0) < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0 ||
+            setgid(uid) != 0 || setuid(uid) != 0) {
+            _exit(127);
+        }
+        execv(kOrth.c_str(), argv.data());
+        _exit(127);
+    }
+    int status = WaitStatus(pid);
+    return {status, ReadFile(out), ReadFile(err)};
+}
+
+// Another user, who may write the file and its folder but not give a file
+// away, rewrites it: the rewrite goes ahead and says what it could not keep.
+TEST_F(OrthRights, ARewriteThatCannotKeepTheOwnerSaysSo) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to act as another user";
+    fs::permissions(dir_.path(), fs::perms::all, fs::perm_options::replace);
+    std::string file = Page("shared");
+    ASSERT_EQ(chmod(dir_.File("shared").c_str(), 0777), 0);
+    ASSERT_EQ(chmod(file.c_str(), 0666), 0);
+    std::string io = dir_.File("io");
+    fs::create_directories(io);
+    ASSERT_EQ(chmod(io.c_str(), 0777), 0);
+
+    Outcome rewritten = RunOrthAs(12345, io, OnFixture("correct", {"--in-place", file}));
+    EXPECT_EQ(rewritten.status, 1) << rewritten.err;
+    EXPECT_NE(
+        rewritten.err.find("orth: warning: " + file + ": its owner and group could not be kept"),
+        std::string::npos)
+        << rewritten.err;
+    EXPECT_EQ(ReadFile(file), kFixed);
+    struct stat info {};
+    ASSERT_EQ(stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 12345u);
+    EXPECT_EQ(info.st_mode & 07777, 0666u);
+}
+
 // ---- Runs that end by a signal --------------------------------------------
 
 // The id of a process that has ended.
