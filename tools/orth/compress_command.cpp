@@ -49,6 +49,7 @@ class ScratchFolder {
   public:
     ScratchFolder() {
         HostRemoveDeadScratchFolders(kStem);
+        EndingSignalsHeld held;  // until the folder is listed
         std::string made = HostCreateUniqueFolder(kStem + std::to_string(HostProcessId()) + "-");
         if (made.empty()) {
             std::error_code ignored;

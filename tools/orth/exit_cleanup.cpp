@@ -76,6 +76,14 @@ int ListTemporary(const std::string& path, bool folder) {
     return -1;
 }
 
+EndingSignalsHeld::EndingSignalsHeld() {
+    HostHoldEndingSignals(true);
+}
+
+EndingSignalsHeld::~EndingSignalsHeld() {
+    HostHoldEndingSignals(false);
+}
+
 void ForgetTemporary(int slot) {
     if (slot >= 0 && slot < kSlots) slots[slot].state.store(kFree);
 }

@@ -20,6 +20,16 @@ void InstallExitCleanup();
 // the list is full or the name too long (the file then only goes on a
 // normal exit).
 int ListTemporary(const std::string& path, bool folder);
+// Holds back the ending signals while it lives, so that a temporary file
+// made meanwhile is listed before a signal can end the process (one at a
+// time, not nested).
+class EndingSignalsHeld {
+  public:
+    EndingSignalsHeld();
+    ~EndingSignalsHeld();
+    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+};
 // Takes the slot off the list (its file removed or kept); -1 is ignored.
 void ForgetTemporary(int slot);
 

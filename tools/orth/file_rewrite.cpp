@@ -19,6 +19,7 @@ constexpr int32_t kReasonSize = 256;
 
 FileReplacement::FileReplacement(const std::string& target, Links links) : target_(target) {
     char reason[kReasonSize] = "";
+    EndingSignalsHeld held;  // until the temporary file is listed
     replacement_ = OrthBeginReplacement(
         target.c_str(), links == Links::kFollow ? ORTH_LINKS_FOLLOW : ORTH_LINKS_FOLLOW_TO_FILE,
         reason, sizeof reason);

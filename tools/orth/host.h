@@ -41,6 +41,9 @@ bool HostSameOwner(const std::string& a, const std::string& b);
 // Catches the signals that end the process (SIGINT, SIGTERM, SIGHUP and
 // SIGPIPE on POSIX; SIGINT and SIGTERM on Windows) with `handler`.
 void HostCatchEndingSignals(void (*handler)(int));
+// Holds back those signals (`hold`), or lets them through again, a held one
+// arriving then; no-op where signals come from another thread (Windows).
+void HostHoldEndingSignals(bool hold);
 // Removes a file or an empty folder, async-signal-safe, never following a
 // link.
 void HostRemoveNow(const char* name, bool folder);

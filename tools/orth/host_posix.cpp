@@ -1,6 +1,7 @@
 // The orth command's host side for POSIX systems.
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -88,6 +89,18 @@ void HostCatchEndingSignals(void (*handler)(int)) {
         // stays ignored.
         if (std::signal(signal, handler) == SIG_IGN) std::signal(signal, SIG_IGN);
     }
+}
+
+void HostHoldEndingSignals(bool hold) {
+    static sigset_t before;  // the mask to go back to
+    if (!hold) {
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
+        return;
+    }
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (int signal : kEndingSignals) sigaddset(&signals, signal);
+    pthread_sigmask(SIG_BLOCK, &signals, &before);
 }
 
 void HostRemoveNow(const char* name, bool folder) {

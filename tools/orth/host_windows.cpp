@@ -65,6 +65,10 @@ void HostCatchEndingSignals(void (*handler)(int)) {
     std::signal(SIGTERM, handler);
 }
 
+void HostHoldEndingSignals(bool) {
+    // The console's handler runs in a thread of its own.
+}
+
 void HostRemoveNow(const char* name, bool folder) {
     if (folder) {
         _rmdir(name);
