@@ -224,6 +224,10 @@ extern "C" void OrthAbandonReplacement(OrthReplacement* replacement) {
     KodaFree(replacement);
 }
 
+extern "C" int32_t OrthRemoveDeadReplacements(const char* target) {
+    return PortRemoveDeadReplacements(target);
+}
+
 extern "C" int16_t OrthCreateUniqueFile(const char* prefix, char* name, int32_t size, char* reason,
                                         int32_t reasonSize) {
     int32_t error = 0;

@@ -53,8 +53,8 @@ int16_t OrthGetOptions(int16_t sessionId, uint32_t* options);
 // wordBuffer. KODA_ERR_BAD_SESSION, or KODA_ERR_NO_MEMORY when the session's
 // lexicon list cannot be made.
 int16_t OrthCheckText(int16_t sessionId, const char* text, int32_t length, uint32_t options,
-                      int32_t* cursor, char* wordBuffer, int32_t wordBufferSize,
-                      char* replacement, int32_t replacementSize);
+                      int32_t* cursor, char* wordBuffer, int32_t wordBufferSize, char* replacement,
+                      int32_t replacementSize);
 // The engine's word extraction on the same terms: the offset of the word at
 // or after the cursor, copied into `word` (at most size - 1 characters), or
 // -3.
@@ -134,6 +134,10 @@ int16_t OrthCloseReplacement(OrthReplacement* replacement);
 int16_t OrthCommitReplacement(OrthReplacement* replacement, const char* target, char* reason,
                               int32_t reasonSize);
 void OrthAbandonReplacement(OrthReplacement* replacement);
+// Removes the temporary files that replacements of `target` left beside the
+// file it leads to in processes that have ended (killed while writing), as
+// a lexicon's open does: the number removed.
+int32_t OrthRemoveDeadReplacements(const char* target);
 // Creates a new empty file (readable only by its owner where the host has
 // owners) or a new folder named `prefix` and a unique ending, and puts its
 // name in `name` (`size` bytes): 0, or -1 with the host's reason.

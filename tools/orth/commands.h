@@ -41,7 +41,7 @@ void ReportBinary(const std::string& label);
 
 struct CheckSettings {
     SessionSettings session;
-    std::vector<std::string> files;  // none, or "-": standard input; folders are walked
+    std::vector<std::string> files;    // none, or "-": standard input; folders are walked
     std::vector<std::string> include;  // globs of the files of folders to check
     std::vector<std::string> exclude;  // globs of the files and folders to pass over
     bool list = false;
@@ -63,6 +63,7 @@ struct CorrectSettings {
     bool diff = false;
     bool json = false;
     bool inPlace = false;  // the original stays as FILE.bak
+    bool force = false;    // rewrite read-only files too
 };
 int RunCorrect(CorrectSettings settings);
 
@@ -73,8 +74,10 @@ std::string PipeBanner();
 int RunPipe(SessionSettings settings, bool byteOffsets = false);
 
 // Corrects the files in place, finding by finding, with the user's keys;
-// a changed file's old text is kept as FILE.bak when `backup` is set.
-int RunInteractive(SessionSettings settings, const std::vector<std::string>& files, bool backup);
+// a changed file's old text is kept as FILE.bak when `backup` is set, and
+// read-only files are corrected only with `force`.
+int RunInteractive(SessionSettings settings, const std::vector<std::string>& files, bool backup,
+                   bool force);
 
 // The language id of a new lexicon when none is given.
 inline constexpr const char* kDefaultLanguage = "am";

@@ -14,9 +14,11 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <vector>
 
 #include "command_options.h"
 #include "commands.h"
+#include "exit_cleanup.h"
 #include "file_rewrite.h"
 #include "host.h"
 #include "orth_internal.h"
@@ -40,28 +42,41 @@ struct Word {
 };
 
 // A temporary folder for the merged list and the suffix file, removed with
-// its contents when the object goes.
+// its contents when the object goes, or on a signal that ends the command.
+// Its name carries the process id, so that the folders of killed runs are
+// removed by the next one.
 class ScratchFolder {
   public:
     ScratchFolder() {
-        std::string made = HostCreateUniqueFolder("orth-compress-");
+        HostRemoveDeadScratchFolders(kStem);
+        EndingSignalsHeld held;  // until the folder is listed
+        std::string made = HostCreateUniqueFolder(kStem + std::to_string(HostProcessId()) + "-");
         if (made.empty()) {
             std::error_code ignored;
             throw ToolError{"cannot make a temporary folder in " +
                             std::filesystem::temp_directory_path(ignored).string()};
         }
         path_ = made;
+        listed_.push_back(ListTemporary(made, true));
     }
     ~ScratchFolder() {
         std::error_code ignored;
         std::filesystem::remove_all(path_, ignored);
+        for (int slot : listed_) ForgetTemporary(slot);
     }
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
-    std::string File(const char* name) const { return (path_ / name).string(); }
+    // The name of a file in the folder, removed with it.
+    std::string File(const char* name) {
+        std::string file = (path_ / name).string();
+        listed_.push_back(ListTemporary(file, false));
+        return file;
+    }
 
   private:
+    static inline const std::string kStem = "orth-compress-";
     std::filesystem::path path_;
+    std::vector<int> listed_;  // slots in exit_cleanup.h's list
 };
 
 // The compressed lexicon is written to a new file in the target's folder and
@@ -88,6 +103,7 @@ class PendingOutput {
         }
         // The new lexicon gets the old one's permissions, or those of a new file.
         // A link that leads to no file is replaced itself.
+        OrthRemoveDeadReplacements(file.string().c_str());
         replacement_.emplace(file.string(), FileReplacement::Links::kFollowToFile);
         if (!replacement_->started() || !replacement_->Close()) {
             throw ToolError{target + ": cannot write the lexicon: " + replacement_->reason()};

@@ -213,7 +213,9 @@ int RunCorrect(CorrectSettings settings) {
                 continue;
             }
             try {
-                RewriteFile(name, input->ForFile(corrected), true);
+                std::string note =
+                    RewriteFile(name, input->ForFile(corrected), true, settings.force);
+                if (!note.empty()) ReportWarning(note);
             } catch (const ToolError& failure) {
                 ReportError(failure.what());
                 failed = true;
@@ -241,6 +243,8 @@ CommandRun AddCorrectCommand(CLI::App& command) {
     command.add_flag("--json", settings->json, "print one JSON object a change")->excludes(diff);
     command.add_flag("--in-place", settings->inPlace,
                      "correct the files themselves, keeping each original as FILE.bak");
+    command.add_flag("--force", settings->force,
+                     "with --in-place, correct read-only files too (their mode stays)");
     AddSessionOptions(command, settings->session);
     return [settings] { return RunCorrect(*settings); };
 }

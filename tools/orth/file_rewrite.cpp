@@ -4,11 +4,15 @@
 #include <fstream>
 #include <iterator>
 
+#include "exit_cleanup.h"
+#include "host.h"
 #include "orth_internal.h"
 #include "tool_error.h"
 
 namespace orthtool {
 namespace {
+
+namespace fs = std::filesystem;
 
 // Room for the host's reason of a failure, or a refused link's name.
 constexpr int32_t kReasonSize = 4416;
@@ -56,6 +60,7 @@ void MakeBackup(const std::string& path, const std::string& target, const std::s
 
 FileReplacement::FileReplacement(const std::string& target, Links links) : target_(target) {
     char reason[kReasonSize] = "";
+    EndingSignalsHeld held;  // until the temporary file is listed
     replacement_ = OrthBeginReplacement(target.c_str(), LinkPolicy(links), reason, sizeof reason);
     if (replacement_ == nullptr) {
         reason_ = reason;
@@ -63,10 +68,12 @@ FileReplacement::FileReplacement(const std::string& target, Links links) : targe
     }
     name_ = OrthReplacementName(replacement_);
     replaced_ = OrthReplacedName(replacement_);
+    listed_ = ListTemporary(name_, false);
 }
 
 FileReplacement::~FileReplacement() {
     OrthAbandonReplacement(replacement_);
+    ForgetTemporary(listed_);
 }
 
 std::string FileReplacement::temporaryName() const {
@@ -88,33 +95,55 @@ bool FileReplacement::Commit() {
     char reason[kReasonSize] = "";
     OrthReplacement* replacement = replacement_;
     replacement_ = nullptr;  // committed or not, it is gone
-    if (OrthCommitReplacement(replacement, target_.c_str(), reason, sizeof reason) == 0) {
-        return true;
-    }
-    reason_ = reason;
-    return false;
+    bool committed =
+        OrthCommitReplacement(replacement, target_.c_str(), reason, sizeof reason) == 0;
+    ForgetTemporary(listed_);
+    listed_ = -1;
+    if (!committed) reason_ = reason;
+    return committed;
 }
 
 std::string BackupPath(const std::string& path) {
     return path + ".bak";
 }
 
-void RewriteFile(const std::string& path, const std::string& contents, bool backup) {
+void CheckRewritable(const std::string& path, bool force) {
+    std::error_code error;
+    fs::file_status status = fs::status(path, error);
+    if (error || !fs::exists(status)) return;  // the rewrite says why it cannot
+    if (!force && (status.permissions() & fs::perms::owner_write) == fs::perms::none) {
+        throw ToolError{path + ": is read-only (its owner may not write it); --force rewrites it"};
+    }
+    uintmax_t names = fs::hard_link_count(path, error);
+    if (!error && names > 1) {
+        throw ToolError{path + ": has " + std::to_string(names) +
+                        " names (hard links), which a rewrite would part; left as it is"};
+    }
+}
+
+std::string RewriteFile(const std::string& path, const std::string& contents, bool backup,
+                        bool force) {
+    CheckRewritable(path, force);
     FileReplacement replacement(path);
     if (!replacement.started()) {
         throw ToolError{path +
                         ": cannot write a temporary file beside it: " + replacement.reason()};
     }
+    const std::string& target = replacement.replacedName();
+    // What a run killed outright left beside the file (only the caller's own).
+    OrthRemoveDeadReplacements(target.c_str());
     if (!replacement.WriteAndClose(contents)) {
         throw ToolError{path + ": cannot write the new contents to " + replacement.temporaryName()};
     }
-    if (backup) {
-        const std::string& target = replacement.replacedName();
-        MakeBackup(path, target, BackupPath(target));
+    std::string note;
+    if (!HostSameOwner(replacement.temporaryName(), target)) {
+        note = path + ": its owner and group could not be kept: the new file is yours";
     }
+    if (backup) MakeBackup(path, target, BackupPath(target));
     if (!replacement.Commit()) {
         throw ToolError{path + ": cannot replace the file: " + replacement.reason()};
     }
+    return note;
 }
 
 }  // namespace orthtool

@@ -49,14 +49,25 @@ class FileReplacement {
     std::string name_;
     std::string replaced_;
     std::string reason_;
+    int listed_ = -1;  // the temporary file's slot in exit_cleanup.h's list
 };
 
+// Throws ToolError naming the file when RewriteFile would refuse it: a file
+// its owner may not write (unless `force`), or one with several names (hard
+// links), which a replacement would part: the other names would keep the
+// old text.
+void CheckRewritable(const std::string& path, bool force);
+
 // Replaces the contents of `path` (the file a link points to, for a
-// symbolic link) by `contents`, keeping its permission bits, and, with
-// `backup`, leaves the old contents in `path`.bak, itself replaced in one
-// step: whatever had that name (a link too) is replaced, never written
-// through. Throws ToolError naming the file; the file is then as it was.
-void RewriteFile(const std::string& path, const std::string& contents, bool backup);
+// symbolic link) by `contents`, keeping its permission bits and, where the
+// caller may give it away, its owner and group, and, with `backup`, leaves
+// the old contents in `path`.bak, itself replaced in one step: whatever had
+// that name (a link too) is replaced, never written through. Refuses what
+// CheckRewritable refuses. Throws ToolError naming the file; the file is
+// then as it was. Returns a warning when the owner or group could not be
+// kept, else nothing.
+std::string RewriteFile(const std::string& path, const std::string& contents, bool backup,
+                        bool force);
 
 // The backup that RewriteFile leaves.
 std::string BackupPath(const std::string& path);

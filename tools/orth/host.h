@@ -28,6 +28,25 @@ std::string HostCreateUniqueFile(const std::filesystem::path& folder, const std:
 // Creates a new folder `stem` + a unique ending in the temporary folder; its
 // name, or empty when none can be made.
 std::string HostCreateUniqueFolder(const std::string& stem);
+// The id of this process, as the names of its temporary files carry it.
+long HostProcessId();
+// Removes the folders `stem`<process>-<unique ending> in the temporary
+// folder that processes now ended left there (killed while at work),
+// with the files in them: only real folders of the caller's own, no link
+// followed.
+void HostRemoveDeadScratchFolders(const std::string& stem);
+// Whether the two files have the same owner and group (always, where the
+// host has no owners).
+bool HostSameOwner(const std::string& a, const std::string& b);
+// Catches the signals that end the process (SIGINT, SIGTERM, SIGHUP and
+// SIGPIPE on POSIX; SIGINT and SIGTERM on Windows) with `handler`.
+void HostCatchEndingSignals(void (*handler)(int));
+// Holds back those signals (`hold`), or lets them through again, a held one
+// arriving then; no-op where signals come from another thread (Windows).
+void HostHoldEndingSignals(bool hold);
+// Removes a file or an empty folder, async-signal-safe, never following a
+// link.
+void HostRemoveNow(const char* name, bool folder);
 // 1 when the standard stream `fd` (0, 1 or 2) was closed at start.
 bool HostStreamClosed(int fd);
 // Opens the null device on the lowest free descriptor (`fd` when the lower

@@ -1,9 +1,12 @@
 // The orth command's host side for Windows. Names are 8-bit texts in the
 // system's code page, as the engine takes them.
+#include <direct.h>
 #include <fcntl.h>
 #include <io.h>
+#include <process.h>
 #include <windows.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -41,6 +44,37 @@ std::string HostPersonalLexiconPath() {
     const char* appData = std::getenv("APPDATA");
     if (appData == nullptr || appData[0] == '\0') return "";
     return std::string(appData) + "\\orth\\user.lex";
+}
+
+long HostProcessId() {
+    return static_cast<long>(_getpid());
+}
+
+void HostRemoveDeadScratchFolders(const std::string&) {
+    // Windows ends a process only with SIGINT or SIGTERM, which the
+    // command's handler sees, or outright; the folder then stays in the
+    // user's own temporary folder.
+}
+
+bool HostSameOwner(const std::string&, const std::string&) {
+    return true;
+}
+
+void HostCatchEndingSignals(void (*handler)(int)) {
+    std::signal(SIGINT, handler);
+    std::signal(SIGTERM, handler);
+}
+
+void HostHoldEndingSignals(bool) {
+    // The console's handler runs in a thread of its own.
+}
+
+void HostRemoveNow(const char* name, bool folder) {
+    if (folder) {
+        _rmdir(name);
+    } else {
+        _unlink(name);
+    }
 }
 
 bool HostStreamClosed(int fd) {

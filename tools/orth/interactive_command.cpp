@@ -274,7 +274,8 @@ std::string Changes(size_t count) {
 
 }  // namespace
 
-int RunInteractive(SessionSettings settings, const std::vector<std::string>& files, bool backup) {
+int RunInteractive(SessionSettings settings, const std::vector<std::string>& files, bool backup,
+                   bool force) {
     UsePersonalLexicon(settings);
     std::unique_ptr<Session> session;
     try {
@@ -284,6 +285,7 @@ int RunInteractive(SessionSettings settings, const std::vector<std::string>& fil
             if (std::filesystem::is_directory(name, error)) {
                 throw ToolError{name + ": is a folder, not a text"};
             }
+            CheckRewritable(name, force);  // before any work that could not be saved
         }
         session = std::make_unique<Session>(settings);
     } catch (const ToolError& error) {
@@ -315,7 +317,9 @@ int RunInteractive(SessionSettings settings, const std::vector<std::string>& fil
             Show(name + ": nothing changed\n");
         } else {
             try {
-                RewriteFile(name, input->ForFile(corrector.Result()), backup);
+                std::string note =
+                    RewriteFile(name, input->ForFile(corrector.Result()), backup, force);
+                if (!note.empty()) ReportWarning(note);
             } catch (const ToolError& error) {
                 ReportError(error.what());
                 return kExitError;
@@ -333,14 +337,17 @@ CommandRun AddInteractiveCommand(CLI::App& command) {
         SessionSettings settings;
         std::vector<std::string> files;
         bool noBackup = false;
+        bool force = false;
     };
     auto arguments = std::make_shared<Arguments>();
     AddSessionOptions(command, arguments->settings);
     command.add_option("files", arguments->files, "the files to correct")->required();
     command.add_flag("--no-backup", arguments->noBackup,
                      "keep no FILE.bak (for an editor's temporary copy)");
+    command.add_flag("--force", arguments->force, "correct read-only files too (their mode stays)");
     return [arguments] {
-        return RunInteractive(arguments->settings, arguments->files, !arguments->noBackup);
+        return RunInteractive(arguments->settings, arguments->files, !arguments->noBackup,
+                              arguments->force);
     };
 }
 

@@ -1,6 +1,6 @@
 // The keys a user types at orth interactive: one at a time from a terminal
 // put in its raw mode (no echo, no line editing; restored at the end, and
-// on SIGINT, SIGTERM and SIGHUP), or the characters of standard input when
+// on a signal that ends the process, exit_cleanup.h), or the characters of standard input when
 // it is no terminal, line ends between keys passed over. A typed
 // replacement is read as a line, with echo and line editing on a terminal.
 // One implementation file a platform: keys_posix.cpp, keys_windows.cpp

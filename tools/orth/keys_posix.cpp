@@ -1,10 +1,11 @@
-#include "keys.h"
-
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+
+#include "exit_cleanup.h"
+#include "keys.h"
 
 namespace orthtool {
 namespace {
@@ -13,12 +14,8 @@ namespace {
 struct termios savedSettings;
 volatile std::sig_atomic_t settingsSaved = 0;
 
-constexpr int kRestoringSignals[] = {SIGINT, SIGTERM, SIGHUP};
-
-extern "C" void RestoreAndRaise(int signal) {
+void RestoreTerminal() {
     if (settingsSaved != 0) tcsetattr(STDIN_FILENO, TCSANOW, &savedSettings);
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
 }
 
 void SetRaw(bool raw) {
@@ -49,7 +46,8 @@ KeyReader::KeyReader() : terminal_(isatty(STDIN_FILENO) == 1) {
         return;
     }
     settingsSaved = 1;
-    for (int signal : kRestoringSignals) std::signal(signal, RestoreAndRaise);
+    InstallExitCleanup();
+    SetSignalRestorer(RestoreTerminal);
     SetRaw(true);
 }
 
@@ -57,7 +55,7 @@ KeyReader::~KeyReader() {
     if (!terminal_) return;
     SetRaw(false);
     settingsSaved = 0;
-    for (int signal : kRestoringSignals) std::signal(signal, SIG_DFL);
+    SetSignalRestorer(nullptr);
 }
 
 std::optional<char> KeyReader::Key() {

@@ -12,6 +12,7 @@
 
 #include "commands.h"
 #include "editor_flags.h"
+#include "exit_cleanup.h"
 #include "output.h"
 
 #ifndef ORTH_VERSION
@@ -109,6 +110,7 @@ int Main(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     orthtool::GuardStandardStreams();
+    orthtool::InstallExitCleanup();
     try {
         int status = orthtool::Main(argc, argv);
         orthtool::FlushOut();
