@@ -24,8 +24,8 @@
 
 #include "engine/api.h"
 #include "engine/extract.h"
-#include "support/alloc.h"
 #include "orth.h"
+#include "support/alloc.h"
 
 namespace {
 
@@ -59,8 +59,8 @@ struct EnglishLexicon {
         std::ofstream(folder + "/suffixes.txt", std::ios::binary) << "s\r\ned\r\ning\r\nly\r\n";
         int16_t session = KODA_OpenSession();
         int32_t errLine = 0;
-        KODA_CompressLexInit(session, compressed.c_str(), (folder + "/suffixes.txt").c_str(),
-                             24941, &errLine);
+        KODA_CompressLexInit(session, compressed.c_str(), (folder + "/suffixes.txt").c_str(), 24941,
+                             &errLine);
         KODA_CompressLexFile(session, sorted.c_str(), &errLine);
         KODA_CompressLexEnd(session);
         KODA_CloseSession(session);
@@ -173,7 +173,8 @@ std::vector<std::string> WordsOf(WordClass wordClass, int kind) {
                 word[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(word[0])));
                 break;
             case WordClass::kAllCaps:
-                for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                for (char& c : word)
+                    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
                 break;
         }
         out.push_back(word);
@@ -215,9 +216,7 @@ void BM_Suggest(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_Suggest)
-    ->ArgsProduct({{5, 6}, {0, 10, 30, 100}})
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Suggest)->ArgsProduct({{5, 6}, {0, 10, 30, 100}})->Unit(benchmark::kMicrosecond);
 
 // The text walk over one line of the given length, made of English words with
 // a misspelling every tenth word: every finding restarts the walk after it.

@@ -19,14 +19,30 @@ extern const uint8_t* g_baseLetter;  // 256 base letters, 0 = none
 const uint8_t* CharClassTable(int set);
 const uint8_t* CharBaseLetterTable(int set);
 
-inline uint8_t CharClass(unsigned char c) { return g_charClass[c]; }
-inline bool CharIsLetter(unsigned char c) { return (g_charClass[c] & KODA_CC_LETTER) != 0; }
-inline bool CharIsDigit(unsigned char c) { return (g_charClass[c] & KODA_CC_DIGIT) != 0; }
-inline bool CharIsPunct(unsigned char c) { return (g_charClass[c] & KODA_CC_PUNCT) != 0; }
-inline bool CharIsSpace(unsigned char c) { return (g_charClass[c] & KODA_CC_SPACE) != 0; }
-inline bool CharIsLower(unsigned char c) { return (g_charClass[c] & KODA_CC_LOWER) != 0; }
-inline bool CharIsUpper(unsigned char c) { return (g_charClass[c] & KODA_CC_UPPER) != 0; }
-inline bool CharIsVowel(unsigned char c) { return (g_charClass[c] & KODA_CC_VOWEL) != 0; }
+inline uint8_t CharClass(unsigned char c) {
+    return g_charClass[c];
+}
+inline bool CharIsLetter(unsigned char c) {
+    return (g_charClass[c] & KODA_CC_LETTER) != 0;
+}
+inline bool CharIsDigit(unsigned char c) {
+    return (g_charClass[c] & KODA_CC_DIGIT) != 0;
+}
+inline bool CharIsPunct(unsigned char c) {
+    return (g_charClass[c] & KODA_CC_PUNCT) != 0;
+}
+inline bool CharIsSpace(unsigned char c) {
+    return (g_charClass[c] & KODA_CC_SPACE) != 0;
+}
+inline bool CharIsLower(unsigned char c) {
+    return (g_charClass[c] & KODA_CC_LOWER) != 0;
+}
+inline bool CharIsUpper(unsigned char c) {
+    return (g_charClass[c] & KODA_CC_UPPER) != 0;
+}
+inline bool CharIsVowel(unsigned char c) {
+    return (g_charClass[c] & KODA_CC_VOWEL) != 0;
+}
 inline bool CharIsLetterOrDigit(unsigned char c) {
     return (g_charClass[c] & (KODA_CC_LETTER | KODA_CC_DIGIT)) != 0;
 }
@@ -50,7 +66,9 @@ inline unsigned char CharToUpper(unsigned char c) {
 inline unsigned char CharToLower(unsigned char c) {
     return orthchars::FixedOffsetLower(c, g_charClass[c]);
 }
-inline unsigned char CharBaseLetter(unsigned char c) { return g_baseLetter[c]; }
+inline unsigned char CharBaseLetter(unsigned char c) {
+    return g_baseLetter[c];
+}
 // The base letter, put through to-upper when the class table marks that
 // entry lower case.
 inline unsigned char CharFoldedBase(unsigned char c) {

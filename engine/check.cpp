@@ -448,22 +448,21 @@ int16_t LookupWordWithin(const char* word, LexiconRecord** lexicons, uint32_t op
 }  // namespace
 
 int16_t CheckOneWord(const char* word, LexiconRecord** lexicons, uint32_t options,
-                                char* replacement, int32_t replacementSize, int32_t* offset) {
+                     char* replacement, int32_t replacementSize, int32_t* offset) {
     if (word == nullptr) return KODA_CHECK_OK;
     VariantBudget budget;
     return CheckWord(word, lexicons, options, replacement, replacementSize, offset, nullptr,
                      &budget);
 }
 
-int16_t LookupWord(const char* word, LexiconRecord** lexicons, uint32_t options,
-                              char* replacement, int32_t replacementSize) {
+int16_t LookupWord(const char* word, LexiconRecord** lexicons, uint32_t options, char* replacement,
+                   int32_t replacementSize) {
     VariantBudget budget;
     return LookupWordWithin(word, lexicons, options, replacement, replacementSize, &budget);
 }
 
-int16_t LookupLexicons(const char* word, const char* casePattern,
-                                  LexiconRecord** lexicons, uint32_t options, char* replacement,
-                                  int32_t replacementSize) {
+int16_t LookupLexicons(const char* word, const char* casePattern, LexiconRecord** lexicons,
+                       uint32_t options, char* replacement, int32_t replacementSize) {
     if (lexicons == nullptr) return LEX_NOT_FOUND;
     if (!HasReplacement(replacement, replacementSize)) {
         replacement = nullptr;

@@ -38,7 +38,8 @@ bool CacheableLexicons(LexiconRecord** lexicons) {
 bool Holds(const CheckCacheSlot& slot, uint32_t epoch, uint32_t hash, int16_t size,
            const char* word, int32_t length) {
     return slot.epoch == epoch && slot.hash == hash && slot.replacementSize == size &&
-           slot.wordLength == length && memcmp(slot.word, word, static_cast<size_t>(length) + 1) == 0;
+           slot.wordLength == length &&
+           memcmp(slot.word, word, static_cast<size_t>(length) + 1) == 0;
 }
 
 void Answer(const CheckCacheSlot& slot, char* replacement, int32_t* offset) {
@@ -90,10 +91,9 @@ void CheckCacheDrop(CheckCache* cache) {
     }
 }
 
-int16_t CheckCacheCheckWord(CheckCache* cache, const char* word,
-                                       LexiconRecord** lexicons, uint32_t options,
-                                       char* replacement, int32_t replacementSize,
-                                       int32_t* offset) {
+int16_t CheckCacheCheckWord(CheckCache* cache, const char* word, LexiconRecord** lexicons,
+                            uint32_t options, char* replacement, int32_t replacementSize,
+                            int32_t* offset) {
     int32_t length = 0;
     uint32_t hash = word != nullptr ? HashWord(word, &length) : 0;
     if (cache == nullptr || word == nullptr || length > CHECK_CACHE_MAX_WORD || *offset != 0 ||
@@ -123,8 +123,8 @@ int16_t CheckCacheCheckWord(CheckCache* cache, const char* word,
     char scratch[kScratchSize];
     memcpy(scratch, kUntouched, sizeof kUntouched);
     uint32_t logged = LogWriteCount();
-    int16_t result = CheckOneWord(word, lexicons, options, withBuffer ? scratch : nullptr, size,
-                                  offset);
+    int16_t result =
+        CheckOneWord(word, lexicons, options, withBuffer ? scratch : nullptr, size, offset);
     bool quiet = LogWriteCount() == logged;
     bool untouched = withBuffer && strcmp(scratch, kUntouched) == 0;
     if (untouched) {

@@ -7,10 +7,10 @@
 // touched only as it fills), one word a slot; a new word takes the least
 // recently used slot of the set its hash falls on. The caches are static
 // storage, CHECK_CACHE_POOL of them for the process: checking allocates
-// nothing, and sessions beyond the first few open at once go uncached. Exact: a slot answers only the same word
-// checked under the same option word with the same replacement buffer size,
-// and is filled only by a check whose outcome can depend on nothing but the
-// word, the options and the lexicons' contents:
+// nothing, and sessions beyond the first few open at once go uncached. Exact: a slot answers only
+// the same word checked under the same option word with the same replacement buffer size, and is
+// filled only by a check whose outcome can depend on nothing but the word, the options and the
+// lexicons' contents:
 // - never while a file-based compressed lexicon with a memory budget is in
 //   the list (every lookup moves its choice of loaded segments);
 // - never from a check that wrote to the diagnostic log (a segment that could
@@ -27,9 +27,9 @@
 #include "engine/koda.h"
 #include "engine/lexicon.h"
 
-#define CHECK_CACHE_POOL 4      // caches for the whole process (static storage)
+#define CHECK_CACHE_POOL 4     // caches for the whole process (static storage)
 #define CHECK_CACHE_SETS 4096  // a power of two
-#define CHECK_CACHE_WAYS 2      // slots a set: a word goes into its hash's set
+#define CHECK_CACHE_WAYS 2     // slots a set: a word goes into its hash's set
 // The longest word and replacement a slot keeps (longer ones go uncached).
 #define CHECK_CACHE_MAX_WORD 47
 #define CHECK_CACHE_MAX_REPLACEMENT 31

@@ -73,8 +73,8 @@ int32_t FirstKeyFrom(const ClexSegmentSource* source, const uint8_t head[3], int
 // nothing: their words cannot fit the head (and, caseSensitive, the first
 // one above ends it), and a short-word key, whose word has fewer than three
 // characters, never matches a longer pattern. True when it narrowed.
-bool NarrowToFixedHead(const ClexSegmentSource* source, const char* pattern,
-                       const uint8_t head[3], int32_t* from, int32_t* to) {
+bool NarrowToFixedHead(const ClexSegmentSource* source, const char* pattern, const uint8_t head[3],
+                       int32_t* from, int32_t* to) {
     if (source->keysAscend == 0 || strnlen(pattern, CLEX_KEY_LENGTH) < CLEX_KEY_LENGTH) {
         return false;
     }
@@ -129,8 +129,7 @@ int16_t ScanSegment(const ClexSegmentSource* source, int32_t index, const char* 
 
 }  // namespace
 
-int16_t ClexCheckCallback(const char* keyWord, const char* checkWord,
-                                     void* /*context*/) {
+int16_t ClexCheckCallback(const char* keyWord, const char* checkWord, void* /*context*/) {
     assert(keyWord != nullptr && checkWord != nullptr);
     return PortStrICmp(keyWord, checkWord) == 0 ? 0 : 1;
 }
@@ -176,7 +175,8 @@ bool ClexAcceptSegment(const char* fileName, int32_t index, const ClexSegmentVie
     return false;
 }
 
-bool ClexKeysAscend(void* owner, int32_t count, const uint8_t* (*keyAt)(void* owner, int32_t index)) {
+bool ClexKeysAscend(void* owner, int32_t count,
+                    const uint8_t* (*keyAt)(void* owner, int32_t index)) {
     for (int32_t i = 1; i < count; ++i) {
         if (ClexCompareKeys(keyAt(owner, i - 1), keyAt(owner, i)) >= 0) return false;
     }

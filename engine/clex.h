@@ -53,7 +53,8 @@ struct ClexSegmentSource {
 static_assert(std::is_trivially_copyable_v<ClexSegmentSource>);
 
 // Whether every key of the source is above the one before it.
-bool ClexKeysAscend(void* owner, int32_t count, const uint8_t* (*keyAt)(void* owner, int32_t index));
+bool ClexKeysAscend(void* owner, int32_t count,
+                    const uint8_t* (*keyAt)(void* owner, int32_t index));
 
 // 0 when the two words are equal ignoring case, else 1.
 int16_t ClexCheckCallback(const char* keyWord, const char* checkWord, void* context);

@@ -214,8 +214,8 @@ bool ClexIndexSuffixPool(char* pool, int32_t count, char*** table) {
 }
 
 int16_t ClexScanSegment(const uint8_t* data, uint32_t size, const uint8_t key[3],
-                                   uint16_t charWidth, const ClexSuffixes* suffixes,
-                                   const char* keyWord, ClexScanCallback callback, void* context) {
+                        uint16_t charWidth, const ClexSuffixes* suffixes, const char* keyWord,
+                        ClexScanCallback callback, void* context) {
     assert(data != nullptr && suffixes != nullptr && keyWord != nullptr);
     assert(suffixes->numSimple == 0 || suffixes->simple != nullptr);
     assert(suffixes->numExt == 0 || suffixes->ext != nullptr);
@@ -238,8 +238,7 @@ int16_t ClexScanSegment(const uint8_t* data, uint32_t size, const uint8_t key[3]
 }
 
 int16_t ClexCheckSegment(const uint8_t* data, uint32_t size, const uint8_t key[3],
-                                    uint16_t charWidth, const ClexSuffixes* suffixes,
-                                    int32_t* entry) {
+                         uint16_t charWidth, const ClexSuffixes* suffixes, int32_t* entry) {
     assert(key != nullptr && suffixes != nullptr && entry != nullptr);
     *entry = 0;
     if (key[0] == 0 || key[1] == 0) return CLEX_FAULT_KEY;

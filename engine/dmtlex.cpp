@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "engine/chartab.h"
-#include "engine/koda.h"
 #include "engine/entrywalk.h"
+#include "engine/koda.h"
 #include "support/alloc.h"
 #include "support/log.h"
 #include "support/port.h"
@@ -164,7 +164,8 @@ void MergeInto(const DmtlexRecord* lex, const DmtlexBatchItem* items, int32_t co
     int32_t present = EntryCount(lex);
     while (i < present || j < count) {
         const DmtlexEntry* old = i < present ? EntryAt(lex, i) : nullptr;
-        int order = old == nullptr ? 1 : (j == count ? -1 : PortStrCmp(old->word, items[j].entry.word));
+        int order =
+            old == nullptr ? 1 : (j == count ? -1 : PortStrCmp(old->word, items[j].entry.word));
         if (order < 0) {
             KodaVectorAppend(out, old);
             ++i;
@@ -190,7 +191,7 @@ int16_t DmtlexBatchBegin(DmtlexBatch* batch) {
 }
 
 int16_t DmtlexBatchAdd(DmtlexBatch* batch, const char* word, uint16_t action,
-                                  const char* otherWord) {
+                       const char* otherWord) {
     assert(batch != nullptr && word != nullptr);
     int32_t bad = FirstInvalidByte(word);
     if (bad >= 0) {
@@ -243,8 +244,7 @@ int16_t DmtlexCreate(DmtlexRecord* lex, int32_t initialCapacity, uint16_t langua
     return KODA_OK;
 }
 
-int16_t DmtlexAddWord(DmtlexRecord* lex, const char* word, uint16_t action,
-                                 const char* otherWord) {
+int16_t DmtlexAddWord(DmtlexRecord* lex, const char* word, uint16_t action, const char* otherWord) {
     assert(IsOpen(lex));
     assert(word != nullptr);
     int32_t bad = FirstInvalidByte(word);
@@ -277,7 +277,7 @@ int16_t DmtlexAddWord(DmtlexRecord* lex, const char* word, uint16_t action,
 }
 
 int16_t DmtlexLookupWord(DmtlexRecord* lex, const char* word, int16_t caseSensitive,
-                                    char* otherWord, int32_t size) {
+                         char* otherWord, int32_t size) {
     assert(IsOpen(lex));
     assert(word != nullptr);
     int32_t index = caseSensitive != 0 ? FindExact(lex, word) : FindIgnoringCase(lex, word);
@@ -290,7 +290,7 @@ int16_t DmtlexLookupWord(DmtlexRecord* lex, const char* word, int16_t caseSensit
 }
 
 int16_t DmtlexFindMatches(DmtlexRecord* lex, const char* pattern, int16_t caseSensitive,
-                                     SuggestionSet* matches) {
+                          SuggestionSet* matches) {
     assert(IsOpen(lex));
     assert(pattern != nullptr && matches != nullptr);
     TextLexMatchWalk walk;
@@ -303,8 +303,8 @@ int16_t DmtlexFindMatches(DmtlexRecord* lex, const char* pattern, int16_t caseSe
     return KODA_OK;
 }
 
-int16_t DmtlexSuggest(DmtlexRecord* lex, const char* word, int32_t /*depth*/,
-                                 WordComparator cb, SuggestionSet* suggestions) {
+int16_t DmtlexSuggest(DmtlexRecord* lex, const char* word, int32_t /*depth*/, WordComparator cb,
+                      SuggestionSet* suggestions) {
     assert(IsOpen(lex));
     assert(word != nullptr && cb != nullptr && suggestions != nullptr);
     int32_t count = EntryCount(lex);

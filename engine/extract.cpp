@@ -389,37 +389,35 @@ int16_t CheckTextOf(const char* text, int32_t length, CheckCache* cache, Lexicon
 
 }  // namespace
 
-int16_t CheckText(const char* text, LexiconRecord** lexicons, uint32_t options,
-                             int32_t* cursor, char* wordBuffer, int32_t wordBufferSize,
-                             char* replacement, int32_t replacementSize) {
+int16_t CheckText(const char* text, LexiconRecord** lexicons, uint32_t options, int32_t* cursor,
+                  char* wordBuffer, int32_t wordBufferSize, char* replacement,
+                  int32_t replacementSize) {
     return CheckTextOf(text, -1, nullptr, lexicons, options, cursor, wordBuffer, wordBufferSize,
                        replacement, replacementSize);
 }
 
 int16_t CheckTextWithCache(const char* text, int32_t length, CheckCache* cache,
-                                      LexiconRecord** lexicons, uint32_t options, int32_t* cursor,
-                                      char* wordBuffer, int32_t wordBufferSize, char* replacement,
-                                      int32_t replacementSize) {
-    return CheckTextOf(text, length < 0 ? -1 : length, cache, lexicons, options, cursor,
-                       wordBuffer, wordBufferSize, replacement, replacementSize);
+                           LexiconRecord** lexicons, uint32_t options, int32_t* cursor,
+                           char* wordBuffer, int32_t wordBufferSize, char* replacement,
+                           int32_t replacementSize) {
+    return CheckTextOf(text, length < 0 ? -1 : length, cache, lexicons, options, cursor, wordBuffer,
+                       wordBufferSize, replacement, replacementSize);
 }
 
 int16_t CheckTextOfLength(const char* text, int32_t length, LexiconRecord** lexicons,
-                                     uint32_t options, int32_t* cursor, char* wordBuffer,
-                                     int32_t wordBufferSize, char* replacement,
-                                     int32_t replacementSize) {
+                          uint32_t options, int32_t* cursor, char* wordBuffer,
+                          int32_t wordBufferSize, char* replacement, int32_t replacementSize) {
     return CheckTextOf(text, length > 0 ? length : 0, nullptr, lexicons, options, cursor,
                        wordBuffer, wordBufferSize, replacement, replacementSize);
 }
 
-int32_t ExtractWordOfLength(const char* text, int32_t length, int32_t cursor,
-                                       uint32_t options, char* word, int32_t size) {
+int32_t ExtractWordOfLength(const char* text, int32_t length, int32_t cursor, uint32_t options,
+                            char* word, int32_t size) {
     if (text == nullptr || word == nullptr) return kNotFound;
     return ExtractAt(MakeText(text, length), cursor, options, word, size);
 }
 
-int32_t NextWordOfLength(const char* text, int32_t length, int32_t cursor,
-                                    uint32_t options) {
+int32_t NextWordOfLength(const char* text, int32_t length, int32_t cursor, uint32_t options) {
     if (text == nullptr) return kNotFound;
     return NextAt(MakeText(text, length), cursor, options);
 }
@@ -429,8 +427,7 @@ int32_t FindWordStart(const char* text, int32_t cursor, uint32_t options) {
     return FindStart(MakeText(text), cursor, options);
 }
 
-int32_t ExtractWord(const char* text, int32_t cursor, uint32_t options, char* word,
-                               int32_t size) {
+int32_t ExtractWord(const char* text, int32_t cursor, uint32_t options, char* word, int32_t size) {
     if (text == nullptr || word == nullptr) return kNotFound;
     return ExtractAt(MakeText(text), cursor, options, word, size);
 }
@@ -440,24 +437,22 @@ int32_t NextWord(const char* text, int32_t cursor, uint32_t options) {
     return NextAt(MakeText(text), cursor, options);
 }
 
-void PreviousWord(const char* text, int32_t cursor, uint32_t options, char* word,
-                             int32_t size) {
+void PreviousWord(const char* text, int32_t cursor, uint32_t options, char* word, int32_t size) {
     if (word == nullptr || size < 1) return;
     word[0] = '\0';
     if (text == nullptr) return;
     PreviousAt(MakeText(text), cursor, options, word, size);
 }
 
-int32_t PreviousWordOfLength(const char* text, int32_t length, int32_t cursor,
-                                        uint32_t options, char* word, int32_t size) {
+int32_t PreviousWordOfLength(const char* text, int32_t length, int32_t cursor, uint32_t options,
+                             char* word, int32_t size) {
     if (word == nullptr || size < 1) return kNotFound;
     word[0] = '\0';
     if (text == nullptr) return kNotFound;
     return PreviousAt(MakeText(text, length), cursor, options, word, size);
 }
 
-int32_t JoinedWordOfLength(const char* text, int32_t length, int32_t cursor,
-                                      int32_t* wordLength) {
+int32_t JoinedWordOfLength(const char* text, int32_t length, int32_t cursor, int32_t* wordLength) {
     if (wordLength != nullptr) *wordLength = 0;
     if (text == nullptr || wordLength == nullptr) return kNotFound;
     return JoinedAt(MakeText(text, length), cursor, wordLength);

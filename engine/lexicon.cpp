@@ -40,23 +40,22 @@ Result Dispatch(LexiconRecord* lex, Result (*LexiconMethods::*method)(void*, Par
 
 }  // namespace
 
-int16_t LexAddWord(LexiconRecord* lex, const char* word, uint16_t action,
-                              const char* otherWord) {
+int16_t LexAddWord(LexiconRecord* lex, const char* word, uint16_t action, const char* otherWord) {
     return Dispatch(lex, &LexiconMethods::addWord, word, action, otherWord);
 }
 
-int16_t LexLookupWord(LexiconRecord* lex, const char* word, int16_t caseSensitive,
-                                 char* otherWord, int32_t size) {
+int16_t LexLookupWord(LexiconRecord* lex, const char* word, int16_t caseSensitive, char* otherWord,
+                      int32_t size) {
     return Dispatch(lex, &LexiconMethods::lookupWord, word, caseSensitive, otherWord, size);
 }
 
 int16_t LexFindMatches(LexiconRecord* lex, const char* pattern, int16_t caseSensitive,
-                                  SuggestionSet* matches) {
+                       SuggestionSet* matches) {
     return Dispatch(lex, &LexiconMethods::findMatches, pattern, caseSensitive, matches);
 }
 
-int16_t LexSuggest(LexiconRecord* lex, const char* word, int32_t depth,
-                              WordComparator cb, SuggestionSet* suggestions) {
+int16_t LexSuggest(LexiconRecord* lex, const char* word, int32_t depth, WordComparator cb,
+                   SuggestionSet* suggestions) {
     return Dispatch(lex, &LexiconMethods::suggest, word, depth, cb, suggestions);
 }
 

@@ -9,8 +9,8 @@
 #include <stdint.h>
 
 #include "engine/compare.h"
-#include "engine/suggset.h"
 #include "engine/koda.h"
+#include "engine/suggset.h"
 
 // What a lookup or a delete answers for a word that is not in the lexicon.
 #define LEX_NOT_FOUND KODA_ERR_BAD_ARGUMENT

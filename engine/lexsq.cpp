@@ -366,8 +366,8 @@ int16_t EncodeWords(LexSqContext* context, const WordList& list, int32_t* errLin
 
 }  // namespace
 
-int16_t LexSq_Init(LexSqContext* context, const char* lexFileName,
-                              const char* suffixFileName, uint16_t language, int32_t* errLine) {
+int16_t LexSq_Init(LexSqContext* context, const char* lexFileName, const char* suffixFileName,
+                   uint16_t language, int32_t* errLine) {
     int32_t ignoredLine = 0;
     if (errLine == nullptr) errLine = &ignoredLine;
     if (context == nullptr) return KODA_ERR_BAD_ARGUMENT;

@@ -32,10 +32,9 @@ ClexSegmentSource SourceOf(MclexRecord* lex) {
 
 }  // namespace
 
-int16_t MclexInit(MclexRecord* lex, const SegmentEntry* segTbl, int32_t numSegs,
-                             uint16_t language, uint16_t charWidth,
-                             const char* const* simpleSuffixes, int32_t numSimpleSuffixes,
-                             const char* const* extSuffixes, int32_t numExtSuffixes) {
+int16_t MclexInit(MclexRecord* lex, const SegmentEntry* segTbl, int32_t numSegs, uint16_t language,
+                  uint16_t charWidth, const char* const* simpleSuffixes, int32_t numSimpleSuffixes,
+                  const char* const* extSuffixes, int32_t numExtSuffixes) {
     assert(lex != nullptr && segTbl != nullptr);
     assert(simpleSuffixes != nullptr && extSuffixes != nullptr);
     lex->language = language;
@@ -58,14 +57,14 @@ int16_t MclexClose(MclexRecord* lex) {
 }
 
 int16_t MclexLookupWord(MclexRecord* lex, const char* word, int16_t caseSensitive,
-                                   char* /*otherWord*/, int32_t /*size*/) {
+                        char* /*otherWord*/, int32_t /*size*/) {
     assert(lex != nullptr && lex->magic == MCLEX_MAGIC && word != nullptr);
     ClexSegmentSource source = SourceOf(lex);
     return ClexLookupWord(&source, word, caseSensitive);
 }
 
 int16_t MclexFindMatches(MclexRecord* lex, const char* pattern, int16_t caseSensitive,
-                                    SuggestionSet* matches) {
+                         SuggestionSet* matches) {
     assert(lex != nullptr && lex->magic == MCLEX_MAGIC && pattern != nullptr && matches != nullptr);
     // With everything in memory the walk goes on past a full set: a later
     // match may still beat the set's weakest word.
@@ -73,8 +72,8 @@ int16_t MclexFindMatches(MclexRecord* lex, const char* pattern, int16_t caseSens
     return ClexFindMatches(&source, pattern, caseSensitive, matches, false);
 }
 
-int16_t MclexSuggest(MclexRecord* lex, const char* word, int32_t depth,
-                                WordComparator cb, SuggestionSet* suggestions) {
+int16_t MclexSuggest(MclexRecord* lex, const char* word, int32_t depth, WordComparator cb,
+                     SuggestionSet* suggestions) {
     assert(lex != nullptr && lex->magic == MCLEX_MAGIC && word != nullptr && cb != nullptr);
     ClexSegmentSource source = SourceOf(lex);
     return ClexSuggest(&source, word, depth, cb, suggestions);

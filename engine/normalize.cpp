@@ -203,8 +203,7 @@ int16_t NormalizeWord(const char* word, uint32_t options, char* output) {
     return static_cast<int16_t>(length);
 }
 
-void RestorePossessive(const char* rawWord, uint32_t options, char* replacement,
-                                  int32_t size) {
+void RestorePossessive(const char* rawWord, uint32_t options, char* replacement, int32_t size) {
     if (!(options & KODA_OPT_STRIP_POSSESSIVES) || replacement == nullptr || size < 1) return;
     int32_t rawLength = PortStrLen(rawWord);
     if (rawLength < 2) return;
@@ -229,8 +228,7 @@ void RestorePossessive(const char* rawWord, uint32_t options, char* replacement,
     if (!endsInS) PortStrAppendChar(replacement, size, static_cast<int16_t>(letterS));
 }
 
-void MatchCase(const char* pattern, int16_t perCharacter, int16_t keepAccents,
-                          char* target) {
+void MatchCase(const char* pattern, int16_t perCharacter, int16_t keepAccents, char* target) {
     // The pattern may be the target itself: work from a copy of it.
     char patternCopy[KODA_WORD_BUFFER];
     PortStrCopy(patternCopy, KODA_WORD_BUFFER, pattern);

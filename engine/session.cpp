@@ -2,12 +2,11 @@
 // session's calls in one at a time.
 #include "engine/session.h"
 
-#include "engine/checkcache.h"
-
 #include <atomic>
 #include <mutex>
 #include <new>
 
+#include "engine/checkcache.h"
 #include "engine/koda.h"
 #include "support/alloc.h"
 #include "support/log.h"

@@ -49,7 +49,8 @@ struct SessionRecord {
     LexSqContext* compressor;  // owned; null unless a compression run was started
     uint32_t options;
     SessionGuard* guard;  // owned; set while the session is open
-    CheckCache* checkCache;  // taken from the pool; null until the first check (engine/checkcache.h)
+    CheckCache*
+        checkCache;  // taken from the pool; null until the first check (engine/checkcache.h)
 };
 static_assert(std::is_trivially_copyable_v<SessionRecord>);
 

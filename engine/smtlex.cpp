@@ -6,8 +6,8 @@
 #include <cassert>
 #include <cstring>
 
-#include "engine/koda.h"
 #include "engine/entrywalk.h"
+#include "engine/koda.h"
 #include "support/port.h"
 #include "support/search.h"
 
@@ -59,8 +59,8 @@ void CloseGap(SmtlexRecord* lex, int32_t removed) {
 
 }  // namespace
 
-int16_t SmtlexInit(SmtlexRecord* lex, SmtlexEntry* words, int32_t numWords,
-                              int32_t capacity, uint16_t language) {
+int16_t SmtlexInit(SmtlexRecord* lex, SmtlexEntry* words, int32_t numWords, int32_t capacity,
+                   uint16_t language) {
     assert(lex != nullptr && words != nullptr);
     assert(numWords >= 0 && numWords <= capacity);
     lex->words = words;

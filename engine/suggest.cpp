@@ -330,8 +330,8 @@ int32_t CountLexicons(LexiconRecord** lexicons) {
 
 }  // namespace
 
-void SuggestEngine(const char* word, int16_t depth, LexiconRecord** lexicons,
-                              uint32_t options, SuggestionSet* set) {
+void SuggestEngine(const char* word, int16_t depth, LexiconRecord** lexicons, uint32_t options,
+                   SuggestionSet* set) {
     if (word == nullptr || set == nullptr || set->capacity <= 0) return;
 
     Search search{};

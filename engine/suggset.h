@@ -4,6 +4,7 @@
 #define ORTH_ENGINE_SUGGSET_H
 
 #include <stdint.h>
+
 #include <type_traits>
 
 #include "engine/koda.h"
@@ -17,7 +18,7 @@ static_assert(std::is_trivially_copyable_v<SuggestionEntry>);
 struct SuggestionSet {
     SuggestionEntry* entries;  // room for `capacity` entries (at least one)
     int32_t count;
-    int32_t capacity;          // 0 or less: the set takes nothing
+    int32_t capacity;  // 0 or less: the set takes nothing
 };
 static_assert(std::is_trivially_copyable_v<SuggestionSet>);
 

@@ -245,7 +245,8 @@ ORTH_API int16_t ORTH_CALL ORTH_Suggest(int16_t sessionId, const char* word, cha
 
 /* The name of a result code ("KODA_ERR_BAD_SESSION"), "KODA_OK" for 0, and
  * "unknown result code" for any other value. Defined here, in the header:
- * it is no function of the library. */
+ * it is no function of the library. One row a code. */
+/* clang-format off */
 static inline const char* ORTH_ResultName(int32_t code) {
     switch (code) {
         case KODA_OK: return "KODA_OK";
@@ -269,5 +270,6 @@ static inline const char* ORTH_ResultName(int32_t code) {
         default: return "unknown result code";
     }
 }
+/* clang-format on */
 
 #endif

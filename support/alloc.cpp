@@ -24,7 +24,7 @@ alignas(64) std::atomic<long> failCountdown{
     -1};  // allocations left before the injected failure; -1: off
 std::atomic<bool> failSticky{false};
 std::atomic<long> failuresInjected{0};  // since the last KodaAllocFailAfter
-std::atomic<long> countBase{0};  // the allocations counted before the last reset
+std::atomic<long> countBase{0};         // the allocations counted before the last reset
 
 bool InjectedFailureDue() {
     long left = failCountdown.load(std::memory_order_relaxed);

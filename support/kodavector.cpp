@@ -48,8 +48,7 @@ const void* AtOffset(const KodaVector* vector, int64_t offset) {
 
 }  // namespace
 
-int16_t KodaVectorInit(KodaVector* vector, uint32_t elementSize,
-                                  int32_t initialCapacity) {
+int16_t KodaVectorInit(KodaVector* vector, uint32_t elementSize, int32_t initialCapacity) {
     assert(vector != nullptr);
     vector->magic = VECTOR_MAGIC;
     vector->data = nullptr;
@@ -153,8 +152,7 @@ void KodaVectorClear(KodaVector* vector) {
     vector->count = 0;
 }
 
-void* KodaVectorSearch(const KodaVector* vector, const void* key,
-                                  KodaVectorCompare cmp) {
+void* KodaVectorSearch(const KodaVector* vector, const void* key, KodaVectorCompare cmp) {
     assert(IsVector(vector));
     assert(key != nullptr);
     assert(cmp != nullptr);

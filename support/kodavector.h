@@ -6,6 +6,7 @@
 #define ORTH_SUPPORT_KODAVECTOR_H
 
 #include <stdint.h>
+
 #include <type_traits>
 
 #define VECTOR_MAGIC 0x1649C2BCu

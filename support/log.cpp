@@ -87,7 +87,9 @@ void Record(const char* format, va_list args) {
 
 static std::atomic<uint32_t> logWrites{0};  // LogWrite calls so far
 
-uint32_t LogWriteCount(void) { return logWrites.load(std::memory_order_relaxed); }
+uint32_t LogWriteCount(void) {
+    return logWrites.load(std::memory_order_relaxed);
+}
 
 int32_t LogLastError(char* buffer, int32_t size) {
     if (buffer != nullptr && size > 0) PortStrCopy(buffer, size, lastError);

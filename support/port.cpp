@@ -448,7 +448,7 @@ PortFile* PortOpenReplacement(const char* target, char* tempName, int32_t tempNa
 }
 
 int16_t PortFinishReplacement(PortFile* fid, const char* tempName, const char* target,
-                                         int16_t commit, PortFileStamp* written) {
+                              int16_t commit, PortFileStamp* written) {
     PortReplacement replacement;
     replacement.file = fid;
     replacement.tempName[0] = '\0';

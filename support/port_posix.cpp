@@ -556,8 +556,7 @@ int16_t PortRemove(const char* fileName) {
     return unlink(fileName) == 0 ? 0 : -1;
 }
 
-int16_t PortCreateUniqueFile(const char* prefix, char* name, int32_t size,
-                                        int32_t* error) {
+int16_t PortCreateUniqueFile(const char* prefix, char* name, int32_t size, int32_t* error) {
     if (!UniquePattern(prefix, name, size, error)) return -1;
     int fd = mkstemp(name);  // owner-only
     if (fd < 0) {
@@ -569,8 +568,7 @@ int16_t PortCreateUniqueFile(const char* prefix, char* name, int32_t size,
     return 0;
 }
 
-int16_t PortCreateUniqueFolder(const char* prefix, char* name, int32_t size,
-                                          int32_t* error) {
+int16_t PortCreateUniqueFolder(const char* prefix, char* name, int32_t size, int32_t* error) {
     if (!UniquePattern(prefix, name, size, error)) return -1;
     if (mkdtemp(name) == nullptr) {
         *error = errno;

@@ -579,8 +579,7 @@ int16_t PortRemove(const char* fileName) {
     return DeleteFileW(name.text) ? 0 : -1;
 }
 
-int16_t PortCreateUniqueFile(const char* prefix, char* name, int32_t size,
-                                        int32_t* error) {
+int16_t PortCreateUniqueFile(const char* prefix, char* name, int32_t size, int32_t* error) {
     for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
         WideName wide;
         if (!NextUniqueName(prefix, name, size, &wide)) {
@@ -600,8 +599,7 @@ int16_t PortCreateUniqueFile(const char* prefix, char* name, int32_t size,
     return -1;
 }
 
-int16_t PortCreateUniqueFolder(const char* prefix, char* name, int32_t size,
-                                          int32_t* error) {
+int16_t PortCreateUniqueFolder(const char* prefix, char* name, int32_t size, int32_t* error) {
     for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
         WideName wide;
         if (!NextUniqueName(prefix, name, size, &wide)) {

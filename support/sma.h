@@ -4,6 +4,7 @@
 #define ORTH_SUPPORT_SMA_H
 
 #include <stdint.h>
+
 #include <type_traits>
 
 struct SmaChunk;  // a chunk node: the chunk's memory and the next older node

@@ -6,12 +6,12 @@
 
 static int failures = 0;
 
-#define EXPECT(cond)                                                  \
-    do {                                                              \
-        if (!(cond)) {                                                \
+#define EXPECT(cond)                                                           \
+    do {                                                                       \
+        if (!(cond)) {                                                         \
             fprintf(stderr, "%s:%d: failed: %s\n", __FILE__, __LINE__, #cond); \
-            ++failures;                                               \
-        }                                                             \
+            ++failures;                                                        \
+        }                                                                      \
     } while (0)
 
 int main(void) {
@@ -28,9 +28,11 @@ int main(void) {
     EXPECT(ORTH_AddToLex(session, lex, "color", KODA_ACTION_AUTO_CHANGE, "colour") == KODA_OK);
     EXPECT(ORTH_AddToLex(session, lex, "colour", 'x', NULL) == KODA_ERR_BAD_ACTION);
     EXPECT(ORTH_CheckWord(session, "colour", replacement, sizeof replacement) == KODA_CHECK_OK);
-    EXPECT(ORTH_CheckWord(session, "color", replacement, sizeof replacement) == KODA_CHECK_AUTO_CHANGE);
+    EXPECT(ORTH_CheckWord(session, "color", replacement, sizeof replacement) ==
+           KODA_CHECK_AUTO_CHANGE);
     EXPECT(strcmp(replacement, "colour") == 0);
-    EXPECT(ORTH_Suggest(session, "coluor", suggestions, sizeof suggestions, 10, &count, scores) == KODA_OK);
+    EXPECT(ORTH_Suggest(session, "coluor", suggestions, sizeof suggestions, 10, &count, scores) ==
+           KODA_OK);
     EXPECT(count >= 1);
     EXPECT(ORTH_GetOption(session, KODA_OPT_LANGUAGE) == 24941);
     EXPECT(ORTH_CloseLex(session, lex) == KODA_OK);

@@ -38,16 +38,18 @@ class CheckCacheTest : public EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        std::string list = "colour\tAcolor\r\nteh\tathe\r\nrecieve\tcreceive\r\nParis\ti\r\n"
-                           "ain't\te\r\nwell\ti\r\nknown\ti\r\n";
+        std::string list =
+            "colour\tAcolor\r\nteh\tathe\r\nrecieve\tcreceive\r\nParis\ti\r\n"
+            "ain't\te\r\nwell\ti\r\nknown\ti\r\n";
         orthtest::WriteFile(dir_.File("words.lex"), "#LID 24941\r\n" + list);
         std::string words = "apple\r\nbanana\r\ncherry\r\nwalk\r\nwalks\r\nParis\r\n";
         orthtest::WriteFile(dir_.File("words.txt"), words);
         orthtest::WriteFile(dir_.File("suffixes.txt"), "s\r\ned\r\n");
         int16_t s = KODA_OpenSession();
         int32_t line = 0;
-        ASSERT_GE(KODA_CompressLexInit(s, clx().c_str(), dir_.File("suffixes.txt").c_str(), 24941,
-                                       &line), 0);
+        ASSERT_GE(
+            KODA_CompressLexInit(s, clx().c_str(), dir_.File("suffixes.txt").c_str(), 24941, &line),
+            0);
         ASSERT_GE(KODA_CompressLexFile(s, dir_.File("words.txt").c_str(), &line), 0);
         ASSERT_GE(KODA_CompressLexEnd(s), 0);
         KODA_CloseSession(s);
@@ -69,9 +71,9 @@ int16_t OpenChecking(int16_t session, const std::string& clx, uint32_t extraOpti
 }
 
 TEST_F(CheckCacheTest, RepeatedChecksAnswerAsFreshOnes) {
-    const char* words[] = {"apple", "Apple", "APPLE", "aple", "colour", "Colour", "COLOUR",
-                           "teh",   "Teh",   "recieve", "paris", "Paris", "ain't", "walks",
-                           "walk's", "well-known", "3apples", "", "x", "apple'"};
+    const char* words[] = {"apple",  "Apple",      "APPLE",   "aple",  "colour", "Colour", "COLOUR",
+                           "teh",    "Teh",        "recieve", "paris", "Paris",  "ain't",  "walks",
+                           "walk's", "well-known", "3apples", "",      "x",      "apple'"};
     for (uint32_t extra : {0u, KODA_OPT_CASE_SENSITIVE | KODA_OPT_REPORT_CAPITALIZATION,
                            KODA_OPT_SPLIT_HYPHENATED | KODA_OPT_REPORT_MIXED_DIGITS}) {
         int16_t cached = OpenChecking(Open(), clx(), extra);
@@ -123,8 +125,8 @@ TEST_F(CheckCacheTest, ADiskFileLexiconsMergedFileIsSeenAtOnce) {
     EXPECT_EQ(Check(s, "teh"), (Answer{KODA_CHECK_AUTO_CHANGE, "the"}));
     EXPECT_EQ(Check(s, "zebra").result, KODA_CHECK_MISSPELLED);
     orthtest::WriteFile(path, "#LID 24941\r\nzebra\ti\r\nteh\tathee\r\n");
-    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) +
-                                               std::chrono::seconds(5));
+    std::filesystem::last_write_time(
+        path, std::filesystem::last_write_time(path) + std::chrono::seconds(5));
     ASSERT_GE(KODA_AddToLex(s, lex, "okapi", 'i', nullptr), 0);
     EXPECT_EQ(Check(s, "zebra").result, KODA_CHECK_OK);
     EXPECT_EQ(Check(s, "okapi").result, KODA_CHECK_OK);

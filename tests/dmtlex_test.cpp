@@ -213,9 +213,11 @@ std::vector<std::string> ListingOf(DmtlexRecord* lex) {
 // lexicon and over one that holds some of the words already.
 TEST(DmtlexBatch, EndsAsTheSameAdditionsOneByOne) {
     const Addition additions[] = {
-        {"pear", 'i', nullptr}, {"apple", 'a', "pomme"}, {"Zebra", 'i', nullptr},
-        {"pear", 'e', nullptr}, {"fig", 'c', ""},        {"apple", 'A', "Pomme"},
-        {"b", 'i', nullptr},    {"\xe9t\xe9", 'i', nullptr}, {"fig", 'i', "x"},
+        {"pear", 'i', nullptr},  {"apple", 'a', "pomme"},
+        {"Zebra", 'i', nullptr}, {"pear", 'e', nullptr},
+        {"fig", 'c', ""},        {"apple", 'A', "Pomme"},
+        {"b", 'i', nullptr},     {"\xe9t\xe9", 'i', nullptr},
+        {"fig", 'i', "x"},
     };
     for (bool prefilled : {false, true}) {
         DmtlexRecord oneByOne;
@@ -275,7 +277,8 @@ TEST(DmtlexBatch, RunningOutOfMemoryLeavesTheLexiconAsItWas) {
         DmtlexBatchDiscard(&batch);
         sweep.Disarm();
         if (result == KODA_OK) {
-            EXPECT_EQ(ListingOf(&lex), (std::vector<std::string>{"apple\ti", "melon\ti", "pear\ti"}));
+            EXPECT_EQ(ListingOf(&lex),
+                      (std::vector<std::string>{"apple\ti", "melon\ti", "pear\ti"}));
             DmtlexClose(&lex);
             sweep.Finish();
             continue;

@@ -50,8 +50,8 @@ std::string WordsOfLength(const std::string& text, uint32_t options) {
     int32_t cursor = 0;
     char word[KODA_WORD_BUFFER];
     while (cursor >= 0) {
-        int32_t start = ExtractWordOfLength(copy.get(), length, cursor, options, word,
-                                            KODA_WORD_BUFFER);
+        int32_t start =
+            ExtractWordOfLength(copy.get(), length, cursor, options, word, KODA_WORD_BUFFER);
         if (start < 0) break;
         if (!words.empty()) words += '|';
         words += word;

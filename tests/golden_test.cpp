@@ -68,14 +68,14 @@ std::vector<std::string> Variants(const std::string& w, size_t n) {
     std::vector<std::string> v;
     size_t m = w.size() / 2;
     v.push_back(w);
-    v.push_back(w.substr(0, m) + w.substr(m + 1));                            // deletion
+    v.push_back(w.substr(0, m) + w.substr(m + 1));  // deletion
     std::string swapped = w;
     std::swap(swapped[m - 1], swapped[m]);
-    v.push_back(swapped);                                                     // transposition
-    v.push_back(w.substr(0, m) + w[m] + w.substr(m));                         // doubling
+    v.push_back(swapped);                              // transposition
+    v.push_back(w.substr(0, m) + w[m] + w.substr(m));  // doubling
     std::string replaced = w;
     replaced[m] = replaced[m] == 'e' ? 'c' : (replaced[m] == 'l' ? '1' : 'e');
-    v.push_back(replaced);                                                    // substitution
+    v.push_back(replaced);  // substitution
     std::string capitalised = w;
     capitalised[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(w[0])));
     v.push_back(capitalised);
@@ -159,10 +159,11 @@ constexpr OptionSet kOptionSets[] = {
     {"case-sensitive", KODA_OPT_CASE_SENSITIVE, 0},
     {"splitting", KODA_OPT_SPLIT_HYPHENATED | KODA_OPT_SPLIT_CONTRACTIONS | KODA_OPT_RUN_TOGETHER,
      0},
-    {"suggest-all", KODA_OPT_SUGGEST_SPLIT_WORDS | KODA_OPT_SUGGEST_PHONETIC |
-                        KODA_OPT_SUGGEST_TYPOGRAPHICAL, 0},
-    {"report-all", KODA_OPT_REPORT_CAPITALIZATION | KODA_OPT_REPORT_MIXED_CASE |
-                       KODA_OPT_REPORT_MIXED_DIGITS | KODA_OPT_REPORT_DOUBLED_WORD,
+    {"suggest-all",
+     KODA_OPT_SUGGEST_SPLIT_WORDS | KODA_OPT_SUGGEST_PHONETIC | KODA_OPT_SUGGEST_TYPOGRAPHICAL, 0},
+    {"report-all",
+     KODA_OPT_REPORT_CAPITALIZATION | KODA_OPT_REPORT_MIXED_CASE | KODA_OPT_REPORT_MIXED_DIGITS |
+         KODA_OPT_REPORT_DOUBLED_WORD,
      KODA_OPT_IGNORE_ALL_CAPS | KODA_OPT_IGNORE_MIXED_CASE | KODA_OPT_IGNORE_MIXED_DIGITS},
 };
 
@@ -193,7 +194,8 @@ std::string Record(const TempDir& dir) {
         int16_t s = KODA_OpenSession();
         int32_t errLine = 0;
         EXPECT_GE(KODA_CompressLexInit(s, clx.c_str(), ORTH_SOURCE_DIR "/data/en_US/suffixes.txt",
-                                       24941, &errLine), 0);
+                                       24941, &errLine),
+                  0);
         EXPECT_GE(KODA_CompressLexFile(s, dir.File("words.txt").c_str(), &errLine), 0);
         EXPECT_GE(KODA_CompressLexEnd(s), 0);
         KODA_CloseSession(s);
@@ -204,7 +206,9 @@ std::string Record(const TempDir& dir) {
     WriteFile(lex,
               "#LID 24941\r\nzebrra\tAzebra\r\nteh\tathe\r\ncolour\tAcolor\r\nrecieve\tcreceive\r\n"
               "Orth\ti\r\nain't\te\r\nwierd\tCweird\r\nabc\ti\r\nacommodate\taaccommodate\r\n"
+              // clang-format off
               "kodak\ti\r\nb\xe9" "b\xe9\ti\r\nnaive\tAna\xefve\r\n");
+    // clang-format on
 
     std::vector<std::string> base = BaseWords(all);
     orthtest::LogCapture log;
@@ -232,10 +236,13 @@ std::string Record(const TempDir& dir) {
                 }
                 ++n;
             }
+            // The words as they read, byte escapes split where they must be.
+            // clang-format off
             for (const char* w : {"zebrra", "Zebrra", "ZEBRRA", "teh", "Teh", "colour", "COLOUR",
                                   "recieve", "orth", "ORTH", "ain't", "wierd", "Wierd", "b\xe9" "b\xe9",
                                   "B\xc9" "B\xc9", "naive", "Naive", "acommodate", "the the", "e.g.",
                                   "U.S.A.", "well-known", "dogs'", "it'", "O'Neil", "3.14", ""}) {
+                // clang-format on
                 r.Check(w);
                 r.Suggest(w, 30);
             }
@@ -247,9 +254,10 @@ std::string Record(const TempDir& dir) {
                 if (i % 17 == 0) line += line.substr(line.size() > 40 ? line.size() - 20 : 0, 10);
             }
             r.Walk(line, Options(session));
-            r.Walk("the the a a <b>word</b> &eacute;cole x&foo;y me@example.com http://x.org/a/b "
-                   "e.g. U.S.A. Ph.D. etc. Mr. end. rock- -known",
-                   Options(session) | KODA_OPT_HTML | KODA_OPT_IGNORE_DOMAIN_NAMES);
+            r.Walk(
+                "the the a a <b>word</b> &eacute;cole x&foo;y me@example.com http://x.org/a/b "
+                "e.g. U.S.A. Ph.D. etc. Mr. end. rock- -known",
+                Options(session) | KODA_OPT_HTML | KODA_OPT_IGNORE_DOMAIN_NAMES);
         }
         record << r.out.str();
         ORTH_CloseSession(session);
@@ -277,7 +285,8 @@ std::string Record(const TempDir& dir) {
     // A text lexicon whose lines come in no order: its entries and its file
     // after an addition.
     {
-        std::vector<std::string> shuffled(all.begin(), all.begin() + std::min<size_t>(all.size(), 3000));
+        std::vector<std::string> shuffled(all.begin(),
+                                          all.begin() + std::min<size_t>(all.size(), 3000));
         std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
         std::string text = "#LID 24941\r\n";
         for (size_t i = 0; i < shuffled.size(); ++i) {
@@ -296,7 +305,8 @@ std::string Record(const TempDir& dir) {
 
     for (const std::string& line : log.Lines()) {
         // The line that opens the log carries the date.
-        if (line.find("Logging started") == std::string::npos) record << "log " << Shown(line) << '\n';
+        if (line.find("Logging started") == std::string::npos)
+            record << "log " << Shown(line) << '\n';
     }
     return record.str();
 }

@@ -9,8 +9,8 @@
 
 namespace {
 
-using orthtest::Outcome;
 using orthtest::OrthCli;
+using orthtest::Outcome;
 using orthtest::ReadFile;
 using orthtest::RunOrth;
 using orthtest::TempDir;
@@ -208,7 +208,9 @@ TEST_F(OrthCli, Utf16TextsAreCheckedAndBinaryDataIsPassedOver) {
 
 TEST_F(OrthCli, TypographicApostrophesReadAsPlainOnes) {
     std::string lexicon = Text("apostrophes.lex", "#LID 24941\r\ndon't\r\no'clock\r\n");
-    std::string text = Text("q.txt", "don\xE2\x80\x99t o\xE2\x80\x99" "clock dont\xE2\x80\x99t\n");
+    std::string text = Text("q.txt",
+                            "don\xE2\x80\x99t o\xE2\x80\x99"
+                            "clock dont\xE2\x80\x99t\n");
     Outcome run = RunOrth(OnFixture("check", {"--lexicon", lexicon, "--list", text}));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "dont\xE2\x80\x99t\n");
@@ -593,8 +595,8 @@ TEST_F(OrthCli, BundledEnglishLexiconFindsTheSampleErrors) {
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_EQ(run.out,
               "mornlng\nnewspapcrs\nagaln\nprlnted\nrecieve\nquickIy\nlettcr\nparis\nknwon\n");
-    run = RunOrth({"suggest", "--suggestions", "1", "--engine-order", "mornlng", "recieve",
-                   "newspapcrs"});
+    run = RunOrth(
+        {"suggest", "--suggestions", "1", "--engine-order", "mornlng", "recieve", "newspapcrs"});
     EXPECT_EQ(run.out,
               "mornlng: morning (85)\nrecieve: receive (85)\nnewspapcrs: newspapers (90)\n");
     // The correction layer agrees, with its confidence as the score.

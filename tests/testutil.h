@@ -47,7 +47,7 @@ inline long CountEntries(const std::filesystem::path& folder) {
 // A fresh folder under the system's temporary folder, removed with its
 // contents when the object goes.
 class TempDir {
-public:
+  public:
     TempDir() {
         // A random name that no folder has yet: create_directory makes it
         // only when it is new.
@@ -77,7 +77,7 @@ public:
     const std::filesystem::path& path() const { return path_; }
     std::string File(const std::string& name) const { return (path_ / name).string(); }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
@@ -91,7 +91,9 @@ inline std::string ReadFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-inline bool FileExists(const std::string& path) { return std::filesystem::exists(path); }
+inline bool FileExists(const std::string& path) {
+    return std::filesystem::exists(path);
+}
 
 // UTF-16 bytes of a text, little- or big-endian, with or without a
 // byte-order mark; each code unit is written as it is, so a text may hold
@@ -111,7 +113,7 @@ inline std::string Utf16Bytes(std::u16string_view text, Utf16Order order, bool b
 // Turns the diagnostic log on into a temporary file for the object's life.
 // Lines() gives the messages without their "HH:MM:SS " prefix.
 class LogCapture {
-public:
+  public:
     LogCapture() : file_(dir_.File("orth.log")) { LogSetFile(file_.c_str()); }
     ~LogCapture() { LogSetFile(""); }
 
@@ -132,7 +134,7 @@ public:
     void Clear() const { WriteFile(file_, ""); }
     const std::string& file() const { return file_; }
 
-private:
+  private:
     TempDir dir_;
     std::string file_;
 };

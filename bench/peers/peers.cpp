@@ -13,7 +13,6 @@
 // peer, and the growth of check and suggest cost with the lexicon's size.
 #include <aspell.h>
 #include <hunspell/hunspell.h>
-#include <nuspell/dictionary.hxx>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,6 +25,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <nuspell/dictionary.hxx>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -78,8 +78,8 @@ class OrthEngine : public Engine {
         int16_t count = 0;
         uint16_t scores[5];
         std::vector<std::string> out;
-        if (ORTH_Suggest(session_, word.c_str(), list, sizeof list, kSuggestDepth, &count,
-                         scores) < 0) {
+        if (ORTH_Suggest(session_, word.c_str(), list, sizeof list, kSuggestDepth, &count, scores) <
+            0) {
             return out;
         }
         const char* s = list;
@@ -193,14 +193,18 @@ struct EngineSpec {
 std::vector<EngineSpec> Engines(const std::string& dir, const std::string& list) {
     std::string stem = dir + "/" + list;
     return {
-        {"Orth (file, kind 6)", {stem + ".clx"},
+        {"Orth (file, kind 6)",
+         {stem + ".clx"},
          [=] { return std::make_unique<OrthEngine>(stem + ".clx", false); }},
-        {"Orth (memory-file, kind 5)", {stem + ".clx"},
+        {"Orth (memory-file, kind 5)",
+         {stem + ".clx"},
          [=] { return std::make_unique<OrthEngine>(stem + ".clx", true); }},
         {"Aspell", {stem + ".rws"}, [=] { return std::make_unique<AspellEngine>(stem + ".rws"); }},
-        {"Hunspell", {stem + ".aff", stem + ".dic"},
+        {"Hunspell",
+         {stem + ".aff", stem + ".dic"},
          [=] { return std::make_unique<HunspellEngine>(stem); }},
-        {"nuspell", {stem + ".aff", stem + ".dic"},
+        {"nuspell",
+         {stem + ".aff", stem + ".dic"},
          [=] { return std::make_unique<NuspellEngine>(stem); }},
     };
 }
@@ -229,7 +233,9 @@ long StatusKiB(const char* field) {
     return 0;
 }
 
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+void ResetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
 
 double Percentile(std::vector<double> sorted, double p) {
     if (sorted.empty()) return 0;
@@ -369,7 +375,9 @@ std::string Format(const char* format, double value) {
     return buffer;
 }
 
-std::string MiB(double kib) { return Format("%.1f MiB", kib / 1024); }
+std::string MiB(double kib) {
+    return Format("%.1f MiB", kib / 1024);
+}
 
 void PrintMain(const std::vector<EngineSpec>& specs, const std::vector<Figures>& figures) {
     std::printf(
@@ -382,16 +390,17 @@ void PrintMain(const std::vector<EngineSpec>& specs, const std::vector<Figures>&
             std::printf("| %s | failed to load |\n", specs[i].name.c_str());
             continue;
         }
-        std::printf(
-            "| %s | %s | %s | %s | %s | %s | %lld | %s | %s | %s | %s | %s | %s |\n",
-            specs[i].name.c_str(), Format("%.2f ms", f.loadMs).c_str(), MiB(f.loadKiB).c_str(),
-            MiB(f.peakKiB).c_str(), Format("%.0f KiB", static_cast<double>(f.diskBytes) / 1024).c_str(),
-            Format("%.2f M", f.checkWordsPerSecond / 1e6).c_str(),
-            static_cast<long long>(f.flagged), Format("%.3f ms", f.suggestMeanMs).c_str(),
-            Format("%.3f ms", f.suggestP50Ms).c_str(), Format("%.3f ms", f.suggestP90Ms).c_str(),
-            Format("%.3f ms", f.suggestP99Ms).c_str(),
-            Format("%.1f %%", 100.0 * f.top1 / std::max(f.pairs, 1)).c_str(),
-            Format("%.1f %%", 100.0 * f.top5 / std::max(f.pairs, 1)).c_str());
+        std::printf("| %s | %s | %s | %s | %s | %s | %lld | %s | %s | %s | %s | %s | %s |\n",
+                    specs[i].name.c_str(), Format("%.2f ms", f.loadMs).c_str(),
+                    MiB(f.loadKiB).c_str(), MiB(f.peakKiB).c_str(),
+                    Format("%.0f KiB", static_cast<double>(f.diskBytes) / 1024).c_str(),
+                    Format("%.2f M", f.checkWordsPerSecond / 1e6).c_str(),
+                    static_cast<long long>(f.flagged), Format("%.3f ms", f.suggestMeanMs).c_str(),
+                    Format("%.3f ms", f.suggestP50Ms).c_str(),
+                    Format("%.3f ms", f.suggestP90Ms).c_str(),
+                    Format("%.3f ms", f.suggestP99Ms).c_str(),
+                    Format("%.1f %%", 100.0 * f.top1 / std::max(f.pairs, 1)).c_str(),
+                    Format("%.1f %%", 100.0 * f.top5 / std::max(f.pairs, 1)).c_str());
     }
 }
 
@@ -401,20 +410,21 @@ void PrintRatios(const std::vector<EngineSpec>& specs, const std::vector<Figures
     std::printf(
         "\n| Orth ÷ peer | check throughput (higher is better) | suggest p50 | load | peak RSS "
         "| size on disk |\n|---|---|---|---|---|---|\n");
-    auto ratio = [](double a, double b) { return b > 0 ? Format("%.2f", a / b) : std::string("-"); };
+    auto ratio = [](double a, double b) {
+        return b > 0 ? Format("%.2f", a / b) : std::string("-");
+    };
     for (size_t o = 0; o < specs.size(); ++o) {
         if (specs[o].name.rfind("Orth", 0) != 0 || !figures[o].ok) continue;
         for (size_t p = 0; p < specs.size(); ++p) {
             if (specs[p].name.rfind("Orth", 0) == 0 || !figures[p].ok) continue;
             const Figures& a = figures[o];
             const Figures& b = figures[p];
-            std::printf("| %s ÷ %s | %s | %s | %s | %s | %s |\n", specs[o].name.c_str(),
-                        specs[p].name.c_str(),
-                        ratio(a.checkWordsPerSecond, b.checkWordsPerSecond).c_str(),
-                        ratio(a.suggestP50Ms, b.suggestP50Ms).c_str(),
-                        ratio(a.loadMs, b.loadMs).c_str(), ratio(a.peakKiB, b.peakKiB).c_str(),
-                        ratio(static_cast<double>(a.diskBytes), static_cast<double>(b.diskBytes))
-                            .c_str());
+            std::printf(
+                "| %s ÷ %s | %s | %s | %s | %s | %s |\n", specs[o].name.c_str(),
+                specs[p].name.c_str(), ratio(a.checkWordsPerSecond, b.checkWordsPerSecond).c_str(),
+                ratio(a.suggestP50Ms, b.suggestP50Ms).c_str(), ratio(a.loadMs, b.loadMs).c_str(),
+                ratio(a.peakKiB, b.peakKiB).c_str(),
+                ratio(static_cast<double>(a.diskBytes), static_cast<double>(b.diskBytes)).c_str());
         }
     }
 }
@@ -441,10 +451,14 @@ int main(int argc, char** argv) {
     std::vector<std::string> lists = {"small", "medium", "huge"};
     for (int i = 2; i + 1 < argc; i += 2) {
         std::string flag = argv[i];
-        if (flag == "--pairs") pairCount = std::strtoul(argv[i + 1], nullptr, 10);
-        else if (flag == "--growth-pairs") growthPairs = std::strtoul(argv[i + 1], nullptr, 10);
-        else if (flag == "--passes") passes = std::max(1, std::atoi(argv[i + 1]));
-        else if (flag == "--lists") lists = Split(argv[i + 1]);
+        if (flag == "--pairs")
+            pairCount = std::strtoul(argv[i + 1], nullptr, 10);
+        else if (flag == "--growth-pairs")
+            growthPairs = std::strtoul(argv[i + 1], nullptr, 10);
+        else if (flag == "--passes")
+            passes = std::max(1, std::atoi(argv[i + 1]));
+        else if (flag == "--lists")
+            lists = Split(argv[i + 1]);
         else {
             std::fprintf(stderr, "orth_peers: unknown option %s\n", flag.c_str());
             return 2;
@@ -477,7 +491,8 @@ int main(int argc, char** argv) {
         std::printf("\nGrowth with the lexicon (check words/s, suggest p50 over %zu pairs):\n\n",
                     fewer.size());
         std::printf("| engine |");
-        for (const std::string& list : lists) std::printf(" %s: check | %s: p50 |", list.c_str(), list.c_str());
+        for (const std::string& list : lists)
+            std::printf(" %s: check | %s: p50 |", list.c_str(), list.c_str());
         std::printf("\n|---|");
         for (size_t i = 0; i < lists.size(); ++i) std::printf("---|---|");
         std::printf("\n");
