@@ -408,4 +408,17 @@ TEST_F(OrthFailures, AFailedAddInThePipeSaysWhichFileAndWhy) {
     EXPECT_EQ(ReadFile(user), bytes);
 }
 
+// A line longer than the pipe takes is passed over with an error line and
+// the empty line that ends an answer; the lines after it are checked.
+TEST_F(OrthFailures, ThePipePassesOverALineLongerThanItTakes) {
+    Surroundings around;
+    around.input = std::string(size_t{1} << 21, 'a') + "\nteh\n";
+    Outcome outcome = RunOrth(io_, {"-a", "--no-default-lexicon", "--lexicon", kFixture}, around);
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    const std::string error =
+        "Error: line 1 holds more than 1048576 bytes, the most a line may; passed over\n\n";
+    EXPECT_NE(outcome.out.find(error), std::string::npos) << outcome.out.substr(0, 200);
+    EXPECT_NE(outcome.out.find(error + "& teh "), std::string::npos) << outcome.out.substr(0, 300);
+}
+
 }  // namespace

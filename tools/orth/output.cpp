@@ -75,6 +75,26 @@ std::optional<std::string> ReadStandardInput(std::string* error) {
     return text;
 }
 
+InputLine ReadInputLine(std::string* line, size_t limit) {
+    line->clear();
+    bool any = false;
+    bool tooLong = false;
+    for (int c = std::getc(stdin); c != EOF; c = std::getc(stdin)) {
+        any = true;
+        if (c == '\n') break;
+        if (line->size() < limit) {
+            line->push_back(static_cast<char>(c));
+        } else {
+            tooLong = true;
+        }
+    }
+    if (tooLong) {
+        line->clear();
+        return InputLine::kTooLong;
+    }
+    return any ? InputLine::kLine : InputLine::kEnd;
+}
+
 std::optional<std::string> StandardInputError() {
     if (std::ferror(stdin) == 0) return std::nullopt;
     if (inputClosed) return "cannot read standard input: it is closed";

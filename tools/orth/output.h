@@ -36,6 +36,15 @@ void FlushOut();
 
 // All of standard input, or nothing with the reason in *error.
 std::optional<std::string> ReadStandardInput(std::string* error);
+
+// What one read of a line of standard input found.
+enum class InputLine { kLine, kTooLong, kEnd };
+// Reads the next line of standard input without its LF into *line. A line
+// of more than `limit` bytes is read to its end and dropped (kTooLong, *line
+// empty), so that no input, however long its lines, takes more memory than
+// that. kEnd at the end of the input or on a read error
+// (StandardInputError tells which).
+InputLine ReadInputLine(std::string* line, size_t limit);
 // After reading standard input line by line: the reason why reading
 // stopped, when it was an error rather than the end of the input.
 std::optional<std::string> StandardInputError();

@@ -16,7 +16,11 @@
 // A word to add or accept that is no single word (a blank, a control
 // character, more than 80 characters) is refused with the line
 //   Error: cannot add 'WORD': REASON
-// and nothing is written.
+// and nothing is written; so is an add whose save fails, with the lexicon's
+// file and the reason. A line of more than 1 MiB is answered with
+//   Error: line N holds more than 1048576 bytes, the most a line may; passed over
+// and an empty line, and is not checked: memory stays bounded whatever the
+// input.
 // The banner and every response are flushed at once: an editor waits for
 // each answer before it sends its next line.
 #include <cstdio>
@@ -39,6 +43,8 @@ namespace orthtool {
 namespace {
 
 constexpr int kPipeProposals = 5;
+// The longest line the pipe takes, in bytes.
+constexpr size_t kMostPipeLineBytes = size_t{1} << 20;
 
 void Send(const std::string& text) {
     WriteOut(text);
@@ -173,7 +179,18 @@ int RunPipe(SessionSettings settings, bool byteOffsets) {
     Send(PipeBanner() + "\n");
     PipeConversation conversation(*session, DefaultUserLexiconPath(), byteOffsets);
     std::string line;
-    while (std::getline(std::cin, line)) conversation.Handle(line);
+    long number = 0;
+    for (InputLine read; (read = ReadInputLine(&line, kMostPipeLineBytes)) != InputLine::kEnd;) {
+        ++number;
+        if (read == InputLine::kTooLong) {
+            // Answered like a checked line, so that the editor's reading ends.
+            Send("Error: line " + std::to_string(number) + " holds more than " +
+                 std::to_string(kMostPipeLineBytes) +
+                 " bytes, the most a line may; passed over\n\n");
+            continue;
+        }
+        conversation.Handle(line);
+    }
     if (std::optional<std::string> error = StandardInputError()) {
         ReportError(*error);
         return kExitError;
