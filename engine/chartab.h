@@ -59,12 +59,17 @@ inline bool CharIsWordCharacter(unsigned char c) {
            (g_charClass[c] & (KODA_CC_LETTER | KODA_CC_DIGIT | KODA_CC_PUNCT | KODA_CC_SPACE)) != 0;
 }
 
-// Case conversion is the character rules' fixed offset, whatever the character.
+// Case conversion is the character rules' case rule: a letter and its partner.
 inline unsigned char CharToUpper(unsigned char c) {
-    return orthchars::FixedOffsetUpper(c, g_charClass[c]);
+    return orthchars::CaseUpper(c, g_charClass[c]);
 }
 inline unsigned char CharToLower(unsigned char c) {
-    return orthchars::FixedOffsetLower(c, g_charClass[c]);
+    return orthchars::CaseLower(c, g_charClass[c]);
+}
+// A letter with no other case (ß): it neither makes a word lower case nor
+// keeps it from being all capitals.
+inline bool CharIsCaselessLetter(unsigned char c) {
+    return CharIsLetter(c) && CharToUpper(c) == c && CharToLower(c) == c;
 }
 inline unsigned char CharBaseLetter(unsigned char c) {
     return g_baseLetter[c];

@@ -67,20 +67,22 @@ bool ContainsLetter(const char* word) {
     return false;
 }
 
-// Every character upper case (so a digit, hyphen or apostrophe rules it out).
+// Every character upper case (so a digit, hyphen or apostrophe rules it out);
+// a letter without another case (ß) counts as one.
 bool AllCharactersUpper(const char* word) {
     const unsigned char* p = Bytes(word);
     if (*p == 0) return false;
     for (; *p != 0; ++p) {
-        if (!CharIsUpper(*p)) return false;
+        if (!CharIsUpper(*p) && !CharIsCaselessLetter(*p)) return false;
     }
     return true;
 }
 
-// Every letter upper case; characters that are not letters do not count.
+// Every letter upper case; characters that are not letters, and letters
+// without another case, do not count.
 bool AllLettersUpper(const char* word) {
     for (const unsigned char* p = Bytes(word); *p != 0; ++p) {
-        if (CharIsLetter(*p) && !CharIsUpper(*p)) return false;
+        if (CharIsLetter(*p) && !CharIsUpper(*p) && !CharIsCaselessLetter(*p)) return false;
     }
     return true;
 }
@@ -516,7 +518,7 @@ bool HasMixedCase(const char* word) {
     if (*p == 0) return false;
     bool referenceUpper = CharIsUpper(*p);
     for (; *p != 0; ++p) {
-        if (IsApostrophe(*p)) continue;
+        if (IsApostrophe(*p) || CharIsCaselessLetter(*p)) continue;
         if (referenceUpper ? CharIsLower(*p) : CharIsUpper(*p)) return true;
     }
     return false;

@@ -109,16 +109,6 @@ constexpr bool IsApostrophe(unsigned char c) {
 // ---------------------------------------------------------------------------
 // Case
 
-// The engine's rule: the fixed offset of 32 between the cases, applied to
-// whatever a class table marks lower or upper case.
-inline constexpr int kFixedCaseOffset = 32;
-constexpr unsigned char FixedOffsetUpper(unsigned char c, uint8_t classValue) {
-    return (classValue & kLower) != 0 ? static_cast<unsigned char>(c - kFixedCaseOffset) : c;
-}
-constexpr unsigned char FixedOffsetLower(unsigned char c, uint8_t classValue) {
-    return (classValue & kUpper) != 0 ? static_cast<unsigned char>(c + kFixedCaseOffset) : c;
-}
-
 // The letter pairs: a run of capitals and the run of their small letters.
 // ß is the one letter without a capital.
 struct CasePairRun {
@@ -457,6 +447,18 @@ constexpr unsigned char PairLower(unsigned char c) {
 }
 constexpr unsigned char PairUpper(unsigned char c) {
     return kPairCapital[c];
+}
+
+// The engine's case rule: a byte that the class table marks lower (upper)
+// case goes to its capital (small letter) of the letter pairs; one without a
+// partner stays as it is: ß has no capital of its own, so an all-capitals
+// word keeps it. (A fixed offset of 32 between the cases, the rule once
+// written here, turned ß into ¿, ÿ into ß and Š into ª.)
+constexpr unsigned char CaseUpper(unsigned char c, uint8_t classValue) {
+    return (classValue & kLower) != 0 ? PairUpper(c) : c;
+}
+constexpr unsigned char CaseLower(unsigned char c, uint8_t classValue) {
+    return (classValue & kUpper) != 0 ? PairLower(c) : c;
 }
 
 // The plain letter of a letter, its case kept (é -> e); 0 for Œ, œ and every

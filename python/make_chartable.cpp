@@ -89,11 +89,11 @@ std::string Table() {
     text += EntityNames();
     text += "\n# The class bits of every byte.\n";
     text += ByteTuple("CLASSES", [](int c) { return orthchars::kClasses[c]; });
-    text += "\n# Each byte's lower-case form under the engine's fixed offset: upper-case\n";
-    text += "# letters move up by " + std::to_string(orthchars::kFixedCaseOffset) + ".\n";
-    text += ByteTuple("FIXED_OFFSET_LOWER", [](int c) {
+    text += "\n# Each byte's lower-case form under the engine's case rule: a capital's\n";
+    text += "# small letter of the letter pairs.\n";
+    text += ByteTuple("CASE_LOWER", [](int c) {
         auto code = static_cast<unsigned char>(c);
-        return orthchars::FixedOffsetLower(code, orthchars::kClasses[code]);
+        return orthchars::CaseLower(code, orthchars::kClasses[code]);
     });
     return text;
 }

@@ -79,9 +79,9 @@ int16_t CompareBytes(const char* a, const char* b, Fold fold) {
 }
 
 // Upper-case letters of the current set compare as their lower-case forms,
-// by the engine's fixed case offset.
+// by the engine's case rule.
 unsigned char FoldUpper(unsigned char c) {
-    return orthchars::FixedOffsetLower(c, g_charClass[c]);
+    return orthchars::CaseLower(c, g_charClass[c]);
 }
 
 }  // namespace

@@ -229,10 +229,12 @@ TEST(CharTab, DerivedOperationsOnSetOne) {
     EXPECT_EQ(CharBaseLetter(0xC9), 'E');
     for (unsigned char c : {0x8A, 0xD0, 0x30, 0x39}) EXPECT_EQ(CharBaseLetter(c), 0) << int{c};
 
-    // Case conversion is the fixed offset 32, even where it leaves the letters.
-    EXPECT_EQ(CharToLower(0x8A), 0xAA);
-    EXPECT_TRUE(CharIsPunct(CharToLower(0x8A)));
-    EXPECT_EQ(CharToUpper(0xFF), 0xDF);
+    // Case conversion takes a letter to its partner and never leaves the
+    // letters: Š and š, Ÿ and ÿ; ß has no capital.
+    EXPECT_EQ(CharToLower(0x8A), 0x9A);
+    EXPECT_EQ(CharToUpper(0x9A), 0x8A);
+    EXPECT_EQ(CharToUpper(0xFF), 0x9F);
+    EXPECT_EQ(CharToUpper(0xDF), 0xDF);
     EXPECT_EQ(CharToUpper('q'), 'Q');
     EXPECT_EQ(CharToLower('Q'), 'q');
     EXPECT_EQ(CharToUpper('Q'), 'Q');

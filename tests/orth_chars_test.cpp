@@ -213,7 +213,9 @@ TEST(OrthChars, LetterPairsChangeCaseBothWaysAndLeaveEverythingElse) {
     }
 }
 
-TEST(OrthChars, FixedOffsetMovesEveryCasedCodeBy32) {
+// The engine's case rule never leaves the letters: every cased letter goes
+// to its partner, ß keeps itself, and nothing else moves.
+TEST(OrthChars, TheCaseRuleTakesEachLetterToItsPartner) {
     using namespace orthchars;
     struct Case {
         char32_t character;
@@ -222,19 +224,23 @@ TEST(OrthChars, FixedOffsetMovesEveryCasedCodeBy32) {
     };
     constexpr Case kCases[] = {
         {U'q', U'Q', U'q'}, {U'Q', U'Q', U'q'}, {U'é', U'É', U'é'}, {U'É', U'É', U'é'},
-        {U'5', U'5', U'5'}, {U'-', U'-', U'-'}, {U'Š', U'Š', U'ª'},  // leaves the letters
-        {U'š', U'z', U'š'},                                          // 0x9A - 32 is 0x7A
-        {U'Ÿ', U'Ÿ', U'¿'}, {U'ÿ', U'ß', U'ÿ'}, {U'ß', U'¿', U'ß'}, {U'Þ', U'Þ', U'þ'},
-        {U'×', U'×', U'×'},
+        {U'5', U'5', U'5'}, {U'-', U'-', U'-'}, {U'Š', U'Š', U'š'}, {U'š', U'Š', U'š'},
+        {U'Ÿ', U'Ÿ', U'ÿ'}, {U'ÿ', U'Ÿ', U'ÿ'}, {U'ß', U'ß', U'ß'}, {U'Þ', U'Þ', U'þ'},
+        {U'Œ', U'Œ', U'œ'}, {U'ž', U'Ž', U'ž'}, {U'×', U'×', U'×'}, {U'¿', U'¿', U'¿'},
     };
     for (const Case& c : kCases) {
         unsigned char byte = B(c.character);
-        EXPECT_EQ(FixedOffsetUpper(byte, kClasses[byte]), B(c.upper)) << Hex(byte);
-        EXPECT_EQ(FixedOffsetLower(byte, kClasses[byte]), B(c.lower)) << Hex(byte);
+        EXPECT_EQ(CaseUpper(byte, kClasses[byte]), B(c.upper)) << Hex(byte);
+        EXPECT_EQ(CaseLower(byte, kClasses[byte]), B(c.lower)) << Hex(byte);
     }
-    // The rule follows whatever class it is given.
-    EXPECT_EQ(FixedOffsetLower(0xFF, kUpper), 0x1F);
-    EXPECT_EQ(FixedOffsetUpper('a', 0), 'a');
+    for (int code = 0; code < 256; ++code) {
+        auto byte = static_cast<unsigned char>(code);
+        EXPECT_EQ(IsLetter(CaseUpper(byte, kClasses[byte])), IsLetter(byte)) << Hex(code);
+        EXPECT_EQ(IsLetter(CaseLower(byte, kClasses[byte])), IsLetter(byte)) << Hex(code);
+    }
+    // Only what the class given marks as cased moves.
+    EXPECT_EQ(CaseLower('A', 0), 'A');
+    EXPECT_EQ(CaseUpper('a', kLower), 'A');
 }
 
 TEST(OrthChars, PlainLettersKeepCaseAndTheEngineMapTakesCapitals) {

@@ -434,8 +434,8 @@ TEST(PortStrings, CompareIsUnsignedAndICompareFoldsUpperCaseOfTheTable) {
         {"Z", "[", -1, 1},
         {"[", "a", -1, -1},
         {"zzz", "ZZZZ", 1, -1},
-        {"\xFF", "\x1F", 1, 0},
-        {"\xFF", "\xFE", 1, -1},
+        {"\xFF", "\x1F", 1, 1},  // marked upper, but no capital: it has no small letter
+        {"\xFF", "\xFE", 1, 1},
     };
     const std::array<uint8_t, 256> table = TestClassTable();
     ClassTableSwap swap(table.data());

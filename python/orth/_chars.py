@@ -9,7 +9,7 @@ rules into ``_chartable``, with the entity names the HTML word rules know
 
 import re
 
-from ._chartable import (APOSTROPHES, CLASSES, DIGIT, ENTITY_NAMES, FIXED_OFFSET_LOWER, LETTER,
+from ._chartable import (APOSTROPHES, CLASSES, DIGIT, ENTITY_NAMES, CASE_LOWER, LETTER,
                          LOWER, PUNCT, SPACE, UPPER, VOWEL)
 
 
@@ -62,5 +62,5 @@ def is_lower(c):
 
 
 def fold_upper(c):
-    """Upper-case letters compare as their lower-case forms (the engine's fixed offset)."""
-    return FIXED_OFFSET_LOWER[c]
+    """Upper-case letters compare as their small letters (the engine's case rule)."""
+    return CASE_LOWER[c]
