@@ -18,6 +18,8 @@ namespace {
 // of one check try at most this many variants in all (ordinary words need
 // far fewer).
 constexpr int32_t kVariantBudget = 1024;
+// The SS pairs of a word in capitals that may each stand for ß.
+constexpr int32_t kMostSharpSPairs = 4;
 
 // A run-together search remembers the right parts that failed, so a word's
 // cuts cost at most (80 tails) x (78 cuts) checks of parts. The part split
@@ -415,6 +417,38 @@ int16_t LookupCapitalVariants(const char* word, LexiconRecord** lexicons, uint32
     return KODA_CHECK_MISSPELLED;
 }
 
+// A word in capitals may spell ß as SS (STRASSE for Straße): its spellings
+// with ß for some of its first SS pairs, looked up without case. Only where
+// ß is a letter without a capital in the current set.
+int16_t LookupSharpSSpellings(const char* word, LexiconRecord** lexicons, uint32_t options,
+                              char* replacement, int32_t replacementSize, VariantBudget* budget) {
+    if (!CharIsCaselessLetter(orthchars::kSharpS)) return KODA_CHECK_MISSPELLED;
+    int32_t pairs[kMostSharpSPairs];
+    int32_t count = 0;
+    int32_t length = PortStrLen(word);
+    for (int32_t i = 0; i + 1 < length && count < kMostSharpSPairs; ++i) {
+        if (word[i] == 'S' && word[i + 1] == 'S') pairs[count++] = i++;
+    }
+    for (uint32_t chosen = 1; chosen < (1u << count) && budget->Spend(); ++chosen) {
+        char spelled[KODA_WORD_BUFFER];
+        int32_t n = 0;
+        for (int32_t i = 0, pair = 0; i < length; ++i) {
+            bool atPair = pair < count && i == pairs[pair];
+            if (atPair && (chosen & (1u << pair++)) != 0) {
+                spelled[n++] = static_cast<char>(orthchars::kSharpS);
+                ++i;  // the second S
+            } else {
+                spelled[n++] = word[i];
+            }
+        }
+        spelled[n] = '\0';
+        int16_t action = LookupLexicons(spelled, word, lexicons, options & ~KODA_OPT_CASE_SENSITIVE,
+                                        replacement, replacementSize);
+        if (action > 0) return ActionResult(action);
+    }
+    return KODA_CHECK_MISSPELLED;
+}
+
 int16_t LookupWordWithin(const char* word, LexiconRecord** lexicons, uint32_t options,
                          char* replacement, int32_t replacementSize, VariantBudget* budget) {
     int16_t action = LookupLexicons(word, word, lexicons, options, replacement, replacementSize);
@@ -432,6 +466,11 @@ int16_t LookupWordWithin(const char* word, LexiconRecord** lexicons, uint32_t op
         action = LookupLexicons(word, word, lexicons, options & ~KODA_OPT_CASE_SENSITIVE,
                                 replacement, replacementSize);
         if (action > 0) return ActionResult(action);
+    }
+    if (AllLettersUpper(word)) {
+        int16_t result =
+            LookupSharpSSpellings(word, lexicons, options, replacement, replacementSize, budget);
+        if (!(result & KODA_CHECK_MISSPELLED)) return result;
     }
     if (options & KODA_OPT_ACCENTED_CAPITALS) return KODA_CHECK_MISSPELLED;
 

@@ -102,6 +102,9 @@ inline constexpr ClassRun kClassRuns[] = {
 
 // An apostrophe is the ASCII one or the right single quotation mark.
 inline constexpr unsigned char kRightSingleQuote = 0x92;
+// ß, the letter without a capital: a word in capitals keeps it or spells it
+// SS.
+inline constexpr unsigned char kSharpS = 0xDF;
 constexpr bool IsApostrophe(unsigned char c) {
     return c == '\'' || c == kRightSingleQuote;
 }

@@ -1,6 +1,6 @@
 // The case of the letters of Windows-1252 as checks and suggestions see it:
 // each letter and its partner (Š and š, Ÿ and ÿ, É and é), and ß, which has
-// no capital, kept in a word written in capitals. Through the exported
+// no capital, kept or spelled SS in a word written in capitals. Through the exported
 // functions, with a text lexicon of such words and a compressed one.
 #include <gtest/gtest.h>
 
@@ -30,7 +30,10 @@ class CaseLetters : public orthtest::EngineTest {
                   "#LID 25701\r\nstra\xDF"
                   "e\ti\r\n\x9Akoda\ti\r\n\xFF"
                   "es\ti\r\n\x9C"
-                  "uvre\ti\r\ncaf\xE9\ti\r\n");
+                  "uvre\ti\r\ncaf\xE9\ti\r\nfu\xDF"
+                  "ball\ti\r\nmasse\ti\r\nschlo\xDF"
+                  "stra\xDF"
+                  "e\ti\r\n");
         ASSERT_GE(ORTH_OpenLex(session_, lexicon.c_str()), 0);
     }
 
@@ -74,6 +77,19 @@ TEST_F(CaseLetters, EveryLetterMeetsItsPartnerAndCapitalsKeepSharpS) {
                              "\xDF"
                              "ES",
                              "stra\xDF"
+                             "E"}) {
+        EXPECT_NE(Check(word), 0) << word;
+    }
+}
+
+TEST_F(CaseLetters, CapitalsMaySpellSharpSAsDoubleS) {
+    for (const char* word :
+         {"STRASSE", "FUSSBALL", "MASSE", "SCHLOSSSTRASSE", "SCHLO\xDFSTRASSE"}) {
+        EXPECT_EQ(Check(word), 0) << word;
+    }
+    // Only capitals spell it so, and SS stands for nothing else.
+    for (const char* word : {"Strasse", "strasse", "STRASE", "FUSBALL",
+                             "MA\xDF"
                              "E"}) {
         EXPECT_NE(Check(word), 0) << word;
     }
