@@ -401,6 +401,8 @@ TEST_F(OrthCli, CompressDerivesTheSuffixesThatSaveMost) {
     EXPECT_EQ(run.status, 0) << run.out;
 }
 
+// A word that a lexicon cannot hold is passed over with a warning that names
+// it, and the other words are written; --strict refuses the lists instead.
 TEST_F(OrthCli, CompressNamesTheFileAndLineOfABadWord) {
     std::string good = Text("good.txt", "walk\n");
     struct Case {
@@ -409,17 +411,35 @@ TEST_F(OrthCli, CompressNamesTheFileAndLineOfABadWord) {
     } cases[] = {
         {"fine\n" + std::string(81, 'x') + "\n", ":2: word longer than 80 characters"},
         {"fine\n\nta\tb\n", ":3: invalid character in word"},
-        {"# comment\nsnow\xE2\x98\x83man\n", ":2: holds a character that Windows-1252 cannot hold"},
+        {"# comment\nfine\nsnow\xE2\x98\x83man\n",
+         ":3: holds a character that Windows-1252 cannot hold"},
     };
     std::string lexicon = dir_.File("bad.clx");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         std::string bad = Text("bad.txt", c.contents);
-        Outcome run = RunOrth({"compress", "-o", lexicon, good, bad});
+        Outcome run = RunOrth({"compress", "--strict", "-o", lexicon, good, bad});
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.err, "orth: " + bad + c.message + "\n");
         EXPECT_FALSE(orthtest::FileExists(lexicon));
+
+        run = RunOrth({"compress", "-o", lexicon, good, bad});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "orth: warning: passed over 1 word that a lexicon cannot hold (" + bad +
+                               c.message + "); --strict refuses them\n");
+        Outcome words = RunOrth({"words", lexicon});
+        EXPECT_EQ(words.out, "fine\nwalk\n");
+        std::filesystem::remove(lexicon);
     }
+    // Past the first three the warning counts them.
+    std::string many = Text("many.txt", "a\tb\nc\td\ne\tf\ng\th\nfine\n");
+    Outcome skipped = RunOrth({"compress", "-o", lexicon, many});
+    EXPECT_EQ(skipped.status, 0) << skipped.err;
+    EXPECT_EQ(skipped.err, "orth: warning: passed over 4 words that a lexicon cannot hold (" +
+                               many + ":1: invalid character in word; " + many +
+                               ":2: invalid character in word; " + many +
+                               ":3: invalid character in word; ...); --strict refuses them\n");
+    std::filesystem::remove(lexicon);
     struct Failure {
         std::string list;
         std::string err;

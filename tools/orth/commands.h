@@ -89,6 +89,7 @@ struct CompressSettings {
     std::string language = kDefaultLanguage;
     std::string encoding = "utf-8";
     std::vector<std::string> wordLists;
+    bool strict = false;  // a word that cannot be stored fails the run instead of being skipped
 };
 int RunCompress(const CompressSettings& settings);
 

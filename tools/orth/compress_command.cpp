@@ -192,9 +192,38 @@ bool IsStorableWord(const std::string& word) {
     return true;
 }
 
+// Why a line's word cannot be stored, or nothing when it can.
+std::optional<std::string> WhyNotStorable(const std::optional<std::string>& word) {
+    if (!word) return "holds a character that Windows-1252 cannot hold";
+    if (word->size() > KODA_MAX_WORD) return "word longer than 80 characters";
+    if (!IsStorableWord(*word)) return "invalid character in word";
+    return std::nullopt;
+}
+
+// The words a run passed over, the first few of them by place and reason.
+struct SkippedWords {
+    static constexpr size_t kNamed = 3;
+    long count = 0;
+    std::vector<std::string> named;
+
+    void Add(const std::string& where) {
+        ++count;
+        if (named.size() < kNamed) named.push_back(where);
+    }
+    void Report() const {
+        if (count == 0) return;
+        std::string list;
+        for (const std::string& one : named) list += (list.empty() ? "" : "; ") + one;
+        if (static_cast<size_t>(count) > named.size()) list += "; ...";
+        ReportWarning("passed over " + std::to_string(count) + (count == 1 ? " word" : " words") +
+                      " that a lexicon cannot hold (" + list + "); --strict refuses them");
+    }
+};
+
 std::vector<Word> ReadWordLists(const std::vector<std::string>& files, Encoding encoding,
-                                uintmax_t* inputBytes) {
+                                bool strict, uintmax_t* inputBytes) {
     std::vector<Word> words;
+    SkippedWords skipped;
     *inputBytes = 0;
     for (size_t f = 0; f < files.size(); ++f) {
         std::string text = ReadWholeFile(files[f]);
@@ -206,19 +235,16 @@ std::vector<Word> ReadWordLists(const std::vector<std::string>& files, Encoding 
             // The compressor passes over empty lines and comments.
             if (line.empty() || line[0] == '#') continue;
             std::optional<std::string> word = WordToEngine(line, encoding);
-            if (!word) {
-                throw ToolError{Where(files[f], lineNumber) +
-                                ": holds a character that Windows-1252 cannot hold"};
-            }
-            if (word->size() > KODA_MAX_WORD) {
-                throw ToolError{Where(files[f], lineNumber) + ": word longer than 80 characters"};
-            }
-            if (!IsStorableWord(*word)) {
-                throw ToolError{Where(files[f], lineNumber) + ": invalid character in word"};
+            if (std::optional<std::string> why = WhyNotStorable(word)) {
+                std::string where = Where(files[f], lineNumber) + ": " + *why;
+                if (strict) throw ToolError{where};
+                skipped.Add(where);
+                continue;
             }
             words.push_back({std::move(*word), {f, lineNumber}});
         }
     }
+    skipped.Report();
     std::stable_sort(words.begin(), words.end(),
                      [](const Word& a, const Word& b) { return a.bytes < b.bytes; });
     words.erase(std::unique(words.begin(), words.end(),
@@ -295,7 +321,8 @@ void Compress(const CompressSettings& settings) {
     if (!language) throw ToolError{"bad language id '" + settings.language + "'"};
 
     uintmax_t inputBytes = 0;
-    std::vector<Word> words = ReadWordLists(settings.wordLists, *encoding, &inputBytes);
+    std::vector<Word> words =
+        ReadWordLists(settings.wordLists, *encoding, settings.strict, &inputBytes);
     if (words.empty()) throw ToolError{"the word lists hold no word"};
 
     ScratchFolder scratch;
@@ -384,6 +411,8 @@ CommandRun AddCompressCommand(CLI::App& command) {
         ->excludes(suffixes);
     AddLanguageOption(command, settings->language);
     AddEncodingOption(command, settings->encoding, "the encoding of the word lists");
+    command.add_flag("--strict", settings->strict,
+                     "refuse word lists with a word no lexicon can hold");
     command.add_option("wordlists", settings->wordLists, "the word lists")->required();
     return [settings] { return RunCompress(*settings); };
 }
