@@ -9,6 +9,9 @@ foreach(cli_test orth_cli_test orth_editor_test orth_output_test orth_interactiv
       ORTH_CLI_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data/cli"
       ORTH_CMAKE_COMMAND="${CMAKE_COMMAND}")
     add_dependencies(${cli_test} orth orth_lexicon_en_US)
+    if(TARGET orth_lexicons_languages)
+      add_dependencies(${cli_test} orth_lexicons_languages)
+    endif()
   endif()
 endforeach()
 # The installation test installs the whole build, the library included.

@@ -97,7 +97,7 @@ TEST_F(OrthCli, UsageErrorsNameTheArgumentAndExitWith2) {
         {{"words", "x.lex", "--encoding", "z"},
          "--encoding: z not in {utf-8,utf8,cp1252,windows-1252}" + more},
         {{"verify", "x.lex", "y.lex"}, "The following argument was not expected: y.lex" + more},
-        {{"-d"}, "-d: 1 required NAME missing" + more},
+        {{"-d"}, "--dictionary: 1 required NAME missing" + more},
         {{"-i", "latin1"}, "-i: latin1 not in {utf-8,utf8,cp1252,windows-1252}" + more},
         {{"--depth", "99999", "-a"}, "--depth: Value 99999 not in range 0 to 32767" + more},
         {{"-a", "check"},

@@ -89,6 +89,43 @@ TEST_F(OrthCli, DictionaryNamesThatNameNoBundledLexiconAreRefused) {
 #endif
 }
 
+// Every command takes -d for the bundled lexicons of other languages, one or
+// several, in the place of the English one (made at build time from the
+// Debian word lists that are installed).
+TEST_F(OrthCli, EveryCommandChecksInTheLanguagesNamedByD) {
+#ifdef ORTH_CLI_PATH
+    const std::filesystem::path folder =
+        std::filesystem::path(orthtest::kOrth).parent_path().parent_path() / "share" / "orth";
+    for (const char* name : {"de_DE", "fr_FR"}) {
+        if (!std::filesystem::exists(folder / (std::string(name) + ".clx"))) {
+            GTEST_SKIP() << name << " is not built (its Debian word list is not installed)";
+        }
+    }
+#endif
+    const std::string text =
+        "Stra\xC3\x9F"
+        "e maison Hund house\n";
+    Outcome german = RunOrth({"check", "-d", "de_DE", "--engine-order", "-"}, text);
+    EXPECT_EQ(german.status, 1);
+    EXPECT_EQ(german.out.find("Stra"), std::string::npos) << german.out;
+    EXPECT_NE(german.out.find("maison"), std::string::npos) << german.out;
+    EXPECT_EQ(german.out.find("Hund"), std::string::npos) << german.out;
+
+    Outcome both = RunOrth({"check", "-d", "de_DE", "--dictionary", "fr_FR", "-"}, text);
+    EXPECT_EQ(both.out.find("maison"), std::string::npos) << both.out;
+    EXPECT_NE(both.out.find("house"), std::string::npos) << both.out;
+
+    Outcome pipe = RunOrth({"-a", "-d", "de_DE", "--engine-order"}, "Fehlr\n");
+    EXPECT_NE(pipe.out.find("& Fehlr "), std::string::npos) << pipe.out;
+    EXPECT_NE(pipe.out.find("Fehler"), std::string::npos) << pipe.out;
+
+    Outcome suggested = RunOrth({"suggest", "-d", "de_DE", "--engine-order", "Strase"});
+    EXPECT_NE(suggested.out.find("Stra\xC3\x9F"
+                                 "e"),
+              std::string::npos)
+        << suggested.out;
+}
+
 TEST_F(OrthCli, ListModePrintsTheMisspelledWordsOfStandardInput) {
     Outcome run = RunOrth(OnFixture("-l"), "the brwon fox\njumps ovr caf\xC3\xA9 w\xC3\xB6rld\n");
     EXPECT_EQ(run.status, 1);

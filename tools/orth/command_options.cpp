@@ -38,6 +38,12 @@ void AddSessionOptions(CLI::App& command, SessionSettings& settings) {
                     "a lexicon file to check against (text or compressed; repeatable)")
         ->allow_extra_args(false)
         ->type_name("FILE");
+    command
+        .add_option("-d,--dictionary", settings.dictionaries,
+                    "a bundled lexicon by name (de_DE, fr_FR ...; repeatable), in the place of "
+                    "the English one")
+        ->allow_extra_args(false)
+        ->type_name("NAME");
     command.add_flag("--no-default-lexicon", settings.noDefaultLexicon,
                      "leave the bundled English lexicon closed");
     command

@@ -1,6 +1,7 @@
 // The flags that editors give the spelling checker they start: -p FILE (the
-// personal lexicon), -i ENC (the encoding), -d NAME (the dictionary),
-// --byte-offsets and, for 'orth -l', list mode. -m, -B, -C and -S are
+// personal lexicon), -i ENC (the encoding), --byte-offsets and, for
+// 'orth -l', list mode (-d NAME, the dictionary, is a session option of
+// every command). -m, -B, -C and -S are
 // accepted and change nothing. Given without a command, -a, -l and -v choose
 // what orth does for the editor.
 #ifndef ORTH_TOOLS_EDITOR_FLAGS_H
@@ -16,7 +17,6 @@
 namespace orthtool {
 
 struct EditorFlags {
-    std::string dictionary;    // -d NAME; empty: the bundled lexicon
     bool byteOffsets = false;  // pipe offsets count bytes, not characters
     bool list = false;         // -l: the misspelled words of standard input
 };
@@ -25,17 +25,6 @@ struct EditorFlags {
 // settings. `withList` adds -l.
 void AddEditorFlags(CLI::App& command, SessionSettings& settings, EditorFlags& flags,
                     bool withList);
-
-// The lexicon file that a dictionary name stands for: a lexicon of that name
-// in the bundled folder (NAME.clx, then NAME.lex) or the English lexicon for
-// the common names of English. A name is never a path (a path is given with
-// --lexicon, on purpose): empty for a name with a path separator or one that
-// nothing matches.
-std::string DictionaryLexicon(const std::string& name);
-
-// Puts the dictionary named by -d in the place of the bundled lexicon; a
-// ToolError for a name that stands for no lexicon.
-void ApplyEditorFlags(const EditorFlags& flags, SessionSettings& settings);
 
 // Carries out the mode that orth's own flags chose and returns its exit
 // status; nothing when they chose none.

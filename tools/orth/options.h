@@ -61,6 +61,9 @@ inline constexpr int kMostSuggestions = KODA_MAX_SUGGESTIONS;
 
 struct SessionSettings {
     std::vector<std::string> lexicons;  // in the order given
+    // -d NAME: bundled lexicons by name, in the order given, in the place of
+    // the English one.
+    std::vector<std::string> dictionaries;
     bool noDefaultLexicon = false;
     std::string userLexicon;  // empty: none
     // The user lexicon is the personal one, found by default: when it cannot

@@ -206,10 +206,7 @@ CommandRun AddPipeCommand(CLI::App& command) {
     auto arguments = std::make_shared<Arguments>();
     AddSessionOptions(command, arguments->settings);
     AddEditorFlags(command, arguments->settings, arguments->flags, false);
-    return [arguments] {
-        ApplyEditorFlags(arguments->flags, arguments->settings);
-        return RunPipe(arguments->settings, arguments->flags.byteOffsets);
-    };
+    return [arguments] { return RunPipe(arguments->settings, arguments->flags.byteOffsets); };
 }
 
 }  // namespace orthtool

@@ -1,10 +1,12 @@
 #include "session.h"
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "commands.h"
 #include "host.h"
@@ -53,6 +55,47 @@ class MessageGatherer {
     std::vector<std::string>* lines_;
 };
 
+// Names under which editors ask for English: the bundled English lexicon
+// answers to all of them.
+constexpr const char* kEnglishNames[] = {
+    "english", "american", "en", "en_us", "en-us", "en_us.utf-8", "en_us.utf8", "default",
+};
+
+std::string Lower(const std::string& text) {
+    std::string lower = text;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
+}
+
+bool IsLexiconFile(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+// A name that could reach outside the bundled folder: one with a separator of
+// any host, or a dot first (".", "..", a hidden file).
+bool IsPlainName(const std::string& name) {
+    return !name.empty() && name[0] != '.' && name.find_first_of("/\\:") == std::string::npos;
+}
+
+// The names that -d takes, for the message about one it does not.
+std::string BundledNames() {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(BundledLexiconFolder(), error)) {
+        std::string extension = entry.path().extension().string();
+        if ((extension == ".clx" || extension == ".lex") && IsLexiconFile(entry.path())) {
+            names.push_back(entry.path().stem().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    std::string list;
+    for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
+    return list.empty() ? "none" : list;
+}
+
 }  // namespace
 
 std::string EngineReason(const std::string& fileName) {
@@ -79,6 +122,20 @@ int16_t OpenLexiconFile(int16_t session, const std::string& path, int32_t memory
     std::string reason = EngineReason(path);
     throw ToolError{path +
                     ": cannot open lexicon: " + (reason.empty() ? ResultText(lexId) : reason)};
+}
+
+std::string DictionaryLexicon(const std::string& name) {
+    if (!IsPlainName(name)) return "";
+    std::filesystem::path folder = BundledLexiconFolder();
+    for (const char* extension : {".clx", ".lex"}) {
+        std::filesystem::path candidate = folder / (name + extension);
+        if (IsLexiconFile(candidate)) return candidate.string();
+    }
+    std::string lower = Lower(name);
+    for (const char* english : kEnglishNames) {
+        if (lower == english) return DefaultLexiconPath();
+    }
+    return "";
 }
 
 std::string BundledLexiconFolder() {
@@ -130,7 +187,22 @@ Session::Session(const SessionSettings& settings)
         OpenOrCreateUserLexicon(settings.userLexicon);
     }
     for (const std::string& path : settings.lexicons) OpenLexicon(path);
-    if (!settings.noDefaultLexicon) {
+    // -d NAME: bundled lexicons in the place of the English one; a name of
+    // English stands for the bundled lexicon that --no-default-lexicon closes.
+    bool english = settings.dictionaries.empty();
+    for (const std::string& name : settings.dictionaries) {
+        std::string lexicon = DictionaryLexicon(name);
+        if (lexicon.empty()) {
+            throw ToolError{"-d " + name + ": no bundled lexicon of that name (bundled: " +
+                            BundledNames() + "); a lexicon file is given with --lexicon FILE"};
+        }
+        if (lexicon == DefaultLexiconPath()) {
+            english = true;
+        } else {
+            OpenLexicon(lexicon);
+        }
+    }
+    if (!settings.noDefaultLexicon && english) {
         std::string bundled = DefaultLexiconPath();
         if (!std::filesystem::exists(bundled)) {
             throw ToolError{bundled +

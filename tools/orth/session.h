@@ -39,6 +39,12 @@ int16_t OpenLexiconFile(int16_t session, const std::string& path, int32_t memory
 std::string BundledLexiconFolder();
 // The bundled English lexicon.
 std::string DefaultLexiconPath();
+// The lexicon file that a dictionary name (-d) stands for: a lexicon of that
+// name in the bundled folder (NAME.clx, then NAME.lex) or the English lexicon
+// for the common names of English. A name is never a path (a path is given
+// with --lexicon, on purpose): empty for a name with a path separator or one
+// that nothing matches.
+std::string DictionaryLexicon(const std::string& name);
 
 // The findings about a word's spelling: all but a doubled word. Only they
 // get proposals.
