@@ -151,8 +151,10 @@ def entry_map(data):
     CR LF): a line without an
     action is "i", and of two lines for one word the last one counts."""
     found = {}
-    for line in data.split(b"\n"):
-        if line.endswith(b"\r"):
+    lines = data.split(b"\n")
+    for n, line in enumerate(lines):
+        # A lone CR at the very end (no LF after it) stays in the line.
+        if line.endswith(b"\r") and n < len(lines) - 1:
             line = line[:-1]
         if not line or line.startswith(b"#"):
             continue
@@ -244,10 +246,12 @@ def check_add(before, after, status, new_word):
         raise Failure("a successful add removed the lexicon")
     old, new = entry_map(before), entry_map(after)
     # The added word's own entry may change (an add replaces it); no other may.
-    lost_words = {w for w in old if w != new_word and new.get(w) != old[w]}
+    mine = {new_word, (new_word or b"").rstrip(b"'")}
+    lost_words = {w for w in old if w not in mine and new.get(w) != old[w]}
     if lost_words:
         raise Failure("entries lost: %r" % sorted(lost_words)[:5])
-    if new_word is not None and new_word not in words_of(after):
+    # An add drops an apostrophe that ends the word (om' is stored as om).
+    if new_word is not None and new_word.rstrip(b"'") not in words_of(after) | {b""}:
         raise Failure("add reported success, word %r missing" % new_word)
 
 
