@@ -20,6 +20,8 @@ namespace {
 // The longest line the writer makes: an 80-byte word, TAB, the action and an
 // 80-byte other word. The reader takes such a line whole.
 constexpr int16_t kLineBuffer = 163;
+// One byte more than the longest line, so that a longer line shows as one.
+constexpr int16_t kReadBuffer = kLineBuffer + 1;
 // Room for why a save could not begin: a refused link's name and the rule.
 constexpr int32_t kReasonBuffer = PORT_TEMP_NAME_BUFFER + 160;
 constexpr int32_t kHeaderBuffer = 80;
@@ -304,21 +306,24 @@ PortFile* OpenForReading(const char* fileName) {
 }
 
 // What one read of a line found. A NUL byte is damage, not an end: the
-// entries after it would be lost by the next save.
-enum class LineRead { kLine, kEnd, kError, kNul };
+// entries after it would be lost by the next save. So is a line longer than
+// the writer makes, which would otherwise come back in pieces, each taken
+// for an entry of its own.
+enum class LineRead { kLine, kEnd, kError, kNul, kTooLong };
 
-// Reads one line into `line` and counts it in `*lineNumber`. A last line
-// without a line end still counts as a line; after a read error `line` is
-// empty.
+// Reads one line into `line` (kReadBuffer bytes) and counts it in
+// `*lineNumber`. A last line without a line end still counts as a line;
+// after a read error `line` is empty.
 LineRead ReadLine(PortFile* file, char* line, int32_t* lineNumber) {
     line[0] = '\0';
     ++*lineNumber;
-    int16_t length = PortReadLine(file, line, kLineBuffer);
+    int16_t length = PortReadLine(file, line, kReadBuffer);
     if (length == KODA_ERR_READ) {
         line[0] = '\0';
         return LineRead::kError;
     }
     if (PortStoppedAtNul(file) == 1) return LineRead::kNul;
+    if (length >= kLineBuffer) return LineRead::kTooLong;
     return length >= 0 || line[0] != '\0' ? LineRead::kLine : LineRead::kEnd;
 }
 
@@ -334,17 +339,18 @@ int16_t LoadEntryLine(DmtlexBatch* batch, char* line) {
 
 // Reads the entry lines from `line` (what `next` found) on into the
 // lexicon, all at once: in whatever order the lines come, the load sorts
-// them once. A read error or a NUL byte before the end of the file adds
-// nothing (KODA_ERR_READ); `*lineNumber` is left at the line that failed.
-int16_t LoadEntryLines(PortFile* file, DftlexRecord* lex, char* line, LineRead next,
+// them once. A read error, a NUL byte or a line too long before the end of
+// the file adds nothing (KODA_ERR_READ); `*next` and `*lineNumber` are left
+// at the line that failed.
+int16_t LoadEntryLines(PortFile* file, DftlexRecord* lex, char* line, LineRead* next,
                        int32_t* lineNumber) {
     DmtlexBatch batch;
     int16_t result = DmtlexBatchBegin(&batch);
-    while (next == LineRead::kLine && result == KODA_OK) {
+    while (*next == LineRead::kLine && result == KODA_OK) {
         result = LoadEntryLine(&batch, line);
-        if (result == KODA_OK) next = ReadLine(file, line, lineNumber);
+        if (result == KODA_OK) *next = ReadLine(file, line, lineNumber);
     }
-    if (result == KODA_OK && (next == LineRead::kError || next == LineRead::kNul)) {
+    if (result == KODA_OK && *next != LineRead::kLine && *next != LineRead::kEnd) {
         result = KODA_ERR_READ;
     }
     if (result != KODA_OK) {
@@ -389,7 +395,7 @@ int16_t DftlexLoad(PortFile* file, DftlexRecord* lex, int16_t merge) {
     if (merge == 0) DmtlexClear(&lex->memLex);
 
     // The first line decides: a header, or the first word of a plain list.
-    char line[kLineBuffer];
+    char line[kReadBuffer];
     int32_t lineNumber = 0;
     LineRead next = ReadLine(file, line, &lineNumber);
     bool header = line[0] == '#';
@@ -399,11 +405,17 @@ int16_t DftlexLoad(PortFile* file, DftlexRecord* lex, int16_t merge) {
         if (next == LineRead::kLine) next = ReadLine(file, line, &lineNumber);
     }
 
-    int16_t result = LoadEntryLines(file, lex, line, next, &lineNumber);
+    int16_t result = next == LineRead::kTooLong
+                         ? KODA_ERR_READ
+                         : LoadEntryLines(file, lex, line, &next, &lineNumber);
     if (result == KODA_ERR_READ) {
         // The file was not read to its end: the lexicon keeps what it held,
         // so that no save writes a shortened list over the file.
-        if (PortStoppedAtNul(file) == 1) {
+        if (next == LineRead::kTooLong) {
+            LogWrite("Can't load %s", lex->fileName);
+            LogWrite("%s: line %ld is longer than any entry (%d bytes at most)", lex->fileName,
+                     static_cast<long>(lineNumber), static_cast<int>(kLineBuffer - 1));
+        } else if (PortStoppedAtNul(file) == 1) {
             LogWrite("Can't load %s", lex->fileName);
             LogWrite("%s: line %ld holds a NUL byte", lex->fileName, static_cast<long>(lineNumber));
         } else {

@@ -187,6 +187,18 @@ TEST_F(DftlexRefusalsTest, ADamagedFileIsNotOpenedAndNamesTheLine) {
          "line 2 holds a NUL byte"},
         {"a control character", "#LID 24941\r\nalpha\ti\r\nbe\x01ta\ti\r\n"s, KODA_ERR_BAD_WORD,
          "line 3 holds a character that no word may hold"},
+        // A line longer than the writer makes would come back as several
+        // entries, none of them the one written.
+        {"a line one byte too long",
+         "#LID 24941\r\nalpha\ti\r\n" + std::string(81, 'y') + "\tc" + std::string(80, 'z') +
+             "\r\nbeta\ti\r\n",
+         KODA_ERR_READ, "line 3 is longer than any entry (162 bytes at most)"},
+        {"a 300-byte word", "#LID 24941\r\nalpha\ti\r\n" + std::string(300, 'y') + "\ti\r\n",
+         KODA_ERR_READ, "line 3 is longer than any entry (162 bytes at most)"},
+        {"a long last line without its line end", "#LID 24941\r\n" + std::string(1 << 20, 'x'),
+         KODA_ERR_READ, "line 2 is longer than any entry (162 bytes at most)"},
+        {"a long header", "#LID 24941 " + std::string(200, 'h') + "\r\nalpha\ti\r\n", KODA_ERR_READ,
+         "line 1 is longer than any entry (162 bytes at most)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -233,10 +233,11 @@ TEST_F(DftlexTest, EveryEntryTheWriterMakesReadsBack) {
     ASSERT_EQ(lex->result, KODA_OK);
     EXPECT_EQ(List(*lex), Entries{word + "\tc" + other});
 
-    // Longer lines than the writer makes still come in pieces.
+    // A longer line than the writer makes is damage: read in pieces, it
+    // would come back as entries that were never written.
     auto pieces = OpenLex(Make("pieces.tlx", std::string(170, 'p') + "\r\n"));
-    ASSERT_EQ(pieces->result, KODA_OK);
-    EXPECT_EQ(List(*pieces), (Entries{std::string(8, 'p') + "\ti", std::string(162, 'p') + "\ti"}));
+    EXPECT_EQ(pieces->result, KODA_ERR_READ);
+    EXPECT_FALSE(pieces->open());
 }
 
 TEST_F(DftlexTest, ARefusedLineFailsTheOpen) {

@@ -397,7 +397,8 @@ TEST_F(OrthFailures, ATextLexiconWithANulByteIsDamageNotAShorterList) {
 // reported on the pipe's own channel with the lexicon file and the reason,
 // and the file keeps what it held.
 TEST_F(OrthFailures, AFailedAddInThePipeSaysWhichFileAndWhy) {
-    const std::string bytes = "#LID 24941\r\n" + std::string(200, 'a') + "\ti\r\n";
+    const std::string bytes = "#LID 24941\r\n" + std::string(80, 'a') + "\ti\r\n" +
+                              std::string(80, 'b') + "\ti\r\n" + std::string(40, 'c') + "\ti\r\n";
     std::string user = Write("user.lex", bytes);
     Surroundings limited;
     limited.fileSizeLimit = bytes.size() + 4;
