@@ -111,7 +111,18 @@ TEST_F(OrthCli, EveryCommandChecksInTheLanguagesNamedByD) {
     EXPECT_NE(german.out.find("maison"), std::string::npos) << german.out;
     EXPECT_EQ(german.out.find("Hund"), std::string::npos) << german.out;
 
-    Outcome both = RunOrth({"check", "-d", "de_DE", "--dictionary", "fr_FR", "-"}, text);
+    // A language code, an English or native name, or a locale as editors
+    // write it names the same lexicon.
+    for (const char* name : {"de", "german", "deutsch", "de-de", "de_DE.UTF-8", "DE_de"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(RunOrth({"check", "-d", name, "--engine-order", "-"}, text).out, german.out);
+    }
+
+    Outcome both = RunOrth({"check", "-d", "de_DE", "--dictionary",
+                            "fran\xC3\xA7"
+                            "ais",
+                            "-"},
+                           text);
     EXPECT_EQ(both.out.find("maison"), std::string::npos) << both.out;
     EXPECT_NE(both.out.find("house"), std::string::npos) << both.out;
 
