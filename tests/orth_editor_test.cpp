@@ -137,6 +137,37 @@ TEST_F(OrthCli, EveryCommandChecksInTheLanguagesNamedByD) {
         << suggested.out;
 }
 
+// A language brings its own defaults: elided words of French, Italian and
+// Catalan are checked at their apostrophe, and suggestions in a language other
+// than English keep the engine's order (the ranking models are English ones),
+// unless English is named too.
+TEST_F(OrthCli, BundledLanguagesBringTheirOwnDefaults) {
+#ifdef ORTH_CLI_PATH
+    const std::filesystem::path folder =
+        std::filesystem::path(orthtest::kOrth).parent_path().parent_path() / "share" / "orth";
+    for (const char* name : {"de_DE", "fr_FR", "it_IT"}) {
+        if (!std::filesystem::exists(folder / (std::string(name) + ".clx"))) {
+            GTEST_SKIP() << name << " is not built (its Debian word list is not installed)";
+        }
+    }
+#endif
+    EXPECT_EQ(RunOrth({"check", "-d", "fr", "-"}, "l'homme qu'il d'accord\n").status, 0);
+    EXPECT_EQ(RunOrth({"check", "-d", "it", "-"}, "dell'anno un'altra\n").status, 0);
+    Outcome unset =
+        RunOrth({"check", "-d", "fr", "--unset", "split-contractions", "-"}, "l'homme\n");
+    EXPECT_EQ(unset.status, 1) << unset.out;
+
+    Outcome german = RunOrth({"suggest", "-d", "de", "Strase"});
+    EXPECT_EQ(german.out, RunOrth({"suggest", "-d", "de", "--engine-order", "Strase"}).out);
+    EXPECT_EQ(german.out.rfind("Strase: Stra\xC3\x9F"
+                               "e",
+                               0),
+              0u)
+        << german.out;
+    Outcome mixed = RunOrth({"suggest", "-d", "de", "-d", "en", "teh"});
+    EXPECT_EQ(mixed.out, RunOrth({"suggest", "teh"}).out);
+}
+
 TEST_F(OrthCli, ListModePrintsTheMisspelledWordsOfStandardInput) {
     Outcome run = RunOrth(OnFixture("-l"), "the brwon fox\njumps ovr caf\xC3\xA9 w\xC3\xB6rld\n");
     EXPECT_EQ(run.status, 1);

@@ -88,6 +88,29 @@ constexpr DictionaryName kDictionaryNames[] = {
 };
 // clang-format on
 
+// What a bundled language sets beyond its lexicon, before the caller's --set
+// and --unset: French, Italian and Catalan join an elided word to the next
+// with an apostrophe (l'homme, dell'anno, d'aquesta), so words are checked
+// part by part at an apostrophe.
+struct LanguageOptions {
+    const char* lexicon;
+    uint32_t options;
+};
+constexpr LanguageOptions kLanguageOptions[] = {
+    {"fr_FR", KODA_OPT_SPLIT_CONTRACTIONS},
+    {"it_IT", KODA_OPT_SPLIT_CONTRACTIONS},
+    {"ca_ES", KODA_OPT_SPLIT_CONTRACTIONS},
+};
+
+// The options the bundled lexicon at `path` turns on (0 for most).
+uint32_t LanguageOptionsOf(const std::string& path) {
+    std::string stem = std::filesystem::path(path).stem().string();
+    for (const LanguageOptions& language : kLanguageOptions) {
+        if (stem == language.lexicon) return language.options;
+    }
+    return 0;
+}
+
 // A locale as editors write it (de-de, de_DE.UTF-8, de_DE@euro) in the form of
 // the bundled lexicons' names: de_DE.
 std::string LocaleForm(const std::string& name) {
@@ -209,9 +232,33 @@ Session::Session(const SessionSettings& settings)
     if (!encoding) throw ToolError{"unknown encoding '" + settings.encoding + "'"};
     encoding_ = *encoding;
 
+    // -d NAME: bundled lexicons in the place of the English one; a name of
+    // English stands for the bundled lexicon that --no-default-lexicon closes.
+    bool english = settings.dictionaries.empty();
+    std::vector<std::string> bundledLexicons;
+    for (const std::string& name : settings.dictionaries) {
+        std::string lexicon = DictionaryLexicon(name);
+        if (lexicon.empty()) {
+            throw ToolError{"-d " + name + ": no bundled lexicon of that name (bundled: " +
+                            BundledNames() + "); a lexicon file is given with --lexicon FILE"};
+        }
+        if (lexicon == DefaultLexiconPath()) {
+            english = true;
+        } else {
+            bundledLexicons.push_back(lexicon);
+        }
+    }
+    // The correction layer's models are English: another language's
+    // suggestions keep the engine's order, which knows no language's counts.
+    if (!english) engineOrder_ = true;
+
     // Addresses, URLs and paths are words of their own to the command,
     // never checked in pieces; --unset ignore-domain-names turns that off.
     ORTH_SetOption(id(), KODA_OPT_IGNORE_DOMAIN_NAMES, 1);
+    for (const std::string& lexicon : bundledLexicons) {
+        uint32_t languageOptions = LanguageOptionsOf(lexicon);
+        if (languageOptions != 0) ORTH_SetOption(id(), languageOptions, 1);
+    }
     for (const std::string& name : settings.setOptions) {
         uint32_t mask = OptionMask(name);
         if (mask == 0) throw ToolError{"unknown option '" + name + "'"};
@@ -234,21 +281,7 @@ Session::Session(const SessionSettings& settings)
         OpenOrCreateUserLexicon(settings.userLexicon);
     }
     for (const std::string& path : settings.lexicons) OpenLexicon(path);
-    // -d NAME: bundled lexicons in the place of the English one; a name of
-    // English stands for the bundled lexicon that --no-default-lexicon closes.
-    bool english = settings.dictionaries.empty();
-    for (const std::string& name : settings.dictionaries) {
-        std::string lexicon = DictionaryLexicon(name);
-        if (lexicon.empty()) {
-            throw ToolError{"-d " + name + ": no bundled lexicon of that name (bundled: " +
-                            BundledNames() + "); a lexicon file is given with --lexicon FILE"};
-        }
-        if (lexicon == DefaultLexiconPath()) {
-            english = true;
-        } else {
-            OpenLexicon(lexicon);
-        }
-    }
+    for (const std::string& lexicon : bundledLexicons) OpenLexicon(lexicon);
     if (!settings.noDefaultLexicon && english) {
         std::string bundled = DefaultLexiconPath();
         if (!std::filesystem::exists(bundled)) {
