@@ -168,6 +168,24 @@ TEST_F(OrthCli, BundledLanguagesBringTheirOwnDefaults) {
     EXPECT_EQ(mixed.out, RunOrth({"suggest", "teh"}).out);
 }
 
+// orth dicts lists what -d takes: each bundled lexicon with its language,
+// its number of words and its source.
+TEST_F(OrthCli, DictsListsTheBundledLexicons) {
+    Outcome run = RunOrth({"dicts"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("en_US  "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("English (American)"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(" words  SCOWL"), std::string::npos) << run.out;
+#ifdef ORTH_CLI_PATH
+    const std::filesystem::path folder =
+        std::filesystem::path(orthtest::kOrth).parent_path().parent_path() / "share" / "orth";
+    if (std::filesystem::exists(folder / "de_DE.clx")) {
+        EXPECT_NE(run.out.find("de_DE       German"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("Debian wngerman (GPL-2+)"), std::string::npos) << run.out;
+    }
+#endif
+}
+
 TEST_F(OrthCli, ListModePrintsTheMisspelledWordsOfStandardInput) {
     Outcome run = RunOrth(OnFixture("-l"), "the brwon fox\njumps ovr caf\xC3\xA9 w\xC3\xB6rld\n");
     EXPECT_EQ(run.status, 1);

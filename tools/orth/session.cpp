@@ -10,6 +10,7 @@
 
 #include "commands.h"
 #include "host.h"
+#include "language_defaults.h"
 #include "layer.h"
 #include "orth_internal.h"
 
@@ -88,29 +89,6 @@ constexpr DictionaryName kDictionaryNames[] = {
 };
 // clang-format on
 
-// What a bundled language sets beyond its lexicon, before the caller's --set
-// and --unset: French, Italian and Catalan join an elided word to the next
-// with an apostrophe (l'homme, dell'anno, d'aquesta), so words are checked
-// part by part at an apostrophe.
-struct LanguageOptions {
-    const char* lexicon;
-    uint32_t options;
-};
-constexpr LanguageOptions kLanguageOptions[] = {
-    {"fr_FR", KODA_OPT_SPLIT_CONTRACTIONS},
-    {"it_IT", KODA_OPT_SPLIT_CONTRACTIONS},
-    {"ca_ES", KODA_OPT_SPLIT_CONTRACTIONS},
-};
-
-// The options the bundled lexicon at `path` turns on (0 for most).
-uint32_t LanguageOptionsOf(const std::string& path) {
-    std::string stem = std::filesystem::path(path).stem().string();
-    for (const LanguageOptions& language : kLanguageOptions) {
-        if (stem == language.lexicon) return language.options;
-    }
-    return 0;
-}
-
 // A locale as editors write it (de-de, de_DE.UTF-8, de_DE@euro) in the form of
 // the bundled lexicons' names: de_DE.
 std::string LocaleForm(const std::string& name) {
@@ -145,18 +123,10 @@ bool IsPlainName(const std::string& name) {
 
 // The names that -d takes, for the message about one it does not.
 std::string BundledNames() {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(BundledLexiconFolder(), error)) {
-        std::string extension = entry.path().extension().string();
-        if ((extension == ".clx" || extension == ".lex") && IsLexiconFile(entry.path())) {
-            names.push_back(entry.path().stem().string());
-        }
-    }
-    std::sort(names.begin(), names.end());
-    names.erase(std::unique(names.begin(), names.end()), names.end());
     std::string list;
-    for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
+    for (const std::string& path : BundledLexicons()) {
+        list += (list.empty() ? "" : ", ") + std::filesystem::path(path).stem().string();
+    }
     return list.empty() ? "none" : list;
 }
 
@@ -208,6 +178,28 @@ std::string DictionaryLexicon(const std::string& name) {
     return "";
 }
 
+std::vector<std::string> BundledLexicons() {
+    std::vector<std::string> paths;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(BundledLexiconFolder(), error)) {
+        std::string extension = entry.path().extension().string();
+        if ((extension == ".clx" || extension == ".lex") && IsLexiconFile(entry.path())) {
+            paths.push_back(entry.path().string());
+        }
+    }
+    // By name; a name that is there as both kinds is listed once, as -d
+    // opens it (compressed first).
+    std::sort(paths.begin(), paths.end());
+    std::vector<std::string> unique;
+    for (const std::string& path : paths) {
+        std::string stem = std::filesystem::path(path).stem().string();
+        if (!unique.empty() && std::filesystem::path(unique.back()).stem().string() == stem)
+            continue;
+        unique.push_back(path);
+    }
+    return unique;
+}
+
 std::string BundledLexiconFolder() {
     return HostBundledLexiconFolder();
 }
@@ -255,9 +247,18 @@ Session::Session(const SessionSettings& settings)
     // Addresses, URLs and paths are words of their own to the command,
     // never checked in pieces; --unset ignore-domain-names turns that off.
     ORTH_SetOption(id(), KODA_OPT_IGNORE_DOMAIN_NAMES, 1);
+    // Each bundled lexicon's language defaults come before the caller's.
+    std::vector<LanguageDefaults> languages;
     for (const std::string& lexicon : bundledLexicons) {
-        uint32_t languageOptions = LanguageOptionsOf(lexicon);
-        if (languageOptions != 0) ORTH_SetOption(id(), languageOptions, 1);
+        languages.push_back(ReadLanguageDefaults(lexicon));
+    }
+    if (!settings.noDefaultLexicon && english) {
+        languages.push_back(ReadLanguageDefaults(DefaultLexiconPath()));
+    }
+    OptionChanges changes = CombineLanguageDefaults(languages);
+    for (uint32_t bit = 1; bit != 0; bit <<= 1) {
+        if ((changes.set & bit) != 0) ORTH_SetOption(id(), bit, 1);
+        if ((changes.unset & bit) != 0) ORTH_SetOption(id(), bit, 0);
     }
     for (const std::string& name : settings.setOptions) {
         uint32_t mask = OptionMask(name);

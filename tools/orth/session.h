@@ -45,6 +45,8 @@ std::string DefaultLexiconPath();
 // with --lexicon, on purpose): empty for a name with a path separator or one
 // that nothing matches.
 std::string DictionaryLexicon(const std::string& name);
+// The bundled lexicons' paths, one a name, by name.
+std::vector<std::string> BundledLexicons();
 
 // The findings about a word's spelling: all but a doubled word. Only they
 // get proposals.
