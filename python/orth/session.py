@@ -129,10 +129,15 @@ class Session(_Closing):
     ``bundled=False`` leaves the bundled one closed (``bundled`` may also be
     the path of the lexicon to use in its place). ``options`` maps Option
     bits (or names such as ``"ignore-domain-names"``) to True or False.
+    ``dictionary`` names bundled lexicons to open in the place of the English
+    one (``"de_DE"``, or a list for a text in several languages; ``"en_US"``
+    among them keeps English), each with its language's option defaults,
+    which ``options`` overrides; without English the text checks list the
+    engine's suggestions, the correction layer's models being English ones.
     Close it with ``close()`` or use it as a context manager.
     """
 
-    def __init__(self, lexicons=(), *, bundled=True, options=None):
+    def __init__(self, lexicons=(), *, bundled=True, options=None, dictionary=None):
         result = _call("ORTH_OpenSession")
         if result < 0:
             raise OrthError(result, "open session")
@@ -149,17 +154,41 @@ class Session(_Closing):
         self._ranker = None
         self._layer_missing = False
         try:
+            names = [dictionary] if isinstance(dictionary, str) else list(dictionary or ())
+            dictionaries = [_library.bundled_dictionary(name) for name in names]
+            english = not names or _library.BUNDLED_LEXICON in (p.name for p in dictionaries)
+            # The correction layer ranks with English models only.
+            self._layer_missing = not english
+            self._apply_language_defaults(
+                dictionaries + ([_library.bundled_lexicon()] if english and bundled is True
+                                else []))
             for name, value in (options or {}).items():
                 self.set_option(name, value)
             for path in lexicons:
                 self.open_lexicon(path)
-            if bundled is True:
+            for path in dictionaries:
+                if path.name != _library.BUNDLED_LEXICON or bundled is not True:
+                    self.open_lexicon(path)
+            if bundled is True and english:
                 self.open_lexicon(_library.bundled_lexicon())
-            elif bundled:
+            elif bundled and bundled is not True:
                 self.open_lexicon(bundled)
         except BaseException:
             self.close()
             raise
+
+    def _apply_language_defaults(self, lexicons):
+        """Sets the options the lexicons' languages turn on and clears those
+        they turn off, unless another of them turns the option on."""
+        turned_on, turned_off = set(), set()
+        for lexicon in lexicons:
+            on, off = _library.language_defaults(lexicon)
+            turned_on.update(on)
+            turned_off.update(off)
+        for name in sorted(turned_off - turned_on):
+            self.set_option(name, False)
+        for name in sorted(turned_on):
+            self.set_option(name, True)
 
     def __repr__(self):
         state = "closed" if self.id is None else f"id {self.id}"
