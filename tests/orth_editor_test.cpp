@@ -168,6 +168,34 @@ TEST_F(OrthCli, BundledLanguagesBringTheirOwnDefaults) {
     EXPECT_EQ(mixed.out, RunOrth({"suggest", "teh"}).out);
 }
 
+// Each language named with -d has a personal lexicon of its own beside the
+// shared one: words added with one language named go to that language's,
+// and the shared one is still asked.
+TEST_F(OrthCli, EachLanguageHasItsOwnPersonalLexicon) {
+#ifdef ORTH_CLI_PATH
+    const std::filesystem::path folder =
+        std::filesystem::path(orthtest::kOrth).parent_path().parent_path() / "share" / "orth";
+    if (!std::filesystem::exists(folder / "de_DE.clx")) {
+        GTEST_SKIP() << "de_DE is not built (its Debian word list is not installed)";
+    }
+#endif
+    EXPECT_EQ(RunOrth({"-a"}, "*Qwertzhausen\n").status, 0);
+    EXPECT_NE(ReadFile(dir_.File("config/orth/user.lex")).find("Qwertzhausen"), std::string::npos);
+
+    EXPECT_EQ(RunOrth({"-a", "-d", "german"}, "*Zwiebelkuchenx\n").status, 0);
+    EXPECT_NE(ReadFile(dir_.File("config/orth/de_DE.lex")).find("Zwiebelkuchenx"),
+              std::string::npos);
+    EXPECT_EQ(ReadFile(dir_.File("config/orth/user.lex")).find("Zwiebelkuchenx"),
+              std::string::npos);
+
+    EXPECT_EQ(RunOrth({"check", "-d", "de", "-"}, "Zwiebelkuchenx Qwertzhausen\n").status, 0);
+    Outcome english = RunOrth({"check", "--list", "-"}, "Zwiebelkuchenx Qwertzhausen\n");
+    EXPECT_EQ(english.out, "Zwiebelkuchenx\n");
+    // Two languages share the shared lexicon for what is added.
+    EXPECT_EQ(RunOrth({"-a", "-d", "de", "-d", "en"}, "*Beidesprachig\n").status, 0);
+    EXPECT_NE(ReadFile(dir_.File("config/orth/user.lex")).find("Beidesprachig"), std::string::npos);
+}
+
 // orth dicts lists what -d takes: each bundled lexicon with its language,
 // its number of words and its source.
 TEST_F(OrthCli, DictsListsTheBundledLexicons) {

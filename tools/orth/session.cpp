@@ -132,6 +132,64 @@ std::string BundledNames() {
 
 }  // namespace
 
+namespace {
+
+// Whether the personal lexicon at `path` is there; a warning and false when
+// it cannot even be looked for.
+bool PersonalLexiconExists(const std::string& path) {
+    std::error_code error;
+    bool exists = std::filesystem::exists(path, error);
+    if (error) {
+        ReportWarning(path + ": cannot read the personal lexicon: " + error.message());
+        return false;
+    }
+    return exists;
+}
+
+// The bundled lexicons other than English that -d names, by name (de_DE).
+std::vector<std::string> NamedLanguages(const SessionSettings& settings) {
+    std::vector<std::string> languages;
+    for (const std::string& name : settings.dictionaries) {
+        std::string lexicon = DictionaryLexicon(name);
+        if (lexicon.empty() || lexicon == DefaultLexiconPath()) continue;
+        languages.push_back(std::filesystem::path(lexicon).stem().string());
+    }
+    return languages;
+}
+
+}  // namespace
+
+std::string LanguagePersonalLexiconPath(const std::string& language) {
+    std::string shared = DefaultUserLexiconPath();
+    if (shared.empty()) return "";
+    return (std::filesystem::path(shared).parent_path() / (language + ".lex")).string();
+}
+
+void UsePersonalLexicon(SessionSettings& settings) {
+    if (!settings.userLexicon.empty()) return;
+    std::string shared = DefaultUserLexiconPath();
+    if (shared.empty()) return;
+    // Each language named has its own personal lexicon beside the shared one,
+    // asked first; with one language named, words are added to its own.
+    std::vector<std::string> languages = NamedLanguages(settings);
+    bool english = languages.size() < settings.dictionaries.size() || settings.dictionaries.empty();
+    std::string own =
+        languages.size() == 1 && !english ? LanguagePersonalLexiconPath(languages[0]) : shared;
+    std::vector<std::string> read;
+    for (const std::string& language : languages) {
+        std::string path = LanguagePersonalLexiconPath(language);
+        if (path != own && PersonalLexiconExists(path)) read.push_back(path);
+    }
+    if (own != shared) {
+        if (PersonalLexiconExists(shared)) read.push_back(shared);
+        settings.personalLexicon = own;
+    }
+    settings.lexicons.insert(settings.lexicons.begin(), read.begin(), read.end());
+    if (!PersonalLexiconExists(own)) return;
+    settings.userLexicon = own;
+    settings.userLexiconOptional = true;
+}
+
 std::string EngineReason(const std::string& fileName) {
     std::vector<char> text(static_cast<size_t>(OrthLastError(nullptr, 0)) + 1);
     OrthLastError(text.data(), static_cast<int32_t>(text.size()));
@@ -217,7 +275,8 @@ EngineSession::~EngineSession() {
 }
 
 Session::Session(const SessionSettings& settings)
-    : depth_(settings.depth),
+    : personalLexicon_(settings.personalLexicon),
+      depth_(settings.depth),
       suggestions_(settings.suggestions),
       engineOrder_(settings.engineOrder) {
     std::optional<Encoding> encoding = ParseEncoding(settings.encoding);
@@ -463,7 +522,9 @@ std::vector<Suggestion> Session::EngineSuggest(const std::string& word, int most
 }
 
 void Session::AddToUserLexicon(const std::string& word, uint16_t action,
-                               const std::string& fallbackUserLexicon) {
+                               const std::string& defaultUserLexicon) {
+    const std::string& fallbackUserLexicon =
+        personalLexicon_.empty() ? defaultUserLexicon : personalLexicon_;
     if (userLexicon_ < 0) {
         if (fallbackUserLexicon.empty()) {
             throw ToolError{"no personal lexicon to add to (give one with --user FILE)"};
