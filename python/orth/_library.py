@@ -161,7 +161,7 @@ class _DlInfo(ctypes.Structure):
                 ("dli_sname", ctypes.c_char_p), ("dli_saddr", ctypes.c_void_p)]
 
 
-def library_path():
+def library_path() -> pathlib.Path | None:
     """The file the loaded library came from, or None when it cannot be told."""
     function = library().ORTH_OpenSession
     address = ctypes.cast(function, ctypes.c_void_p)
@@ -177,7 +177,7 @@ def library_path():
     return pathlib.Path(os.fsdecode(info.dli_fname)).resolve()
 
 
-def lexicon_folders():
+def lexicon_folders() -> list[pathlib.Path]:
     """The folders searched for the bundled lexicons, in order."""
     folders = []
     named = os.environ.get(LEXICON_DIR_ENV)
@@ -191,7 +191,7 @@ def lexicon_folders():
     return folders
 
 
-def bundled_lexicon(name=BUNDLED_LEXICON):
+def bundled_lexicon(name: str = BUNDLED_LEXICON) -> pathlib.Path:
     """The path of a bundled lexicon (the English one by default).
 
     Raises FileNotFoundError naming the folders searched when it is not found.
@@ -207,7 +207,7 @@ def bundled_lexicon(name=BUNDLED_LEXICON):
         f"{LEXICON_DIR_ENV}, or pass the lexicon's path")
 
 
-def bundled_dictionary(name):
+def bundled_dictionary(name: str) -> pathlib.Path:
     """The path of the bundled lexicon of a dictionary name such as
     ``"de_DE"`` (compressed first, then a text lexicon). Raises ValueError
     for a name that could reach outside the folder and FileNotFoundError
@@ -222,7 +222,7 @@ def bundled_dictionary(name):
                 raise
 
 
-def language_defaults(lexicon):
+def language_defaults(lexicon: str | os.PathLike[str]) -> tuple[list[str], list[str]]:
     """The option names a bundled lexicon's language turns on and off, from
     the defaults file beside it (``NAME.defaults``: ``set NAME`` and
     ``unset NAME`` lines among others): ``(set, unset)``, empty lists when
