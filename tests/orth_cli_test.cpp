@@ -359,6 +359,24 @@ TEST_F(OrthCli, CompressedLexiconHoldsEveryWordOfItsLists) {
     EXPECT_EQ(run.out, "walker\noxen\n");
 }
 
+// --plain-forms stores each word with accented letters also without them, as
+// English writes many of them (cafe beside café); a letter with no plain form
+// (œ) stays, and a word without accents is stored once.
+TEST_F(OrthCli, CompressStoresThePlainFormsOfAccentedWords) {
+    std::string list = Text("accents.txt",
+                            "caf\xC3\xA9\nclich\xC3\xA9\nna\xC3\xAFve\nnaive\n"
+                            "\xC5\x93uvre\nD\xC3\xBCrer\nwalk\n");
+    std::string lexicon = dir_.File("plain.clx");
+    ASSERT_EQ(RunOrth({"compress", "--plain-forms", "-o", lexicon, list}).status, 0);
+    EXPECT_EQ(RunOrth({"words", lexicon}).out,
+              "Durer\nD\xC3\xBCrer\ncafe\ncaf\xC3\xA9\ncliche\nclich\xC3\xA9\nnaive\n"
+              "na\xC3\xAFve\nwalk\n\xC5\x93uvre\n");
+    // The bundled English lexicon holds them.
+    Outcome run = RunOrth({"check", "--list", "-"},
+                          "cafe caf\xC3\xA9 cliche fiance fianc\xC3\xA9 protege soiree\n");
+    EXPECT_EQ(run.status, 0) << run.out;
+}
+
 // Literal parts after the front coding: walk k, walked ed, walking ing,
 // walks s (and the same for talk): the suffixes that save most come first.
 TEST_F(OrthCli, CompressDerivesTheSuffixesThatSaveMost) {

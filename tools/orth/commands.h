@@ -85,7 +85,8 @@ struct CompressSettings {
     std::string language = kDefaultLanguage;
     std::string encoding = "utf-8";
     std::vector<std::string> wordLists;
-    bool strict = false;  // a word that cannot be stored fails the run instead of being skipped
+    bool strict = false;      // a word that cannot be stored fails the run instead of being skipped
+    bool plainForms = false;  // each word with accented letters also without them (cafe)
 };
 int RunCompress(const CompressSettings& settings);
 

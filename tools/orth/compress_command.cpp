@@ -21,6 +21,7 @@
 #include "exit_cleanup.h"
 #include "file_rewrite.h"
 #include "host.h"
+#include "orth_chars.h"
 #include "orth_internal.h"
 #include "output.h"
 #include "session.h"
@@ -220,8 +221,20 @@ struct SkippedWords {
     }
 };
 
+// The word with each accented letter put to its plain one (café -> cafe),
+// or nothing when it holds none. A letter without a plain form (œ) stays.
+std::optional<std::string> PlainForm(const std::string& word) {
+    std::string plain = word;
+    for (char& c : plain) {
+        unsigned char letter = orthchars::PlainLetter(static_cast<unsigned char>(c));
+        if (letter != 0) c = static_cast<char>(letter);
+    }
+    if (plain == word) return std::nullopt;
+    return plain;
+}
+
 std::vector<Word> ReadWordLists(const std::vector<std::string>& files, Encoding encoding,
-                                bool strict, uintmax_t* inputBytes) {
+                                bool strict, bool plainForms, uintmax_t* inputBytes) {
     std::vector<Word> words;
     SkippedWords skipped;
     *inputBytes = 0;
@@ -240,6 +253,11 @@ std::vector<Word> ReadWordLists(const std::vector<std::string>& files, Encoding 
                 if (strict) throw ToolError{where};
                 skipped.Add(where);
                 continue;
+            }
+            if (plainForms) {
+                if (std::optional<std::string> plain = PlainForm(*word)) {
+                    words.push_back({std::move(*plain), {f, lineNumber}});
+                }
             }
             words.push_back({std::move(*word), {f, lineNumber}});
         }
@@ -321,8 +339,8 @@ void Compress(const CompressSettings& settings) {
     if (!language) throw ToolError{"bad language id '" + settings.language + "'"};
 
     uintmax_t inputBytes = 0;
-    std::vector<Word> words =
-        ReadWordLists(settings.wordLists, *encoding, settings.strict, &inputBytes);
+    std::vector<Word> words = ReadWordLists(settings.wordLists, *encoding, settings.strict,
+                                            settings.plainForms, &inputBytes);
     if (words.empty()) throw ToolError{"the word lists hold no word"};
 
     ScratchFolder scratch;
@@ -413,6 +431,8 @@ CommandRun AddCompressCommand(CLI::App& command) {
     AddEncodingOption(command, settings->encoding, "the encoding of the word lists");
     command.add_flag("--strict", settings->strict,
                      "refuse word lists with a word no lexicon can hold");
+    command.add_flag("--plain-forms", settings->plainForms,
+                     "also store each word with accented letters in its plain form (cafe)");
     command.add_option("wordlists", settings->wordLists, "the word lists")->required();
     return [settings] { return RunCompress(*settings); };
 }
