@@ -1,21 +1,23 @@
 # The bundled lexicons of the Western European languages: each is compressed
 # at build time from a word list that a Debian package installs, with the
-# language id of the text lexicon format's table (its two letters). A list
-# that is not installed is left out with a message.
-#   name|language letters|word list|its encoding|Debian package
+# language id of the text lexicon format's table (its two letters), together
+# with the words it adds to the list: abbreviations and the few common words
+# the list lacks (data/languages/CODE.words, ours).
+# A list that is not installed is left out with a message.
+#   name|language letters|word list|its encoding|Debian package|added words
 set(ORTH_LANGUAGE_LEXICONS
-  "de_DE|ge|/usr/share/dict/ngerman|utf-8|wngerman"
-  "de_DE-1901|ge|/usr/share/dict/ogerman|utf-8|wogerman"
-  "de_CH|ge|/usr/share/dict/swiss|utf-8|wswiss"
-  "fr_FR|fr|/usr/share/dict/french|utf-8|wfrench"
-  "es_ES|sp|/usr/share/dict/spanish|utf-8|wspanish"
-  "it_IT|it|/usr/share/dict/italian|utf-8|witalian"
-  "pt_PT|po|/usr/share/dict/portuguese|utf-8|wportuguese"
-  "pt_BR|pb|/usr/share/dict/brazilian|utf-8|wbrazilian"
-  "nl_NL|du|/usr/share/dict/dutch|utf-8|wdutch"
-  "da_DK|da|/usr/share/dict/danish|utf-8|wdanish"
-  "sv_SE|sw|/usr/share/dict/swedish|cp1252|wswedish"
-  "nb_NO|nb|/usr/share/dict/bokmaal|cp1252|wnorwegian"
-  "nn_NO|nn|/usr/share/dict/nynorsk|cp1252|wnorwegian"
-  "ca_ES|sc|/usr/share/dict/catalan|utf-8|wcatalan"
+  "de_DE|ge|/usr/share/dict/ngerman|utf-8|wngerman|de"
+  "de_DE-1901|ge|/usr/share/dict/ogerman|utf-8|wogerman|de"
+  "de_CH|ge|/usr/share/dict/swiss|utf-8|wswiss|de"
+  "fr_FR|fr|/usr/share/dict/french|utf-8|wfrench|fr"
+  "es_ES|sp|/usr/share/dict/spanish|utf-8|wspanish|es"
+  "it_IT|it|/usr/share/dict/italian|utf-8|witalian|it"
+  "pt_PT|po|/usr/share/dict/portuguese|utf-8|wportuguese|pt"
+  "pt_BR|pb|/usr/share/dict/brazilian|utf-8|wbrazilian|pt"
+  "nl_NL|du|/usr/share/dict/dutch|utf-8|wdutch|nl"
+  "da_DK|da|/usr/share/dict/danish|utf-8|wdanish|da"
+  "sv_SE|sw|/usr/share/dict/swedish|cp1252|wswedish|sv"
+  "nb_NO|nb|/usr/share/dict/bokmaal|cp1252|wnorwegian|no"
+  "nn_NO|nn|/usr/share/dict/nynorsk|cp1252|wnorwegian|no"
+  "ca_ES|sc|/usr/share/dict/catalan|utf-8|wcatalan|ca"
 )

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 
 #include "orth.h"
@@ -16,6 +18,11 @@
 namespace {
 
 using orthtool::LanguageDefaults;
+
+std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 using orthtool::ReadLanguageDefaults;
 
 class LanguageDefaultsTest : public ::testing::Test {
@@ -77,15 +84,26 @@ TEST(LanguageDefaults, AnOptionThatOneOpenLanguageSetsStaysSet) {
     EXPECT_EQ(both.unset, 0u);
 }
 
-// Every language the build can bundle has a defaults file, and each reads.
+// Every language the build can bundle has a defaults file, and each reads;
+// the words each adds to its list are there, in ASCII where the list is not
+// UTF-8 (the compressor reads both in the list's encoding).
 TEST(LanguageDefaults, EveryBundledLanguageHasDefaultsThatRead) {
     const std::filesystem::path source = ORTH_SOURCE_DIR;
     std::ifstream table(source / "data" / "languages.cmake");
     std::string line;
     std::vector<std::string> names{"en_US"};
-    const std::regex row("^\\s*\"([A-Za-z_0-9-]+)\\|");
+    const std::regex row("^\\s*\"([A-Za-z_0-9-]+)\\|[^|]*\\|[^|]*\\|([^|]*)\\|[^|]*\\|([a-z]+)\"");
     for (std::smatch match; std::getline(table, line);) {
-        if (std::regex_search(line, match, row)) names.push_back(match[1]);
+        if (!std::regex_search(line, match, row)) continue;
+        names.push_back(match[1]);
+        SCOPED_TRACE(line);
+        std::string words =
+            Read((source / "data" / "languages" / (match[3].str() + ".words")).string());
+        EXPECT_FALSE(words.empty());
+        if (match[2] != "utf-8") {
+            EXPECT_TRUE(std::all_of(words.begin(), words.end(),
+                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
+        }
     }
     ASSERT_GT(names.size(), 10u);
     for (const std::string& name : names) {

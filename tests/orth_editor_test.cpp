@@ -196,6 +196,35 @@ TEST_F(OrthCli, EachLanguageHasItsOwnPersonalLexicon) {
     EXPECT_NE(ReadFile(dir_.File("config/orth/user.lex")).find("Beidesprachig"), std::string::npos);
 }
 
+// Each language's lexicon holds its common abbreviations.
+TEST_F(OrthCli, EachLanguageKnowsItsAbbreviations) {
+    const struct {
+        const char* lexicon;
+        const char* text;
+    } cases[] = {
+        {"de_DE", "Das ist z. B. gut, usw. und bzw. so, d. h. Nr. 5.\n"},
+        {"fr_FR", "M. et Mme Martin, p. ex. etc.\n"},
+        {"es_ES", "El Sr. y la Dra. de EE. UU., p. ej. etc.\n"},
+        {"it_IT", "Il sig. e il dott. dicono ecc.\n"},
+        {"pt_PT", "O Sr. ou a Dra., etc.\n"},
+        {"nl_NL", "Dit is bijv. goed, enz. o.a. d.w.z. dhr. en mevr.\n"},
+        {"da_DK", "Det er f.eks. godt, bl.a. osv. m.m.\n"},
+        {"sv_SE", "Det \xC3\xA4r t.ex. bra, bl.a. osv. m.m. s.k. p.g.a.\n"},
+        {"nb_NO", "Det er f.eks. bra, bl.a. osv. m.m.\n"},
+        {"ca_ES", "El Sr. i la Dra. diuen, etc.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lexicon);
+#ifdef ORTH_CLI_PATH
+        const std::filesystem::path folder =
+            std::filesystem::path(orthtest::kOrth).parent_path().parent_path() / "share" / "orth";
+        if (!std::filesystem::exists(folder / (std::string(c.lexicon) + ".clx"))) continue;
+#endif
+        Outcome run = RunOrth({"check", "-d", c.lexicon, "-"}, c.text);
+        EXPECT_EQ(run.status, 0) << run.out;
+    }
+}
+
 // orth dicts lists what -d takes: each bundled lexicon with its language,
 // its number of words and its source.
 TEST_F(OrthCli, DictsListsTheBundledLexicons) {
