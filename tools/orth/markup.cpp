@@ -13,8 +13,8 @@ struct ModeRow {
 };
 
 constexpr ModeRow kModes[] = {
-    {"text", Mode::kText},         {"tex", Mode::kTex},   {"markdown", Mode::kMarkdown},
-    {"html", Mode::kHtml},         {"mail", Mode::kMail}, {"roff", Mode::kRoff},
+    {"text", Mode::kText}, {"tex", Mode::kTex},   {"markdown", Mode::kMarkdown},
+    {"html", Mode::kHtml}, {"mail", Mode::kMail}, {"roff", Mode::kRoff},
     {"code", Mode::kCode},
 };
 
@@ -24,26 +24,35 @@ struct ExtensionRow {
 };
 
 constexpr ExtensionRow kExtensions[] = {
-    {".tex", Mode::kTex},       {".ltx", Mode::kTex},       {".latex", Mode::kTex},
-    {".sty", Mode::kTex},       {".cls", Mode::kTex},       {".dtx", Mode::kTex},
-    {".md", Mode::kMarkdown},   {".markdown", Mode::kMarkdown}, {".mdown", Mode::kMarkdown},
-    {".mkd", Mode::kMarkdown},  {".mkdn", Mode::kMarkdown}, {".html", Mode::kHtml},
-    {".htm", Mode::kHtml},      {".xhtml", Mode::kHtml},    {".shtml", Mode::kHtml},
-    {".eml", Mode::kMail},      {".mbox", Mode::kMail},     {".msg", Mode::kMail},
-    {".1", Mode::kRoff},        {".2", Mode::kRoff},        {".3", Mode::kRoff},
-    {".4", Mode::kRoff},        {".5", Mode::kRoff},        {".6", Mode::kRoff},
-    {".7", Mode::kRoff},        {".8", Mode::kRoff},        {".9", Mode::kRoff},
-    {".man", Mode::kRoff},      {".roff", Mode::kRoff},     {".ms", Mode::kRoff},
-    {".me", Mode::kRoff},       {".mm", Mode::kRoff},       {".c", Mode::kCode},
-    {".h", Mode::kCode},        {".cc", Mode::kCode},       {".cpp", Mode::kCode},
-    {".cxx", Mode::kCode},      {".hh", Mode::kCode},       {".hpp", Mode::kCode},
-    {".hxx", Mode::kCode},      {".java", Mode::kCode},     {".js", Mode::kCode},
-    {".mjs", Mode::kCode},      {".ts", Mode::kCode},       {".go", Mode::kCode},
-    {".rs", Mode::kCode},       {".py", Mode::kCode},       {".rb", Mode::kCode},
-    {".pl", Mode::kCode},       {".pm", Mode::kCode},       {".sh", Mode::kCode},
-    {".bash", Mode::kCode},     {".cs", Mode::kCode},       {".swift", Mode::kCode},
-    {".kt", Mode::kCode},       {".scala", Mode::kCode},    {".php", Mode::kCode},
-    {".cmake", Mode::kCode},
+    {".tex", Mode::kTex},        {".ltx", Mode::kTex},
+    {".latex", Mode::kTex},      {".sty", Mode::kTex},
+    {".cls", Mode::kTex},        {".dtx", Mode::kTex},
+    {".md", Mode::kMarkdown},    {".markdown", Mode::kMarkdown},
+    {".mdown", Mode::kMarkdown}, {".mkd", Mode::kMarkdown},
+    {".mkdn", Mode::kMarkdown},  {".html", Mode::kHtml},
+    {".htm", Mode::kHtml},       {".xhtml", Mode::kHtml},
+    {".shtml", Mode::kHtml},     {".eml", Mode::kMail},
+    {".mbox", Mode::kMail},      {".msg", Mode::kMail},
+    {".1", Mode::kRoff},         {".2", Mode::kRoff},
+    {".3", Mode::kRoff},         {".4", Mode::kRoff},
+    {".5", Mode::kRoff},         {".6", Mode::kRoff},
+    {".7", Mode::kRoff},         {".8", Mode::kRoff},
+    {".9", Mode::kRoff},         {".man", Mode::kRoff},
+    {".roff", Mode::kRoff},      {".ms", Mode::kRoff},
+    {".me", Mode::kRoff},        {".mm", Mode::kRoff},
+    {".c", Mode::kCode},         {".h", Mode::kCode},
+    {".cc", Mode::kCode},        {".cpp", Mode::kCode},
+    {".cxx", Mode::kCode},       {".hh", Mode::kCode},
+    {".hpp", Mode::kCode},       {".hxx", Mode::kCode},
+    {".java", Mode::kCode},      {".js", Mode::kCode},
+    {".mjs", Mode::kCode},       {".ts", Mode::kCode},
+    {".go", Mode::kCode},        {".rs", Mode::kCode},
+    {".py", Mode::kCode},        {".rb", Mode::kCode},
+    {".pl", Mode::kCode},        {".pm", Mode::kCode},
+    {".sh", Mode::kCode},        {".bash", Mode::kCode},
+    {".cs", Mode::kCode},        {".swift", Mode::kCode},
+    {".kt", Mode::kCode},        {".scala", Mode::kCode},
+    {".php", Mode::kCode},       {".cmake", Mode::kCode},
 };
 
 // The drafts that mail programs hand their speller: mutt's are
@@ -187,8 +196,8 @@ std::vector<WordPart> IdentifierParts(std::string_view word) {
     size_t start = 0;
     for (size_t i = 1; i < word.size(); ++i) {
         bool lowerToUpper = IsLower(word[i - 1]) && IsUpper(word[i]);
-        bool endOfCapitals = IsUpper(word[i - 1]) && IsUpper(word[i]) && i + 1 < word.size() &&
-                             IsLower(word[i + 1]);
+        bool endOfCapitals =
+            IsUpper(word[i - 1]) && IsUpper(word[i]) && i + 1 < word.size() && IsLower(word[i + 1]);
         if (lowerToUpper || endOfCapitals) {
             parts.push_back({start, i - start});
             start = i;

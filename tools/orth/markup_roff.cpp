@@ -15,10 +15,10 @@ using markup::IsBlankByte;
 
 // Requests and macros whose arguments are names, numbers or files.
 constexpr const char* kNonTextRequests[] = {
-    "TH", "de", "ds", "as", "nr", "rr", "rm", "rn", "am", "als", "so", "mso", "ft", "fp", "ps",
-    "vs", "sp", "in", "ti", "ll", "lt", "po", "ta", "tr", "cc", "c2", "ec", "eo", "if", "ie",
-    "el", "ne", "bp", "br", "fi", "nf", "ad", "na", "hy", "nh", "hc", "ev", "ig", "pl", "ls",
-    "PD", "RS", "RE", "UR", "UE", "MT", "ME", "TS", "TE", "EQ", "EN", "IX", "pso", "do", "nop",
+    "TH", "de", "ds", "as", "nr", "rr", "rm", "rn", "am", "als", "so", "mso", "ft",  "fp", "ps",
+    "vs", "sp", "in", "ti", "ll", "lt", "po", "ta", "tr", "cc",  "c2", "ec",  "eo",  "if", "ie",
+    "el", "ne", "bp", "br", "fi", "nf", "ad", "na", "hy", "nh",  "hc", "ev",  "ig",  "pl", "ls",
+    "PD", "RS", "RE", "UR", "UE", "MT", "ME", "TS", "TE", "EQ",  "EN", "IX",  "pso", "do", "nop",
 };
 
 // Escapes whose argument is one character, (xx or [name]: \f \F \* \n \g

@@ -87,9 +87,9 @@ constexpr SkippedCommand kSkippedCommands[] = {
 
 // Environments whose body is math, blanked to their \end.
 constexpr const char* kMathEnvironments[] = {
-    "equation", "equation*",  "align",      "align*",  "alignat", "alignat*",    "flalign",
-    "flalign*", "gather",     "gather*",    "multline", "multline*", "eqnarray", "eqnarray*",
-    "math",     "displaymath",
+    "equation", "equation*", "align",  "align*",      "alignat",  "alignat*",
+    "flalign",  "flalign*",  "gather", "gather*",     "multline", "multline*",
+    "eqnarray", "eqnarray*", "math",   "displaymath",
 };
 
 // Environments whose body is not prose, blanked to their \end.
@@ -103,7 +103,7 @@ struct EnvironmentArguments {
 };
 
 constexpr EnvironmentArguments kEnvironmentArguments[] = {
-    {"tabular", 1}, {"tabular*", 2}, {"tabularx", 2}, {"array", 1},
+    {"tabular", 1},  {"tabular*", 2},  {"tabularx", 2},   {"array", 1},
     {"minipage", 1}, {"multicols", 1}, {"wrapfigure", 2},
 };
 
@@ -267,12 +267,12 @@ class TexMasker : public LineMasker {
         return end;
     }
 
-    std::string close_;    // what ends the math or verbatim text being blanked
+    std::string close_;      // what ends the math or verbatim text being blanked
     bool verbatim_ = false;  // verbatim text: a backslash escapes nothing
-    int arguments_ = 0;    // brace arguments of the last command still to blank
-    bool options_ = false;  // [options] after the last command are blanked
-    char open_ = '{';      // the bracket of the argument being blanked
-    int depth_ = 0;        // its nesting
+    int arguments_ = 0;      // brace arguments of the last command still to blank
+    bool options_ = false;   // [options] after the last command are blanked
+    char open_ = '{';        // the bracket of the argument being blanked
+    int depth_ = 0;          // its nesting
 };
 
 }  // namespace
