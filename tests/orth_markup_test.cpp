@@ -1,13 +1,13 @@
 // The markup modes' filters: what each mode leaves to be checked, that
 // offsets and line ends stay where they were, and that reading a line at a
 // time gives what reading the whole text gives.
-#include "markup.h"
-
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <string>
 #include <vector>
+
+#include "markup.h"
 
 namespace {
 
@@ -71,13 +71,16 @@ const Case kCases[] = {
     {Mode::kMarkdown, "a [link txt](http://x.org/pth \"Titel\") b", {"a", "link", "txt", "b"}},
     {Mode::kMarkdown, "![an imge](pics/fgure.png) [ref][lbl]", {"an", "imge", "ref"}},
     {Mode::kMarkdown, "[lbl]: http://x.org/pth \"Titel\"\nnext", {"next"}},
-    {Mode::kMarkdown, "see <http://x.org/pth> and <b class=\"xx\">bold</b>", {"see", "and", "bold"}},
+    {Mode::kMarkdown,
+     "see <http://x.org/pth> and <b class=\"xx\">bold</b>",
+     {"see", "and", "bold"}},
     {Mode::kMarkdown, "<div class=\"note\">\nInside it\n</div>", {"Inside", "it"}},
     {Mode::kMarkdown, "a &nbsp; b <!-- hiden\nnote --> c", {"a", "b", "c"}},
     {Mode::kMarkdown, "x \\`not code\\` y", {"x", "not", "code", "y"}},
     // HTML: tags, attributes but alt and title, script, style, comments.
     {Mode::kHtml, "a <b class=\"wrod\">word</b>", {"a", "word"}},
-    {Mode::kHtml, "<img src=\"pic.png\" alt=\"a picture\" title='Its titel'>",
+    {Mode::kHtml,
+     "<img src=\"pic.png\" alt=\"a picture\" title='Its titel'>",
      {"a", "picture", "Its", "titel"}},
     {Mode::kHtml, "<img alt=unquoted src=x.png>", {"unquoted"}},
     {Mode::kHtml, "<p\n  class=\"x\"\n  title=\"over lines\">text</p>", {"over", "lines", "text"}},
@@ -86,14 +89,19 @@ const Case kCases[] = {
     {Mode::kHtml, "<!DOCTYPE html><!-- a\nnote -->body", {"body"}},
     {Mode::kHtml, "a < b and &eacute;cole", {"a", "b", "and", "eacute", "cole"}},
     // Mail: headers but Subject, quoted lines, the signature.
-    {Mode::kMail, "From: Ann <ann@x.org>\nSubject: Teh plan\n  goes on\nTo: b@y.org\n\nBody",
+    {Mode::kMail,
+     "From: Ann <ann@x.org>\nSubject: Teh plan\n  goes on\nTo: b@y.org\n\nBody",
      {"Teh", "plan", "goes", "on", "Body"}},
     {Mode::kMail, "Hi,\n> quoted wrod\n  >> deeper\nmine", {"Hi", "mine"}},
     {Mode::kMail, "text\n-- \nAnn Smiht\nPhone", {"text"}},
-    {Mode::kMail, "Not a header line\nSubject: kept", {"Not", "a", "header", "line", "Subject", "kept"}},
+    {Mode::kMail,
+     "Not a header line\nSubject: kept",
+     {"Not", "a", "header", "line", "Subject", "kept"}},
     // roff: requests, escapes, comments.
     {Mode::kRoff, ".TH ORTH 1 2024\n.SH NAME\northe \\- a tool", {"NAME", "orthe", "a", "tool"}},
-    {Mode::kRoff, ".B bold\n.\\\" a commment\ntext \\fBword\\fR end", {"bold", "text", "word", "end"}},
+    {Mode::kRoff,
+     ".B bold\n.\\\" a commment\ntext \\fBword\\fR end",
+     {"bold", "text", "word", "end"}},
     {Mode::kRoff, "a \\(em b \\*[name] c \\s-2small\\s0 d", {"a", "b", "c", "small", "d"}},
     {Mode::kRoff, "x \\h'1i' y \\\" comment", {"x", "y"}},
     {Mode::kRoff, ".nr PD 0\n.de XX\n'sp 2", {}},
@@ -167,12 +175,18 @@ TEST(Markup, ModesByNameAndByFileName) {
         const char* path;
         Mode mode;
     } files[] = {
-        {"paper.tex", Mode::kTex},          {"docs/README.md", Mode::kMarkdown},
-        {"INDEX.HTM", Mode::kHtml},         {"letter.eml", Mode::kMail},
-        {"/tmp/mutt-host-1000-42-7", Mode::kMail}, {"orth.1", Mode::kRoff},
-        {"src/main.cpp", Mode::kCode},      {"notes.txt", Mode::kText},
-        {"Makefile", Mode::kText},          {".md", Mode::kText},
-        {"-", Mode::kText},                 {"dir.tex/plain", Mode::kText},
+        {"paper.tex", Mode::kTex},
+        {"docs/README.md", Mode::kMarkdown},
+        {"INDEX.HTM", Mode::kHtml},
+        {"letter.eml", Mode::kMail},
+        {"/tmp/mutt-host-1000-42-7", Mode::kMail},
+        {"orth.1", Mode::kRoff},
+        {"src/main.cpp", Mode::kCode},
+        {"notes.txt", Mode::kText},
+        {"Makefile", Mode::kText},
+        {".md", Mode::kText},
+        {"-", Mode::kText},
+        {"dir.tex/plain", Mode::kText},
     };
     for (const FileCase& f : files) EXPECT_EQ(ModeForFile(f.path), f.mode) << f.path;
 }

@@ -16,7 +16,8 @@ using orthtest::ReadFile;
 using orthtest::RunOrth;
 
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    for (size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size())) {
         text.replace(at, from.size(), to);
     }
     return text;
@@ -94,7 +95,8 @@ TEST_F(OrthCli, CheckCountsColumnsInBytesWhenAsked) {
         args.push_back("-");
         EXPECT_EQ(RunOrth(OnFixture("check", args), text).out, c.expected);
     }
-    Outcome json = RunOrth(OnFixture("check", {"--json", "--byte-columns", "-"}), "\xC3\xA9 wrold\n");
+    Outcome json =
+        RunOrth(OnFixture("check", {"--json", "--byte-columns", "-"}), "\xC3\xA9 wrold\n");
     EXPECT_NE(json.out.find("\"column\":4"), std::string::npos) << json.out;
 }
 
@@ -106,10 +108,13 @@ TEST_F(OrthCli, PipeSwitchesTexOnAndOffAsEditorsSendIt) {
         std::string input;
         std::string expected;  // after the banner
     } cases[] = {
-        {{}, "+\n^\\emph{recieve} \\textbf{teh}\n",
+        {{},
+         "+\n^\\emph{recieve} \\textbf{teh}\n",
          "& recieve 5 7: receive, check, na\xC3\xAFve, read, the\n& teh 1 24: the\n\n"},
         {{}, "\\emph{brwon}\n", "& emph 2 1: help, jumps\n& brwon 1 6: brown\n\n"},
-        {{}, "+\n\\cite{brwon}\n-\n\\cite{brwon}\n", "\n& cite 5 1: check, checks, caf\xC3\xA9, in, is\n& brwon 1 6: brown\n\n"},
+        {{},
+         "+\n\\cite{brwon}\n-\n\\cite{brwon}\n",
+         "\n& cite 5 1: check, checks, caf\xC3\xA9, in, is\n& brwon 1 6: brown\n\n"},
         {{"-t"}, "$$ a\nbrwon $$ brwon\n", "\n& brwon 1 9: brown\n\n"},
         {{"--mode", "tex"}, "^% brwon\n", "\n"},
         {{"-H"}, "<p class=\"brwon\">brwon</p>\n", "& brwon 1 17: brown\n\n"},

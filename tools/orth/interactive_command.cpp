@@ -415,8 +415,8 @@ CommandRun AddInteractiveCommand(CLI::App& command) {
     AddSessionOptions(command, arguments->settings);
     AddModeOption(command, arguments->settings);
     command.add_option("files", arguments->files, "the files to correct")->required();
-    command.add_flag("--no-backup", arguments->noBackup,
-                     "keep no FILE.bak (for an editor's temporary copy)");
+    command.add_flag("-x,--no-backup", arguments->noBackup,
+                     "keep no FILE.bak (for an editor's temporary copy; mail programs pass -x)");
     command.add_flag("--force", arguments->force, "correct read-only files too (their mode stays)");
     return [arguments] {
         return RunInteractive(arguments->settings, arguments->files, !arguments->noBackup,
