@@ -63,6 +63,23 @@ grep -qF "letter.txt: 2 changes saved; the old text is in letter.txt.bak" "$work
 [ "$(cat "$work/letter.txt.bak")" = $'The quick brwon fox\njumps ovr teh lazy dog.' ] ||
   fail "no backup of the old text"
 
+# 1b. The context line takes the terminal's width: a line of 90 characters
+#     is shown whole on 100 columns, and cut with an ellipsis on 60.
+long="the lazy dog and the quick fox jumps over the lazy dog and the quick fox jumps over a brwon"
+printf '%s\n' "$long" > "$work/long.txt"
+start "$speller --no-backup long.txt"
+wait_for "1) brown"
+tmux capture-pane -p -t test | grep -qF "    ${long}" || fail "the line is not shown whole on 100 columns"
+tmux send-keys -t test q
+wait_for "exit status 0"
+tmux kill-session -t test
+tmux new-session -d -s test -x 60 -y 30 -c "$work" "$speller --no-backup long.txt; echo \"exit status \$?\"; sleep 30"
+wait_for "1) brown"
+tmux capture-pane -p -t test | grep -qF $'    \xe2\x80\xa6'"${long: -54}" ||
+  fail "the line is not cut to 60 columns"
+tmux send-keys -t test q
+wait_for "exit status 0"
+
 # 2. nano with orth as its speller (F12), then saved and left. nano hands
 #    the speller a temporary copy (in TMPDIR), which needs no backup.
 printf 'A lazzy dog and a brwon fox.\n' > "$work/note.txt"
