@@ -1,6 +1,7 @@
 // The orth command, run as a program on fixtures: whole outputs, exit
 // statuses and the files it writes.
 #include <cstdlib>
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -627,6 +628,30 @@ TEST_F(OrthCli, BundledEnglishLexiconFindsTheSampleErrors) {
          {"mornlng: morning (", "\nrecieve: receive (", "\nnewspapcrs: newspapers ("}) {
         EXPECT_NE(run.out.find(line), std::string::npos) << run.out;
     }
+}
+
+// The README's quick start shows what ./run-demo prints: the command it runs
+// and that command's output, line for line.
+TEST_F(OrthCli, TheQuickStartShowsWhatTheDemoPrints) {
+    const std::string readme = ReadFile(std::string(ORTH_SOURCE_DIR) + "/README.md");
+    const std::string demo = ReadFile(std::string(ORTH_SOURCE_DIR) + "/run-demo");
+    const std::string command = "$ orth check --set report-doubled-word data/sample.txt";
+    ASSERT_NE(demo.find("echo \"\\" + command + "\""), std::string::npos)
+        << "run-demo no longer runs the command the README shows";
+    size_t start = readme.find("    " + command + "\n");
+    ASSERT_NE(start, std::string::npos);
+    std::string shown;
+    for (size_t at = readme.find('\n', start) + 1; readme.compare(at, 4, "    ") == 0;) {
+        size_t end = readme.find('\n', at);
+        shown += readme.substr(at + 4, end - at - 4) + "\n";
+        at = end + 1;
+    }
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(ORTH_SOURCE_DIR);  // the demo's names are relative
+    Outcome run = RunOrth({"check", "--set", "report-doubled-word", "data/sample.txt"});
+    std::filesystem::current_path(here);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(shown, run.out);
 }
 
 #ifdef ORTH_CMAKE_COMMAND

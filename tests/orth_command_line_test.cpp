@@ -49,6 +49,7 @@ TEST_F(OrthCli, EveryHelpTextIsItsCheckedInCopy) {
         {{"create", "--help"}, "create"},
         {{"words", "-h"}, "words"},
         {{"verify", "--help"}, "verify"},
+        {{"dicts", "--help"}, "dicts"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Shown(c.args));

@@ -137,6 +137,83 @@ TEST_F(OrthCli, EveryCommandChecksInTheLanguagesNamedByD) {
         << suggested.out;
 }
 
+// A language brings its own defaults: elided words of French, Italian and
+// Catalan are checked at their apostrophe, and suggestions in a language other
+// than English keep the engine's order (the ranking models are English ones),
+// unless English is named too.
+TEST_F(OrthCli, BundledLanguagesBringTheirOwnDefaults) {
+#ifdef ORTH_CLI_PATH
+    const std::filesystem::path folder =
+        std::filesystem::path(orthtest::kOrth).parent_path().parent_path() / "share" / "orth";
+    for (const char* name : {"de_DE", "fr_FR", "it_IT"}) {
+        if (!std::filesystem::exists(folder / (std::string(name) + ".clx"))) {
+            GTEST_SKIP() << name << " is not built (its Debian word list is not installed)";
+        }
+    }
+#endif
+    EXPECT_EQ(RunOrth({"check", "-d", "fr", "-"}, "l'homme qu'il d'accord\n").status, 0);
+    EXPECT_EQ(RunOrth({"check", "-d", "it", "-"}, "dell'anno un'altra\n").status, 0);
+    Outcome unset =
+        RunOrth({"check", "-d", "fr", "--unset", "split-contractions", "-"}, "l'homme\n");
+    EXPECT_EQ(unset.status, 1) << unset.out;
+
+    Outcome german = RunOrth({"suggest", "-d", "de", "Strase"});
+    EXPECT_EQ(german.out, RunOrth({"suggest", "-d", "de", "--engine-order", "Strase"}).out);
+    EXPECT_EQ(german.out.rfind("Strase: Stra\xC3\x9F"
+                               "e",
+                               0),
+              0u)
+        << german.out;
+    Outcome mixed = RunOrth({"suggest", "-d", "de", "-d", "en", "teh"});
+    EXPECT_EQ(mixed.out, RunOrth({"suggest", "teh"}).out);
+}
+
+// Each language named with -d has a personal lexicon of its own beside the
+// shared one: words added with one language named go to that language's,
+// and the shared one is still asked.
+TEST_F(OrthCli, EachLanguageHasItsOwnPersonalLexicon) {
+#ifdef ORTH_CLI_PATH
+    const std::filesystem::path folder =
+        std::filesystem::path(orthtest::kOrth).parent_path().parent_path() / "share" / "orth";
+    if (!std::filesystem::exists(folder / "de_DE.clx")) {
+        GTEST_SKIP() << "de_DE is not built (its Debian word list is not installed)";
+    }
+#endif
+    EXPECT_EQ(RunOrth({"-a"}, "*Qwertzhausen\n").status, 0);
+    EXPECT_NE(ReadFile(dir_.File("config/orth/user.lex")).find("Qwertzhausen"), std::string::npos);
+
+    EXPECT_EQ(RunOrth({"-a", "-d", "german"}, "*Zwiebelkuchenx\n").status, 0);
+    EXPECT_NE(ReadFile(dir_.File("config/orth/de_DE.lex")).find("Zwiebelkuchenx"),
+              std::string::npos);
+    EXPECT_EQ(ReadFile(dir_.File("config/orth/user.lex")).find("Zwiebelkuchenx"),
+              std::string::npos);
+
+    EXPECT_EQ(RunOrth({"check", "-d", "de", "-"}, "Zwiebelkuchenx Qwertzhausen\n").status, 0);
+    Outcome english = RunOrth({"check", "--list", "-"}, "Zwiebelkuchenx Qwertzhausen\n");
+    EXPECT_EQ(english.out, "Zwiebelkuchenx\n");
+    // Two languages share the shared lexicon for what is added.
+    EXPECT_EQ(RunOrth({"-a", "-d", "de", "-d", "en"}, "*Beidesprachig\n").status, 0);
+    EXPECT_NE(ReadFile(dir_.File("config/orth/user.lex")).find("Beidesprachig"), std::string::npos);
+}
+
+// orth dicts lists what -d takes: each bundled lexicon with its language,
+// its number of words and its source.
+TEST_F(OrthCli, DictsListsTheBundledLexicons) {
+    Outcome run = RunOrth({"dicts"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("en_US  "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("English (American)"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(" words  SCOWL"), std::string::npos) << run.out;
+#ifdef ORTH_CLI_PATH
+    const std::filesystem::path folder =
+        std::filesystem::path(orthtest::kOrth).parent_path().parent_path() / "share" / "orth";
+    if (std::filesystem::exists(folder / "de_DE.clx")) {
+        EXPECT_NE(run.out.find("de_DE       German"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("Debian wngerman (GPL-2+)"), std::string::npos) << run.out;
+    }
+#endif
+}
+
 TEST_F(OrthCli, ListModePrintsTheMisspelledWordsOfStandardInput) {
     Outcome run = RunOrth(OnFixture("-l"), "the brwon fox\njumps ovr caf\xC3\xA9 w\xC3\xB6rld\n");
     EXPECT_EQ(run.status, 1);

@@ -53,7 +53,9 @@ def _wheel_file():
 
 
 def _sources():
-    for path in sorted((ROOT / NAME).rglob("*.py")):
+    # py.typed tells type checkers that the package's hints are to be used.
+    paths = list((ROOT / NAME).rglob("*.py")) + [ROOT / NAME / "py.typed"]
+    for path in sorted(paths):
         yield path.relative_to(ROOT).as_posix(), path.read_bytes()
 
 

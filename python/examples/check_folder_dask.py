@@ -14,12 +14,16 @@ writes the findings as JSON Lines: one finding a line, in the form of
 typing models) makes there, as `orth correct` does: null when none is at
 least --min-confidence sure. --corrected DIR receives a corrected copy of
 every file that has corrections. A summary goes to standard error. Exit
-status: 0 nothing found, 1 findings, 2 a file could not be checked.
+status: 0 nothing found, 1 findings, 2 a file could not be checked or the
+run could not start (Dask missing, a bad argument). The findings file is
+replaced only when the run ends: a run that fails leaves the previous one.
 """
 
 import argparse
 import contextlib
+import os
 import sys
+import tempfile
 
 import orth.cluster
 
@@ -61,8 +65,37 @@ def connect(arguments):
         yield client
 
 
+def fail(message):
+    """Status 2 with a message: 1 would read as "findings"."""
+    print(f"check_folder_dask.py: {message}", file=sys.stderr)
+    return 2
+
+
+@contextlib.contextmanager
+def findings_file(name):
+    """Standard output for "-"; otherwise a new file beside `name` that takes
+    its place when the run ends without an exception."""
+    if name == "-":
+        yield sys.stdout
+        return
+    folder = os.path.dirname(os.path.abspath(name))
+    handle, temporary = tempfile.mkstemp(prefix=".findings-", dir=folder)
+    try:
+        with os.fdopen(handle, "w", encoding="utf-8") as out:
+            yield out
+        os.replace(temporary, name)
+    except BaseException:
+        os.unlink(temporary)
+        raise
+
+
 def main(argv=None):
     arguments = parse_arguments(argv)
+    try:
+        import distributed  # noqa: F401  (needed by connect)
+    except ImportError as error:
+        return fail(f"needs Dask's distributed package ({error}); on Debian: "
+                    "apt-get install python3-distributed")
     settings = orth.cluster.Settings(
         lexicons=tuple(arguments.lexicon), bundled=not arguments.no_default_lexicon,
         set_options=tuple(arguments.set_options), unset_options=tuple(arguments.unset_options),
@@ -70,12 +103,14 @@ def main(argv=None):
         engine_order=arguments.engine_order,
         min_confidence=round(arguments.min_confidence * 1000))
     if not 0 <= settings.min_confidence <= 1000:
-        sys.exit("--min-confidence is 0 to 1")
+        return fail("--min-confidence is 0 to 1")
     for name in settings.set_options + settings.unset_options:
-        orth.Option.named(name)  # an unknown name fails here, not on every worker
+        try:
+            orth.Option.named(name)  # an unknown name fails here, not on every worker
+        except ValueError as error:
+            return fail(str(error))
     with contextlib.ExitStack() as stack:
-        out = sys.stdout if arguments.out == "-" else \
-            stack.enter_context(open(arguments.out, "w", encoding="utf-8"))
+        out = stack.enter_context(findings_file(arguments.out))
         client = stack.enter_context(connect(arguments))
         checked, found, failures = orth.cluster.check_folder(
             client, arguments.folder, out, settings=settings, include=arguments.include,

@@ -17,7 +17,8 @@ system's loader.
 The bundled English lexicon ``en_US.clx`` is looked for in the folder named by
 ``ORTH_LEXICON_DIR``, then in ``share/orth`` of the prefix the loaded library
 belongs to (``<prefix>/lib/../share/orth``, which is also ``build/share/orth``
-for the build tree).
+for the build tree). The other languages' lexicons (``de_DE.clx`` ...) lie
+there too, each with its language defaults (``de_DE.defaults``).
 """
 
 import ctypes
@@ -160,7 +161,7 @@ class _DlInfo(ctypes.Structure):
                 ("dli_sname", ctypes.c_char_p), ("dli_saddr", ctypes.c_void_p)]
 
 
-def library_path():
+def library_path() -> pathlib.Path | None:
     """The file the loaded library came from, or None when it cannot be told."""
     function = library().ORTH_OpenSession
     address = ctypes.cast(function, ctypes.c_void_p)
@@ -176,7 +177,7 @@ def library_path():
     return pathlib.Path(os.fsdecode(info.dli_fname)).resolve()
 
 
-def lexicon_folders():
+def lexicon_folders() -> list[pathlib.Path]:
     """The folders searched for the bundled lexicons, in order."""
     folders = []
     named = os.environ.get(LEXICON_DIR_ENV)
@@ -190,7 +191,7 @@ def lexicon_folders():
     return folders
 
 
-def bundled_lexicon(name=BUNDLED_LEXICON):
+def bundled_lexicon(name: str = BUNDLED_LEXICON) -> pathlib.Path:
     """The path of a bundled lexicon (the English one by default).
 
     Raises FileNotFoundError naming the folders searched when it is not found.
@@ -204,3 +205,45 @@ def bundled_lexicon(name=BUNDLED_LEXICON):
     raise FileNotFoundError(
         f"bundled lexicon {name} not found (searched {searched}); set "
         f"{LEXICON_DIR_ENV}, or pass the lexicon's path")
+
+
+def bundled_dictionary(name: str) -> pathlib.Path:
+    """The path of the bundled lexicon of a dictionary name such as
+    ``"de_DE"`` (compressed first, then a text lexicon). Raises ValueError
+    for a name that could reach outside the folder and FileNotFoundError
+    naming the folders searched when there is none."""
+    if not name or name.startswith(".") or any(c in name for c in "/\\:"):
+        raise ValueError(f"a dictionary is named, not given by path: {name!r}")
+    for extension in (".clx", ".lex"):
+        try:
+            return bundled_lexicon(name + extension)
+        except FileNotFoundError:
+            if extension == ".lex":
+                raise
+
+
+def language_defaults(lexicon: str | os.PathLike[str]) -> tuple[list[str], list[str]]:
+    """The option names a bundled lexicon's language turns on and off, from
+    the defaults file beside it (``NAME.defaults``: ``set NAME`` and
+    ``unset NAME`` lines among others): ``(set, unset)``, empty lists when
+    there is no such file."""
+    path = pathlib.Path(lexicon).with_suffix(".defaults")
+    turned_on, turned_off = [], []
+    try:
+        lines = path.read_text(encoding="utf-8").splitlines()
+    except FileNotFoundError:
+        return turned_on, turned_off
+    for number, line in enumerate(lines, 1):
+        fields = line.split("#", 1)[0].split(None, 1)
+        if not fields:
+            continue
+        key, value = fields[0], (fields[1].strip() if len(fields) > 1 else "")
+        if not value:
+            raise ValueError(f"{path}:{number}: '{key}' without a value")
+        if key == "set":
+            turned_on.append(value)
+        elif key == "unset":
+            turned_off.append(value)
+        elif key not in ("language", "source", "licence"):
+            raise ValueError(f"{path}:{number}: unknown line '{key}'")
+    return turned_on, turned_off

@@ -1,5 +1,7 @@
 """The engine's option bits, check result bits, actions and result codes."""
 
+from __future__ import annotations
+
 import enum
 
 
@@ -31,7 +33,7 @@ class Option(enum.IntFlag):
     BACKUP_LEXICONS = 0x00400000
 
     @classmethod
-    def named(cls, name):
+    def named(cls, name: str) -> Option:
         """The option of a name as the orth command spells it
         (``report-doubled-word``) or as the constant (``REPORT_DOUBLED_WORD``)."""
         key = name.strip().upper().replace("-", "_")
@@ -112,12 +114,12 @@ SUGGESTION_BUFFER = MOST_SUGGESTIONS * WORD_BUFFER + 1
 DEFAULT_DEPTH = 30
 
 
-def result_name(code):
+def result_name(code: int) -> str:
     """The name of a result code (``KODA_ERR_BAD_SESSION``), or ``"error N"``."""
     return RESULT_NAMES.get(code, f"error {code}")
 
 
-def language_id(language):
+def language_id(language: str | int) -> int:
     """A language id from two lower-case letters ("am") or a number."""
     if isinstance(language, str):
         if len(language) != 2 or not all("a" <= c <= "z" for c in language):

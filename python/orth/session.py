@@ -3,6 +3,7 @@
 from __future__ import annotations
 
 import ctypes
+import typing
 import dataclasses
 import os
 import warnings
@@ -16,7 +17,7 @@ from .constants import (DEFAULT_DEPTH, MAX_WORD, MOST_SUGGESTIONS, OPTION_LANGUA
                         SUGGESTION_BUFFER, WORD_BUFFER, Action, Check, Option, language_id)
 from .correct import Corrector
 from .errors import OrthError
-from .text import check_text
+from .text import Finding, check_text
 
 # How many words' suggestions a session keeps for its text checks at most.
 _CACHED_WORDS = 65536
@@ -36,12 +37,12 @@ class CheckResult:
     result: Check
     replacement: str | None = None
 
-    def __bool__(self):
+    def __bool__(self) -> bool:
         """True when the word is acceptable."""
         return self.result == Check.OK
 
     @property
-    def ok(self):
+    def ok(self) -> bool:
         return self.result == Check.OK
 
 
@@ -70,28 +71,30 @@ def _path_bytes(path):
 class Lexicon:
     """A lexicon open in a session; closed with the session at the latest."""
 
-    def __init__(self, session, lexicon_id, path):
+    def __init__(self, session: Session, lexicon_id: int | None,
+                 path: str | os.PathLike[str] | None) -> None:
         self.session = session
         self.id = lexicon_id
         self.path = path
 
-    def __repr__(self):
-        where = os.fspath(self.path) if self.path is not None else "in memory"
+    def __repr__(self) -> str:
+        where: typing.Any = os.fspath(self.path) if self.path is not None else "in memory"
         state = "closed" if self.id is None else f"id {self.id}"
         return f"<orth.Lexicon {where}, {state}>"
 
-    def __enter__(self):
+    def __enter__(self) -> Lexicon:
         return self
 
-    def __exit__(self, *exc):
+    def __exit__(self, *exc: object) -> None:
         self.close()
 
-    def _open_id(self):
+    def _open_id(self) -> int:
         if self.id is None:
             raise ValueError("the lexicon is closed")
         return self.id
 
-    def add(self, word, action=Action.IGNORE, other=None):
+    def add(self, word: str, action: Action | str = Action.IGNORE,
+            other: str | None = None) -> None:
         """Adds a word with an action; the change actions need the
         replacement `other`. Raises OrthError (KODA_ERR_UNSUPPORTED for a
         compressed lexicon) or EncodingError."""
@@ -110,7 +113,7 @@ class Lexicon:
         if result < 0:
             raise OrthError(result, "add", word)
 
-    def close(self):
+    def close(self) -> None:
         """Closes the lexicon; closing it again does nothing."""
         if self.id is None or self.session.id is None:
             self.id = None
@@ -129,10 +132,18 @@ class Session(_Closing):
     ``bundled=False`` leaves the bundled one closed (``bundled`` may also be
     the path of the lexicon to use in its place). ``options`` maps Option
     bits (or names such as ``"ignore-domain-names"``) to True or False.
+    ``dictionary`` names bundled lexicons to open in the place of the English
+    one (``"de_DE"``, or a list for a text in several languages; ``"en_US"``
+    among them keeps English), each with its language's option defaults,
+    which ``options`` overrides; without English the text checks list the
+    engine's suggestions, the correction layer's models being English ones.
     Close it with ``close()`` or use it as a context manager.
     """
 
-    def __init__(self, lexicons=(), *, bundled=True, options=None):
+    def __init__(self, lexicons: typing.Iterable[str | os.PathLike[str]] = (), *,
+                 bundled: bool | str | os.PathLike[str] = True,
+                 options: typing.Mapping[Option | str, bool] | None = None,
+                 dictionary: str | typing.Iterable[str] | None = None) -> None:
         result = _call("ORTH_OpenSession")
         if result < 0:
             raise OrthError(result, "open session")
@@ -149,19 +160,43 @@ class Session(_Closing):
         self._ranker = None
         self._layer_missing = False
         try:
+            names = [dictionary] if isinstance(dictionary, str) else list(dictionary or ())
+            dictionaries = [_library.bundled_dictionary(name) for name in names]
+            english = not names or _library.BUNDLED_LEXICON in (p.name for p in dictionaries)
+            # The correction layer ranks with English models only.
+            self._layer_missing = not english
+            self._apply_language_defaults(
+                dictionaries + ([_library.bundled_lexicon()] if english and bundled is True
+                                else []))
             for name, value in (options or {}).items():
                 self.set_option(name, value)
             for path in lexicons:
                 self.open_lexicon(path)
-            if bundled is True:
+            for path in dictionaries:
+                if path.name != _library.BUNDLED_LEXICON or bundled is not True:
+                    self.open_lexicon(path)
+            if bundled is True and english:
                 self.open_lexicon(_library.bundled_lexicon())
-            elif bundled:
+            elif bundled and bundled is not True:
                 self.open_lexicon(bundled)
         except BaseException:
             self.close()
             raise
 
-    def __repr__(self):
+    def _apply_language_defaults(self, lexicons):
+        """Sets the options the lexicons' languages turn on and clears those
+        they turn off, unless another of them turns the option on."""
+        turned_on, turned_off = set(), set()
+        for lexicon in lexicons:
+            on, off = _library.language_defaults(lexicon)
+            turned_on.update(on)
+            turned_off.update(off)
+        for name in sorted(turned_off - turned_on):
+            self.set_option(name, False)
+        for name in sorted(turned_on):
+            self.set_option(name, True)
+
+    def __repr__(self) -> str:
         state = "closed" if self.id is None else f"id {self.id}"
         return f"<orth.Session {state}>"
 
@@ -170,7 +205,7 @@ class Session(_Closing):
             raise ValueError("the session is closed")
         return self.id
 
-    def close(self):
+    def close(self) -> None:
         """Closes the session and every lexicon open in it."""
         if getattr(self, "id", None) is None:
             return
@@ -187,7 +222,7 @@ class Session(_Closing):
 
     # Lexicons
 
-    def open_lexicon(self, path):
+    def open_lexicon(self, path: str | os.PathLike[str]) -> Lexicon:
         """Opens a text or compressed lexicon file; raises OrthError
         (KODA_ERR_OPEN_FAILED for a missing file, KODA_ERR_BAD_FORMAT ...)."""
         if os.path.isdir(path):
@@ -197,7 +232,8 @@ class Session(_Closing):
             raise OrthError(result, "open lexicon", os.fspath(path))
         return self._track(Lexicon(self, result, path))
 
-    def create_lexicon(self, path=None, language="am"):
+    def create_lexicon(self, path: str | os.PathLike[str] | None = None,
+                       language: str | int = "am") -> Lexicon:
         """Creates an empty text lexicon: a new file, or one in memory for
         the life of the session when no path is given."""
         name = _path_bytes(path) if path is not None else None
@@ -212,13 +248,13 @@ class Session(_Closing):
         return lexicon
 
     @property
-    def lexicons(self):
+    def lexicons(self) -> list[Lexicon]:
         """The open lexicons, in the order the engine asks them."""
         return sorted(self._lexicons, key=lambda lexicon: lexicon.id)
 
     # Options
 
-    def get_option(self, option):
+    def get_option(self, option: Option | int | str) -> bool:
         """Whether any bit of the option is set."""
         mask = _mask(option)
         result = _call("ORTH_GetOption", self._open_id(), mask)
@@ -226,7 +262,7 @@ class Session(_Closing):
             raise OrthError(result, "get option", option)
         return result == 1
 
-    def set_option(self, option, on=True):
+    def set_option(self, option: Option | int | str, on: bool = True) -> bool:
         """Sets (or clears) the option's bits; returns the previous state."""
         mask = _mask(option)
         self._suggestions.clear()
@@ -236,7 +272,7 @@ class Session(_Closing):
         return result == 1
 
     @property
-    def options(self):
+    def options(self) -> Option:
         """The option word, as Option bits."""
         word = Option(0)
         for option in Option:
@@ -245,13 +281,13 @@ class Session(_Closing):
         return word
 
     @options.setter
-    def options(self, value):
+    def options(self, value: Option | int) -> None:
         value = Option(value)
         for option in Option:
             self.set_option(option, bool(value & option))
 
     @property
-    def language(self):
+    def language(self) -> str | int:
         """The session's language id, as two letters when it is made of two
         lower-case letters, else as a number."""
         value = _call("ORTH_GetOption", self._open_id(), OPTION_LANGUAGE) & 0xFFFF
@@ -261,12 +297,12 @@ class Session(_Closing):
         return value
 
     @language.setter
-    def language(self, language):
+    def language(self, language: str | int) -> None:
         _call("ORTH_SetOption", self._open_id(), OPTION_LANGUAGE, language_id(language))
 
     # Checking and suggesting
 
-    def check(self, word):
+    def check(self, word: str) -> CheckResult:
         """Checks one word; a CheckResult (true when the word is acceptable).
         Raises EncodingError for a character Windows-1252 cannot hold."""
         encoded = to_engine(word)
@@ -284,7 +320,7 @@ class Session(_Closing):
             raise OrthError(result, "check", from_engine(encoded))
         return result, buffer.value
 
-    def suggest(self, word, depth=DEFAULT_DEPTH):
+    def suggest(self, word: str, depth: int = DEFAULT_DEPTH) -> list[Suggestion]:
         """Up to five suggestions, each with its similarity score, by falling
         score (the engine's order among equal scores); those with score 0,
         which share nothing with the word, are left out."""
@@ -325,7 +361,7 @@ class Session(_Closing):
         return [Suggestion(c.word, max((c.confidence + 9) // 10, 1))
                 for c in corrector.word(word, MOST_SUGGESTIONS)]
 
-    def corrector(self):
+    def corrector(self) -> Corrector:
         """The correction layer over this session (an orth.Corrector with the
         model files beside the bundled lexicon), opened on first use and
         closed with the session. Raises LibraryNotFound, FileNotFoundError or
@@ -347,7 +383,8 @@ class Session(_Closing):
             self._layer_missing = True
             return None
 
-    def check_text(self, text, suggestions=3, depth=DEFAULT_DEPTH, engine_order=False):
+    def check_text(self, text: str, suggestions: int = 3, depth: int = DEFAULT_DEPTH,
+                   engine_order: bool = False) -> typing.Iterator[Finding]:
         """The findings of a text, in text order: see orth.text.check_text."""
         return check_text(self, text, suggestions=suggestions, depth=depth,
                           engine_order=engine_order)

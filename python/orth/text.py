@@ -14,6 +14,7 @@ from __future__ import annotations
 
 import ctypes
 import dataclasses
+import typing
 
 from . import _chars as ch
 from . import _library
@@ -56,15 +57,15 @@ class Finding:
     proposals: tuple
 
     @property
-    def kinds(self):
+    def kinds(self) -> list[str]:
         return [name for bit, name in KINDS if self.result & bit]
 
     @property
-    def kind(self):
+    def kind(self) -> str:
         kinds = self.kinds
         return kinds[0] if kinds else "misspelled"
 
-    def as_json(self, file=None):
+    def as_json(self, file: str | None = None) -> str:
         """The finding as the orth command writes it with --json."""
         record = {} if file is None else {"file": file}
         record.update(line=self.line, column=self.column, word=self.word,
@@ -73,7 +74,7 @@ class Finding:
         return record
 
 
-def suggest_score(word, suggestion):
+def suggest_score(word: str, suggestion: str) -> int:
     """The similarity score of a suggestion (0 to 100), as the library scores
     its own: from the longest common subsequence of the two engine texts
     (bytes, or str in Windows-1252)."""
@@ -254,7 +255,9 @@ class _Walker:
             cursor = following if following > start else start + 1
 
 
-def check_text(session, text, suggestions=3, depth=DEFAULT_DEPTH, engine_order=False):
+def check_text(session: typing.Any, text: str, suggestions: int = 3,  # an orth.Session
+               depth: int = DEFAULT_DEPTH,
+               engine_order: bool = False) -> typing.Iterator[Finding]:
     """The findings of a text (str) in a session, in text order, as Finding
     records: the same findings as ``orth check`` with the session's lexicons
     and options. ``suggestions`` (0 to 5) proposals come with each finding

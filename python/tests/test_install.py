@@ -55,6 +55,8 @@ def test_pip_installs_the_package_offline_and_it_finds_the_installed_library(tmp
     assert run.returncode == 0, run.stderr
     module, loaded, lexicon, check, layer = run.stdout.splitlines()
     assert pathlib.Path(module).is_relative_to(environment)
+    # Type checkers take the installed package's hints.
+    assert (pathlib.Path(module).parent / "py.typed").is_file()
     assert pathlib.Path(loaded).resolve().parent == library.parent.resolve()
     assert pathlib.Path(lexicon) == prefix / "share" / "orth" / "en_US.clx"
     assert check == "MISSPELLED receive"

@@ -213,3 +213,35 @@ def test_sessions_in_several_threads_give_the_same_answers():
         t.join()
     assert not failures
     assert all(results[i] == expected for i in range(6))
+
+
+def _bundled(name):
+    try:
+        return orth._library.bundled_dictionary(name)
+    except FileNotFoundError:
+        pytest.skip(f"{name} is not built (its Debian word list is not installed)")
+
+
+def test_a_dictionary_opens_in_the_place_of_english_with_its_defaults():
+    _bundled("fr_FR")
+    with orth.Session(dictionary="fr_FR") as french:
+        assert french.check("maison").ok and not french.check("house").ok
+        assert french.check("l'homme").ok and french.check("qu'il").ok
+        assert Option.SPLIT_CONTRACTIONS in french.options
+        assert Option.STRIP_POSSESSIVES not in french.options
+        # Outside English the suggestions keep the engine's order.
+        found = list(french.check_text("la maisson\n"))
+        assert [f.word for f in found] == ["maisson"]
+        assert found[0].proposals[0].word == french.suggest("maisson")[0].word
+    with orth.Session(dictionary="fr_FR", options={"split-contractions": False}) as plain:
+        assert not plain.check("l'homme").ok
+    with orth.Session(dictionary=["fr_FR", "en_US"]) as both:
+        assert both.check("maison").ok and both.check("house").ok
+        assert Option.STRIP_POSSESSIVES in both.options
+
+
+@pytest.mark.parametrize("name, error", [("xx_XX", FileNotFoundError),
+                                         ("../en_US", ValueError), ("/etc/passwd", ValueError)])
+def test_a_dictionary_is_a_bundled_name(name, error):
+    with pytest.raises(error):
+        orth.Session(dictionary=name)

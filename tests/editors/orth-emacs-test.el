@@ -34,6 +34,24 @@
       (should (member "-a" command))
       (should (equal (cadr (member "-d" command)) "en_US")))))
 
+(ert-deftest orth-offers-every-bundled-dictionary ()
+  (let ((offered (mapcar #'car ispell-local-dictionary-alist))
+        (bundled (orth-bundled-dictionaries)))
+    (should (member "en_US" bundled))
+    (dolist (name bundled)
+      (should (member name offered))
+      (should (member name (ispell-valid-dictionary-list))))
+    (when (member "de_DE" bundled)
+      (with-temp-buffer
+        (ispell-change-dictionary "de_DE")
+        (unwind-protect
+            (progn
+              (ispell-init-process)
+              (should (equal (cadr (member "-d" (process-command ispell-process)))
+                             "de_DE")))
+          (ispell-kill-ispell t)
+          (ispell-change-dictionary "en_US"))))))
+
 (ert-deftest orth-flyspell-marks-only-the-misspelled-words ()
   (with-temp-buffer
     (insert orth-test-text)

@@ -15,6 +15,8 @@
 ;; inside, and speaks UTF-8 with the program, so that accented words such as
 ;; café or naïve are checked and replaced whole.  A personal dictionary set
 ;; in `ispell-personal-dictionary' becomes Orth's personal lexicon (-p).
+;; Every dictionary the installation bundles (\"orth dicts\") gets an entry,
+;; so that M-x ispell-change-dictionary offers de_DE, fr_FR ... as well.
 
 ;;; Code:
 
@@ -47,12 +49,28 @@ The program is started with -d and this name."
         nil                    ; no extended character mode
         'utf-8))
 
+(defun orth-bundled-dictionaries ()
+  "The names of the dictionaries the Orth installation bundles, as
+\"orth dicts\" lists them, or nil when the program cannot tell."
+  (with-temp-buffer
+    (when (eq 0 (ignore-errors (call-process orth-program nil '(t nil) nil "dicts")))
+      (let (names)
+        (goto-char (point-min))
+        (while (re-search-forward "^\\([^ \n]+\\) " nil t)
+          (push (match-string 1) names))
+        (nreverse names)))))
+
 (defun orth-setup ()
-  "Make Orth the spelling checker of ispell and flyspell."
-  (setq ispell-local-dictionary-alist
-        (cons (orth-dictionary-entry orth-dictionary)
-              (assoc-delete-all orth-dictionary
-                                (copy-sequence ispell-local-dictionary-alist))))
+  "Make Orth the spelling checker of ispell and flyspell, with an entry for
+each bundled dictionary, so that `ispell-change-dictionary' offers them."
+  (let ((names (orth-bundled-dictionaries))
+        (alist (copy-sequence ispell-local-dictionary-alist)))
+    (unless (member orth-dictionary names)
+      (push orth-dictionary names))
+    (dolist (name names)
+      (setq alist (assoc-delete-all name alist)))
+    (setq ispell-local-dictionary-alist
+          (append (mapcar #'orth-dictionary-entry names) alist)))
   (setq ispell-program-name orth-program)
   (setq ispell-dictionary orth-dictionary)
   (when (fboundp 'ispell-set-spellchecker-params)

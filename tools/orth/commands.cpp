@@ -28,21 +28,6 @@ std::string DefaultUserLexiconPath() {
     return HostPersonalLexiconPath();
 }
 
-void UsePersonalLexicon(SessionSettings& settings) {
-    if (!settings.userLexicon.empty()) return;
-    std::string personal = DefaultUserLexiconPath();
-    if (personal.empty()) return;
-    std::error_code error;
-    bool exists = std::filesystem::exists(personal, error);
-    if (error) {
-        ReportWarning(personal + ": cannot read the personal lexicon: " + error.message());
-        return;
-    }
-    if (!exists) return;
-    settings.userLexicon = personal;
-    settings.userLexiconOptional = true;
-}
-
 void ReportBinary(const std::string& label) {
     ReportWarning(label + ": binary data, passed over");
 }

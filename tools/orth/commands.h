@@ -26,10 +26,6 @@ void ReportWarning(const std::string& message);
 // command reads when it exists: $XDG_CONFIG_HOME/orth/user.lex, or
 // ~/.config/orth/user.lex.
 std::string DefaultUserLexiconPath();
-// Makes the personal lexicon the user lexicon when none was given and it
-// exists. One that cannot even be looked for (an unreadable home folder) is
-// left out with a warning: no command needs it to check.
-void UsePersonalLexicon(SessionSettings& settings);
 
 // The whole of a text file ("-": standard input) as the commands read it
 // (UTF-16 converted, binary data told apart), or nothing with the reason in

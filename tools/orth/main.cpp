@@ -33,6 +33,7 @@ CommandRun AddAddCommand(CLI::App& command);
 CommandRun AddCreateCommand(CLI::App& command);
 CommandRun AddWordsCommand(CLI::App& command);
 CommandRun AddVerifyCommand(CLI::App& command);
+CommandRun AddDictsCommand(CLI::App& command);
 
 namespace {
 
@@ -50,6 +51,7 @@ constexpr Subcommand kSubcommands[] = {
     {"create", "create an empty text lexicon", AddCreateCommand},
     {"words", "print every entry of a lexicon, text or compressed", AddWordsCommand},
     {"verify", "check every segment of a lexicon and name the damaged ones", AddVerifyCommand},
+    {"dicts", "list the bundled lexicons that -d takes: language, words, source", AddDictsCommand},
 };
 
 // The first option given before the command, or nothing. Those options

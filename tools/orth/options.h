@@ -69,6 +69,9 @@ struct SessionSettings {
     // The user lexicon is the personal one, found by default: when it cannot
     // be read the command goes on without it, with a warning.
     bool userLexiconOptional = false;
+    // Where a word added with no user lexicon open goes, when not the caller's
+    // default: the personal lexicon of the one language named with -d.
+    std::string personalLexicon;
     std::vector<std::string> setOptions;
     std::vector<std::string> unsetOptions;
     int depth = kDefaultDepth;

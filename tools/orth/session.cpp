@@ -10,6 +10,7 @@
 
 #include "commands.h"
 #include "host.h"
+#include "language_defaults.h"
 #include "layer.h"
 #include "orth_internal.h"
 
@@ -122,22 +123,72 @@ bool IsPlainName(const std::string& name) {
 
 // The names that -d takes, for the message about one it does not.
 std::string BundledNames() {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(BundledLexiconFolder(), error)) {
-        std::string extension = entry.path().extension().string();
-        if ((extension == ".clx" || extension == ".lex") && IsLexiconFile(entry.path())) {
-            names.push_back(entry.path().stem().string());
-        }
-    }
-    std::sort(names.begin(), names.end());
-    names.erase(std::unique(names.begin(), names.end()), names.end());
     std::string list;
-    for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
+    for (const std::string& path : BundledLexicons()) {
+        list += (list.empty() ? "" : ", ") + std::filesystem::path(path).stem().string();
+    }
     return list.empty() ? "none" : list;
 }
 
 }  // namespace
+
+namespace {
+
+// Whether the personal lexicon at `path` is there; a warning and false when
+// it cannot even be looked for.
+bool PersonalLexiconExists(const std::string& path) {
+    std::error_code error;
+    bool exists = std::filesystem::exists(path, error);
+    if (error) {
+        ReportWarning(path + ": cannot read the personal lexicon: " + error.message());
+        return false;
+    }
+    return exists;
+}
+
+// The bundled lexicons other than English that -d names, by name (de_DE).
+std::vector<std::string> NamedLanguages(const SessionSettings& settings) {
+    std::vector<std::string> languages;
+    for (const std::string& name : settings.dictionaries) {
+        std::string lexicon = DictionaryLexicon(name);
+        if (lexicon.empty() || lexicon == DefaultLexiconPath()) continue;
+        languages.push_back(std::filesystem::path(lexicon).stem().string());
+    }
+    return languages;
+}
+
+}  // namespace
+
+std::string LanguagePersonalLexiconPath(const std::string& language) {
+    std::string shared = DefaultUserLexiconPath();
+    if (shared.empty()) return "";
+    return (std::filesystem::path(shared).parent_path() / (language + ".lex")).string();
+}
+
+void UsePersonalLexicon(SessionSettings& settings) {
+    if (!settings.userLexicon.empty()) return;
+    std::string shared = DefaultUserLexiconPath();
+    if (shared.empty()) return;
+    // Each language named has its own personal lexicon beside the shared one,
+    // asked first; with one language named, words are added to its own.
+    std::vector<std::string> languages = NamedLanguages(settings);
+    bool english = languages.size() < settings.dictionaries.size() || settings.dictionaries.empty();
+    std::string own =
+        languages.size() == 1 && !english ? LanguagePersonalLexiconPath(languages[0]) : shared;
+    std::vector<std::string> read;
+    for (const std::string& language : languages) {
+        std::string path = LanguagePersonalLexiconPath(language);
+        if (path != own && PersonalLexiconExists(path)) read.push_back(path);
+    }
+    if (own != shared) {
+        if (PersonalLexiconExists(shared)) read.push_back(shared);
+        settings.personalLexicon = own;
+    }
+    settings.lexicons.insert(settings.lexicons.begin(), read.begin(), read.end());
+    if (!PersonalLexiconExists(own)) return;
+    settings.userLexicon = own;
+    settings.userLexiconOptional = true;
+}
 
 std::string EngineReason(const std::string& fileName) {
     std::vector<char> text(static_cast<size_t>(OrthLastError(nullptr, 0)) + 1);
@@ -185,6 +236,28 @@ std::string DictionaryLexicon(const std::string& name) {
     return "";
 }
 
+std::vector<std::string> BundledLexicons() {
+    std::vector<std::string> paths;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(BundledLexiconFolder(), error)) {
+        std::string extension = entry.path().extension().string();
+        if ((extension == ".clx" || extension == ".lex") && IsLexiconFile(entry.path())) {
+            paths.push_back(entry.path().string());
+        }
+    }
+    // By name; a name that is there as both kinds is listed once, as -d
+    // opens it (compressed first).
+    std::sort(paths.begin(), paths.end());
+    std::vector<std::string> unique;
+    for (const std::string& path : paths) {
+        std::string stem = std::filesystem::path(path).stem().string();
+        if (!unique.empty() && std::filesystem::path(unique.back()).stem().string() == stem)
+            continue;
+        unique.push_back(path);
+    }
+    return unique;
+}
+
 std::string BundledLexiconFolder() {
     return HostBundledLexiconFolder();
 }
@@ -202,16 +275,50 @@ EngineSession::~EngineSession() {
 }
 
 Session::Session(const SessionSettings& settings)
-    : depth_(settings.depth),
+    : personalLexicon_(settings.personalLexicon),
+      depth_(settings.depth),
       suggestions_(settings.suggestions),
       engineOrder_(settings.engineOrder) {
     std::optional<Encoding> encoding = ParseEncoding(settings.encoding);
     if (!encoding) throw ToolError{"unknown encoding '" + settings.encoding + "'"};
     encoding_ = *encoding;
 
+    // -d NAME: bundled lexicons in the place of the English one; a name of
+    // English stands for the bundled lexicon that --no-default-lexicon closes.
+    bool english = settings.dictionaries.empty();
+    std::vector<std::string> bundledLexicons;
+    for (const std::string& name : settings.dictionaries) {
+        std::string lexicon = DictionaryLexicon(name);
+        if (lexicon.empty()) {
+            throw ToolError{"-d " + name + ": no bundled lexicon of that name (bundled: " +
+                            BundledNames() + "); a lexicon file is given with --lexicon FILE"};
+        }
+        if (lexicon == DefaultLexiconPath()) {
+            english = true;
+        } else {
+            bundledLexicons.push_back(lexicon);
+        }
+    }
+    // The correction layer's models are English: another language's
+    // suggestions keep the engine's order, which knows no language's counts.
+    if (!english) engineOrder_ = true;
+
     // Addresses, URLs and paths are words of their own to the command,
     // never checked in pieces; --unset ignore-domain-names turns that off.
     ORTH_SetOption(id(), KODA_OPT_IGNORE_DOMAIN_NAMES, 1);
+    // Each bundled lexicon's language defaults come before the caller's.
+    std::vector<LanguageDefaults> languages;
+    for (const std::string& lexicon : bundledLexicons) {
+        languages.push_back(ReadLanguageDefaults(lexicon));
+    }
+    if (!settings.noDefaultLexicon && english) {
+        languages.push_back(ReadLanguageDefaults(DefaultLexiconPath()));
+    }
+    OptionChanges changes = CombineLanguageDefaults(languages);
+    for (uint32_t bit = 1; bit != 0; bit <<= 1) {
+        if ((changes.set & bit) != 0) ORTH_SetOption(id(), bit, 1);
+        if ((changes.unset & bit) != 0) ORTH_SetOption(id(), bit, 0);
+    }
     for (const std::string& name : settings.setOptions) {
         uint32_t mask = OptionMask(name);
         if (mask == 0) throw ToolError{"unknown option '" + name + "'"};
@@ -234,21 +341,7 @@ Session::Session(const SessionSettings& settings)
         OpenOrCreateUserLexicon(settings.userLexicon);
     }
     for (const std::string& path : settings.lexicons) OpenLexicon(path);
-    // -d NAME: bundled lexicons in the place of the English one; a name of
-    // English stands for the bundled lexicon that --no-default-lexicon closes.
-    bool english = settings.dictionaries.empty();
-    for (const std::string& name : settings.dictionaries) {
-        std::string lexicon = DictionaryLexicon(name);
-        if (lexicon.empty()) {
-            throw ToolError{"-d " + name + ": no bundled lexicon of that name (bundled: " +
-                            BundledNames() + "); a lexicon file is given with --lexicon FILE"};
-        }
-        if (lexicon == DefaultLexiconPath()) {
-            english = true;
-        } else {
-            OpenLexicon(lexicon);
-        }
-    }
+    for (const std::string& lexicon : bundledLexicons) OpenLexicon(lexicon);
     if (!settings.noDefaultLexicon && english) {
         std::string bundled = DefaultLexiconPath();
         if (!std::filesystem::exists(bundled)) {
@@ -430,7 +523,9 @@ std::vector<Suggestion> Session::EngineSuggest(const std::string& word, int most
 }
 
 void Session::AddToUserLexicon(const std::string& word, uint16_t action,
-                               const std::string& fallbackUserLexicon) {
+                               const std::string& defaultUserLexicon) {
+    const std::string& fallbackUserLexicon =
+        personalLexicon_.empty() ? defaultUserLexicon : personalLexicon_;
     if (userLexicon_ < 0) {
         if (fallbackUserLexicon.empty()) {
             throw ToolError{"no personal lexicon to add to (give one with --user FILE)"};

@@ -45,6 +45,18 @@ std::string DefaultLexiconPath();
 // with --lexicon, on purpose): empty for a name with a path separator or one
 // that nothing matches.
 std::string DictionaryLexicon(const std::string& name);
+// The bundled lexicons' paths, one a name, by name.
+std::vector<std::string> BundledLexicons();
+// The personal lexicon of one language (de_DE): NAME.lex beside the shared
+// one; empty when there is no personal folder.
+std::string LanguagePersonalLexiconPath(const std::string& language);
+// Makes the personal lexicon the user lexicon when none was given and it
+// exists: the shared one, or with one language named by -d (other than
+// English) that language's own, which words are then added to; the other
+// personal lexicons of the languages named, and the shared one, are asked
+// too, before the rest. One that cannot even be looked for (an unreadable
+// home folder) is left out with a warning: no command needs it to check.
+void UsePersonalLexicon(SessionSettings& settings);
 
 // The findings about a word's spelling: all but a doubled word. Only they
 // get proposals.
@@ -114,10 +126,10 @@ class Session {
     Layer& CorrectionLayer();
 
     // Adds a word with an action to the user lexicon (created when it is not
-    // open yet, at `fallbackUserLexicon`); a ToolError naming the lexicon file
-    // and why when there is none or the engine refuses the word.
+    // open yet: at the session's personal lexicon, else at `defaultUserLexicon`); a ToolError
+    // naming the lexicon file and why when there is none or the engine refuses the word.
     void AddToUserLexicon(const std::string& word, uint16_t action,
-                          const std::string& fallbackUserLexicon);
+                          const std::string& defaultUserLexicon);
     // Accepts a word for the life of this session.
     bool AcceptForRun(const std::string& word);
 
@@ -133,6 +145,7 @@ class Session {
     EngineSession engine_;  // opened first, closed last
     uint32_t options_ = 0;
     uint32_t markupOptions_ = 0;
+    std::string personalLexicon_;  // where adds go first, when not the caller's default
     int depth_ = kDefaultDepth;
     int suggestions_ = -1;
     Encoding encoding_ = Encoding::kUtf8;

@@ -1,0 +1,71 @@
+#include "language_defaults.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "options.h"
+#include "tool_error.h"
+
+namespace orthtool {
+namespace {
+
+// Spaces and tabs off both ends, and a carriage return a file written on
+// Windows leaves.
+std::string Trimmed(const std::string& text) {
+    size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return "";
+    size_t last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+std::string DefaultsFileOf(const std::string& lexiconPath) {
+    return std::filesystem::path(lexiconPath).replace_extension(".defaults").string();
+}
+
+LanguageDefaults ReadLanguageDefaults(const std::string& lexiconPath) {
+    LanguageDefaults defaults;
+    std::string file = DefaultsFileOf(lexiconPath);
+    std::ifstream in(file, std::ios::binary);
+    if (!in.is_open()) return defaults;
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        std::string text = Trimmed(line.substr(0, line.find('#')));
+        if (text.empty()) continue;
+        size_t space = text.find_first_of(" \t");
+        std::string key = text.substr(0, space);
+        std::string value = space == std::string::npos ? "" : Trimmed(text.substr(space));
+        auto fault = [&](const std::string& what) {
+            return ToolError{file + ":" + std::to_string(number) + ": " + what};
+        };
+        if (value.empty()) throw fault("'" + key + "' without a value");
+        if (key == "language") {
+            defaults.language = value;
+        } else if (key == "source") {
+            defaults.source = value;
+        } else if (key == "licence") {
+            defaults.licence = value;
+        } else if (key == "set" || key == "unset") {
+            uint32_t mask = OptionMask(value);
+            if (mask == 0) throw fault("unknown option '" + value + "'");
+            (key == "set" ? defaults.set : defaults.unset) |= mask;
+        } else {
+            throw fault("unknown line '" + key + "' (language, source, licence, set or unset)");
+        }
+    }
+    if (in.bad()) throw ToolError{file + ": cannot read the language defaults"};
+    return defaults;
+}
+
+OptionChanges CombineLanguageDefaults(const std::vector<LanguageDefaults>& languages) {
+    OptionChanges changes;
+    for (const LanguageDefaults& language : languages) {
+        changes.set |= language.set;
+        changes.unset |= language.unset;
+    }
+    changes.unset &= ~changes.set;
+    return changes;
+}
+
+}  // namespace orthtool
