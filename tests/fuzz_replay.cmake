@@ -14,3 +14,15 @@ foreach(target textlex_fuzz textwalk_fuzz checksuggest_fuzz clexkinds_fuzz)
   # Some inputs once took exponential time: a hang is a failure here.
   set_tests_properties(FuzzReplay.${target} PROPERTIES TIMEOUT 120)
 endforeach()
+
+# The markup modes' filter target, over the command's own filter sources.
+if(TARGET orth_markup)
+  add_executable(markup_fuzz_replay ${PROJECT_SOURCE_DIR}/fuzz/markup_fuzz.cpp
+                                    ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
+  target_link_libraries(markup_fuzz_replay PRIVATE orth_markup)
+  target_compile_options(markup_fuzz_replay PRIVATE ${ORTH_WARNINGS})
+  add_test(NAME FuzzReplay.markup_fuzz
+           COMMAND markup_fuzz_replay ${PROJECT_SOURCE_DIR}/fuzz/corpus/markup_fuzz
+                   ${CMAKE_CURRENT_SOURCE_DIR}/data/fuzz/markup_fuzz)
+  set_tests_properties(FuzzReplay.markup_fuzz PROPERTIES TIMEOUT 120)
+endif()

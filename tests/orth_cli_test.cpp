@@ -223,7 +223,9 @@ TEST_F(OrthCli, HtmlTextSkipsTagsAndReadsEntities) {
     Outcome run = RunOrth(OnFixture("check", {"--set", "html", page}));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, page + ":1:22: misspelled: wrod -> word\n");
-    run = RunOrth(OnFixture("check", {"--list", page}));
+    // The name .html chooses the HTML mode, which reads entities as well.
+    EXPECT_EQ(RunOrth(OnFixture("check", {page})).out, run.out);
+    run = RunOrth(OnFixture("check", {"--list", "--mode", "text", page}));
     EXPECT_EQ(run.out, "p\nclass\nwrod\nb\nwrod\nb\ncaf\neacute\namp\nnbsp\np\n");
 }
 

@@ -79,6 +79,7 @@ TEST_F(OrthCli, InteractiveRewritesOnlyWhenSomethingChanged) {
         {"x?i", original},  // unknown keys ask again
         {"1", "a brown dog\n"},
         {"rbrown and a\n", "a brown and a dog\n"},  // a replacement may hold blanks
+        {"rbrwon\n", original},                     // the same word typed again is no change
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -193,7 +194,8 @@ TEST_F(OrthCli, InteractiveRefusesWhatIsNoFile) {
         std::vector<std::string> args;
         std::string err;
     } cases[] = {
-        {OnFixture("interactive", {missing}), "orth: " + missing + ": cannot read\n"},
+        {OnFixture("interactive", {missing}),
+         "orth: " + missing + ": cannot read: No such file or directory\n"},
         {OnFixture("interactive", {"-"}),
          "orth: orth interactive corrects files: '-' is refused\n"},
         {OnFixture("interactive", {dir_.path().string()}),
@@ -203,7 +205,54 @@ TEST_F(OrthCli, InteractiveRefusesWhatIsNoFile) {
         Outcome run = RunOrth(c.args);
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.out, "");  // said before the keys' help, or anything else
     }
+    // A missing file among good ones is named before any question.
+    std::string good = Text("good.txt", "a brwon dog\n");
+    Outcome run = RunOrth(OnFixture("interactive", {good, missing}), "1");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(ReadFile(good), "a brwon dog\n");
+}
+
+// The context line fits the screen's width ($COLUMNS off a terminal): the
+// side that needs less leaves the rest to the other.
+TEST_F(OrthCli, InteractiveFitsTheContextToTheScreen) {
+    std::string start = "the quick brown fox jumps over the lazy dog and the quick ";
+    std::string end = " fox jumps over the lazy dog again and again and again";
+    std::string file = Text("long.txt", start + "brwon" + end + "\n");
+    struct Case {
+        const char* columns;
+        std::string line;  // the context line shown
+    } cases[] = {
+        {"40", "    \xE2\x80\xA6" + start.substr(start.size() - 14) + "brwon" + end.substr(0, 14) +
+                   "\xE2\x80\xA6\n"},
+        {"200", "    " + start + "brwon" + end + "\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.columns);
+        setenv("COLUMNS", c.columns, 1);
+        Outcome run = RunOrth(OnFixture("interactive", {file}), "i");
+        unsetenv("COLUMNS");
+        EXPECT_NE(run.out.find("brwon\n" + c.line), std::string::npos) << run.out;
+    }
+    // A short line before the word leaves its room to the text after it.
+    std::string shortStart = Text("short.txt", "a brwon" + end + end + "\n");
+    setenv("COLUMNS", "40", 1);
+    Outcome run = RunOrth(OnFixture("interactive", {shortStart}), "i");
+    unsetenv("COLUMNS");
+    EXPECT_NE(run.out.find("\n    a brwon" + end.substr(0, 27) + "\xE2\x80\xA6\n"),
+              std::string::npos)
+        << run.out;
+}
+
+// Markup modes reach the interactive speller too: a TeX file's commands are
+// passed over.
+TEST_F(OrthCli, InteractivePassesOverMarkup) {
+    std::string file = Text("paper.tex", "\\label{brwon} brwon\n");
+    Outcome run = RunOrth(OnFixture("interactive", {"--no-backup", file}), "1");
+    EXPECT_EQ(ReadFile(file), "\\label{brwon} brown\n");
+    EXPECT_EQ(run.out.find(":1:8:"), std::string::npos) << run.out;
 }
 
 }  // namespace

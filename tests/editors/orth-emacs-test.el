@@ -110,4 +110,19 @@
       (ispell-kill-ispell t)
       (when (file-exists-p personal) (delete-file personal)))))
 
+;; Emacs tells the checker that a buffer is TeX ('+'), and Orth passes over
+;; the commands, their non-text arguments, math and comments.
+(ert-deftest orth-ispell-buffer-in-latex-mode-asks-only-about-the-prose ()
+  (with-temp-buffer
+    (insert-file-contents (expand-file-name "tests/data/cli/modes/article.tex"))
+    (latex-mode)
+    (let (asked)
+      ;; Instead of the interactive menu: note the word and accept it.
+      (cl-letf (((symbol-function 'ispell-command-loop)
+                 (lambda (_miss _guess word _start _end)
+                   (push word asked)
+                   0)))
+        (ispell-buffer))
+      (should (equal (nreverse asked) '("recieve" "averge" "apendix" "Teh"))))))
+
 ;;; orth-emacs-test.el ends here

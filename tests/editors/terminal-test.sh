@@ -63,6 +63,23 @@ grep -qF "letter.txt: 2 changes saved; the old text is in letter.txt.bak" "$work
 [ "$(cat "$work/letter.txt.bak")" = $'The quick brwon fox\njumps ovr teh lazy dog.' ] ||
   fail "no backup of the old text"
 
+# 1b. The context line takes the terminal's width: a line of 90 characters
+#     is shown whole on 100 columns, and cut with an ellipsis on 60.
+long="the lazy dog and the quick fox jumps over the lazy dog and the quick fox jumps over a brwon"
+printf '%s\n' "$long" > "$work/long.txt"
+start "$speller --no-backup long.txt"
+wait_for "1) brown"
+tmux capture-pane -p -t test | grep -qF "    ${long}" || fail "the line is not shown whole on 100 columns"
+tmux send-keys -t test q
+wait_for "exit status 0"
+tmux kill-session -t test
+tmux new-session -d -s test -x 60 -y 30 -c "$work" "$speller --no-backup long.txt; echo \"exit status \$?\"; sleep 30"
+wait_for "1) brown"
+tmux capture-pane -p -t test | grep -qF $'    \xe2\x80\xa6'"${long: -54}" ||
+  fail "the line is not cut to 60 columns"
+tmux send-keys -t test q
+wait_for "exit status 0"
+
 # 2. nano with orth as its speller (F12), then saved and left. nano hands
 #    the speller a temporary copy (in TMPDIR), which needs no backup.
 printf 'A lazzy dog and a brwon fox.\n' > "$work/note.txt"
@@ -85,4 +102,37 @@ wait_for "exit status 0"
 [ "$(cat "$work/note.txt")" = "A lazy dog and a brown fox." ] ||
   fail "note.txt is: $(cat "$work/note.txt")"
 [ -z "$(ls -A "$work/tmp")" ] || fail "the speller left files behind: $(ls -A "$work/tmp")"
-echo "terminal test: orth interactive on tmux and as nano's speller passed"
+# 3. mutt's ispell setting: the compose menu's 'i' hands orth the draft
+#    (named mutt-..., read as mail, with -x for no backup). Only the prose
+#    is asked about: not the quoted line nor the signature.
+mkdir -p "$work/mutt/tmp" "$work/mutt/Mail"
+touch "$work/mutt/Mail/inbox"
+cat > "$work/mutt/muttrc" <<MUTTRC
+set ispell="$speller"
+set editor="true"
+set tmpdir="$work/mutt/tmp"
+set folder="$work/mutt/Mail"
+set spoolfile="$work/mutt/Mail/inbox"
+set record=""
+set abort_unmodified=no
+MUTTRC
+printf 'the brwon fox\n> a quoted wrod\n-- \nAnn Smiht\n' > "$work/mutt/body.txt"
+start "mutt -n -F $work/mutt/muttrc -s 'The plan' -i $work/mutt/body.txt bob@example.org"
+wait_for "To: bob@example.org"
+tmux send-keys -t test Enter
+wait_for "Subject: The plan"
+tmux send-keys -t test Enter
+wait_for "Mutt: Compose"
+tmux send-keys -t test i
+wait_for "1) brown"
+tmux capture-pane -p -t test > "$work/mutt.screen"
+tmux send-keys -t test 1
+wait_for "Mutt: Compose"
+draft=$(ls "$work/mutt/tmp"/mutt-*)
+[ "$(cat "$draft")" = $'the brown fox\n> a quoted wrod\n-- \nAnn Smiht' ] ||
+  fail "the draft is: $(cat "$draft")"
+if grep -qF "wrod" "$work/mutt.screen"; then fail "the quoted line was checked"; fi
+[ "$(ls "$work/mutt/tmp" | wc -l)" -eq 1 ] || fail "the speller left a backup: $(ls "$work/mutt/tmp")"
+tmux kill-session -t test
+
+echo "terminal test: orth interactive on tmux and as nano's and mutt's speller passed"

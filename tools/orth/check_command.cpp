@@ -14,6 +14,7 @@
 
 #include "command_options.h"
 #include "commands.h"
+#include "markup_walk.h"
 #include "output.h"
 #include "session.h"
 #include "terminal.h"
@@ -44,6 +45,24 @@ class LineIndex {
 
   private:
     std::vector<int32_t> starts_;
+};
+
+// Columns as editors that count bytes want them (--byte-columns): the
+// bytes of the line, in the text's own encoding, before the word.
+class ColumnCount {
+  public:
+    ColumnCount(bool bytes, std::string_view source, Encoding encoding) {
+        if (bytes) starts_ = CharacterStarts(source, encoding);
+    }
+    std::pair<long, long> Of(std::pair<long, long> at, int32_t offset) const {
+        if (starts_.empty()) return at;
+        auto lineStart = static_cast<size_t>(offset - (at.second - 1));
+        auto byte = starts_[static_cast<size_t>(offset)] - starts_[lineStart];
+        return {at.first, static_cast<long>(byte) + 1};
+    }
+
+  private:
+    std::vector<size_t> starts_;  // empty: columns count characters
 };
 
 std::string Utf8(const std::string& engineBytes) {
@@ -170,20 +189,24 @@ int RunCheck(CheckSettings settings) {
             failed = true;
             continue;
         }
-        std::string text = ToEngineText(input->text, input->EncodingOf(session->encoding()));
+        Encoding encoding = input->EncodingOf(session->encoding());
+        std::string text = ToEngineText(input->text, encoding);
         LineIndex lines(text);
+        ColumnCount columns(settings.byteColumns, input->text, encoding);
+        auto position = [&](int32_t offset) { return columns.Of(lines.Position(offset), offset); };
+        MarkedWalk walk(*session, ModeOf(settings.session, name));
         bool fileHasFindings = false;
-        session->Walk(text, proposals, [&](const Finding& finding) {
+        walk.Walk(text, proposals, [&](const Finding& finding) {
             findings = true;
             std::string out;
             if (settings.list) {
                 if ((finding.result & kSpellingFindings) == 0) return;
                 out = Utf8(finding.word);
             } else if (json) {
-                out = JsonLine(label, lines.Position(finding.offset), finding);
+                out = JsonLine(label, position(finding.offset), finding);
                 if (settings.jsonArray) out.insert(0, reported == 0 ? "\n" : ",\n");
             } else {
-                out = TextLine(label, lines.Position(finding.offset), finding, palette);
+                out = TextLine(label, position(finding.offset), finding, palette);
             }
             if (!settings.jsonArray) out.push_back('\n');
             ++reported;
@@ -229,6 +252,20 @@ void AddOutputOptions(CLI::App& command, CheckSettings& check) {
         ->excludes(json);
 }
 
+// --byte-columns, or --columns bytes|characters.
+void AddColumnOptions(CLI::App& command, CheckSettings& check) {
+    CLI::Option* bytes = command.add_flag(
+        "--byte-columns", check.byteColumns,
+        "columns count bytes of the line (as vim's quickfix list does), not characters");
+    command
+        .add_option_function<std::string>(
+            "--columns", [&check](const std::string& unit) { check.byteColumns = unit == "bytes"; },
+            "what columns count: characters (the default) or bytes")
+        ->type_name("UNIT")
+        ->check(CLI::IsMember({"characters", "bytes"}))
+        ->excludes(bytes);
+}
+
 }  // namespace
 
 CommandRun AddCheckCommand(CLI::App& command) {
@@ -237,6 +274,8 @@ CommandRun AddCheckCommand(CLI::App& command) {
     command.add_option("files", check->files,
                        "the texts to check, or folders of them ('-': standard input)");
     AddOutputOptions(command, *check);
+    AddModeOption(command, check->session);
+    AddColumnOptions(command, *check);
     return [check] { return RunCheck(*check); };
 }
 

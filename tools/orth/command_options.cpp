@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "encoding.h"
+#include "markup.h"
 
 namespace orthtool {
 namespace {
@@ -72,6 +73,15 @@ void AddSessionOptions(CLI::App& command, SessionSettings& settings) {
 
 void AddEncodingOption(CLI::App& command, std::string& encoding, const char* what) {
     command.add_option("--encoding", encoding, what)->check(EncodingNames())->capture_default_str();
+}
+
+void AddModeOption(CLI::App& command, SessionSettings& settings) {
+    command
+        .add_option("--mode", settings.markup,
+                    "read the text as this markup and check only its prose (default: from the "
+                    "file's extension; text for standard input)")
+        ->type_name("MODE")
+        ->check(CLI::IsMember(ModeNames(), CLI::ignore_case));
 }
 
 void AddLanguageOption(CLI::App& command, std::string& language) {

@@ -21,6 +21,10 @@ void AddSessionOptions(CLI::App& command, SessionSettings& settings);
 // --encoding; `what` says what the encoding is of.
 void AddEncodingOption(CLI::App& command, std::string& encoding, const char* what);
 
+// --mode: the markup mode a text is read in (tex, markdown, html ...; by
+// default the one its file name suggests).
+void AddModeOption(CLI::App& command, SessionSettings& settings);
+
 // --language: the language id of a new lexicon.
 void AddLanguageOption(CLI::App& command, std::string& language);
 

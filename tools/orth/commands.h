@@ -41,8 +41,9 @@ struct CheckSettings {
     std::vector<std::string> include;  // globs of the files of folders to check
     std::vector<std::string> exclude;  // globs of the files and folders to pass over
     bool list = false;
-    bool json = false;       // JSON Lines: one object a line
-    bool jsonArray = false;  // one JSON array of every finding
+    bool json = false;         // JSON Lines: one object a line
+    bool jsonArray = false;    // one JSON array of every finding
+    bool byteColumns = false;  // columns count bytes of the line, not characters
 };
 int RunCheck(CheckSettings settings);
 

@@ -13,6 +13,7 @@
 #include "commands.h"
 #include "file_rewrite.h"
 #include "layer.h"
+#include "markup_walk.h"
 #include "session.h"
 
 namespace orthtool {
@@ -31,9 +32,10 @@ struct Change {
 };
 
 // The corrections of a text in this encoding, as byte ranges of the text.
+// Only the prose that the markup mode leaves is corrected.
 std::vector<Change> ChangesOf(const std::string& raw, Encoding encoding, Session& session,
-                              uint16_t minConfidence) {
-    std::string text = ToEngineText(raw, encoding);
+                              uint16_t minConfidence, Mode mode) {
+    std::string text = MaskText(ToEngineText(raw, encoding), mode);
     std::vector<uint32_t> offsets = CharacterOffsets(raw, encoding);
     std::vector<Change> changes;
     for (const OrthCorrection& c : session.CorrectionLayer().Corrections(text, minConfidence)) {
@@ -191,7 +193,8 @@ int RunCorrect(CorrectSettings settings) {
         }
         const std::string& raw = input->text;
         Encoding encoding = input->EncodingOf(session->encoding());
-        std::vector<Change> changes = ChangesOf(raw, encoding, *session, minConfidence);
+        std::vector<Change> changes =
+            ChangesOf(raw, encoding, *session, minConfidence, ModeOf(settings.session, name));
         std::string corrected = Apply(raw, changes);
         changed = changed || !changes.empty();
         std::string report;
@@ -246,6 +249,7 @@ CommandRun AddCorrectCommand(CLI::App& command) {
     command.add_flag("--force", settings->force,
                      "with --in-place, correct read-only files too (their mode stays)");
     AddSessionOptions(command, settings->session);
+    AddModeOption(command, settings->session);
     return [settings] { return RunCorrect(*settings); };
 }
 

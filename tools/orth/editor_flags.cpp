@@ -8,6 +8,7 @@
 
 #include "command_options.h"
 #include "commands.h"
+#include "markup.h"
 #include "output.h"
 #include "session.h"
 #include "tool_error.h"
@@ -31,12 +32,51 @@ void AddEditorFlags(CLI::App& command, SessionSettings& settings, EditorFlags& f
         .add_flag("--byte-offsets", flags.byteOffsets,
                   "pipe offsets count bytes of the line, not characters")
         ->group(group);
+    command
+        .add_flag_callback(
+            "-t", [&settings] { settings.markup = ModeName(Mode::kTex); },
+            "read TeX: pass over its commands, math and comments (the same as --mode tex)")
+        ->group(group);
+    command
+        .add_flag_callback(
+            "-H", [&settings] { settings.markup = ModeName(Mode::kHtml); },
+            "read HTML: pass over its tags (the same as --mode html)")
+        ->group(group);
+    command
+        .add_option_function<std::string>(
+            "--lang",
+            [&settings](const std::string& language) { settings.dictionaries.push_back(language); },
+            "the language (the same as -d)")
+        ->type_name("LANG")
+        ->group(group);
     if (withList) {
         command
-            .add_flag("-l", flags.list, "print the misspelled words of standard input, one a line")
+            .add_option("-l", flags.listLanguage,
+                        "alone: print the misspelled words of standard input, one a line; "
+                        "-l LANG: the language (the same as -d LANG)")
+            ->expected(0, 1)
+            ->type_name("[LANG]")
+            ->group(group);
+        command
+            .add_flag("--list", flags.list,
+                      "print the misspelled words of standard input, one a line")
             ->group(group);
     }
 }
+
+namespace {
+
+// -l alone is list mode, -l LANG the language.
+void ReadListFlag(const CLI::App& app, SessionSettings& settings, EditorFlags& flags) {
+    if (app.count("-l") == 0) return;
+    if (flags.listLanguage.empty() || flags.listLanguage.front().empty()) {
+        flags.list = true;
+        return;
+    }
+    settings.dictionaries.push_back(flags.listLanguage.front());
+}
+
+}  // namespace
 
 ModeRun AddEditorModes(CLI::App& app) {
     struct Modes {
@@ -50,7 +90,9 @@ ModeRun AddEditorModes(CLI::App& app) {
     app.add_flag("-v", modes->banner, "print the pipe banner line and exit (also -vv)");
     AddEditorFlags(app, modes->settings, modes->flags, true);
     AddSessionOptions(app, modes->settings);
-    return [modes]() -> std::optional<int> {
+    AddModeOption(app, modes->settings);
+    return [modes, &app]() -> std::optional<int> {
+        ReadListFlag(app, modes->settings, modes->flags);
         if (modes->banner > 0) {
             WriteOut(PipeBanner() + "\n");
             return kExitClean;

@@ -57,6 +57,9 @@ void HostHoldStream(int fd, bool forWriting);
 void HostBinaryStandardStreams();
 // Whether the stream is a terminal (a console on Windows).
 bool HostIsTerminal(std::FILE* stream);
+// The width in columns of the terminal the stream writes to; 0 when it is
+// no terminal or does not say.
+int HostTerminalColumns(std::FILE* stream);
 
 }  // namespace orthtool
 

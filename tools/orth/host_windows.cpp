@@ -96,4 +96,11 @@ bool HostIsTerminal(std::FILE* stream) {
     return _isatty(_fileno(stream)) != 0;
 }
 
+int HostTerminalColumns(std::FILE* stream) {
+    auto console = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (console == INVALID_HANDLE_VALUE || !GetConsoleScreenBufferInfo(console, &info)) return 0;
+    return info.srWindow.Right - info.srWindow.Left + 1;
+}
+
 }  // namespace orthtool

@@ -13,6 +13,9 @@
 // --no-backup says the caller keeps its own copy) only when something
 // changed. The exit status is 0 unless an error stopped it.
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,7 +25,9 @@
 #include "command_options.h"
 #include "commands.h"
 #include "file_rewrite.h"
+#include "host.h"
 #include "keys.h"
+#include "markup_walk.h"
 #include "output.h"
 #include "session.h"
 #include "terminal.h"
@@ -35,8 +40,12 @@ constexpr int kChoices = 5;
 constexpr const char* kKeys =
     "Keys: 1-5 take that proposal, r type a word, i or space ignore, I ignore all,\n"
     "      a add to the lexicon, q quit (keeping the changes made)\n";
-// Characters of context shown on each side of the word.
+// Characters of context shown on each side of the word when the width of
+// the screen is not known.
 constexpr size_t kContext = 60;
+// The context line's indent, and a column left free so that a full line
+// does not wrap.
+constexpr size_t kContextMargin = 4 + 1;
 
 void Show(const std::string& text) {
     WriteOut(text);
@@ -86,14 +95,50 @@ size_t Columns(const std::string& utf8) {
     return CharacterStarts(utf8, Encoding::kUtf8).size() - 1;
 }
 
+// The width of the screen: the terminal's, or else $COLUMNS; 0 when unknown.
+size_t ScreenColumns() {
+    int columns = HostTerminalColumns(stdout);
+    if (columns <= 0) {
+        const char* given = std::getenv("COLUMNS");
+        columns = given != nullptr ? std::atoi(given) : 0;
+    }
+    return columns > 0 ? static_cast<size_t>(columns) : 0;
+}
+
+// At most `columns` columns of a text, an ellipsis included.
+std::string Fit(const std::string& text, size_t columns, bool keepEnd) {
+    if (Columns(text) <= columns) return text;
+    return columns == 0 ? "" : Cut(text, columns - 1, keepEnd);
+}
+
+// Cuts the context either side of the word so that the line fits the
+// screen; what one side does not need, the other may take.
+void FitContext(std::string& before, std::string& after, size_t wordColumns, size_t screen) {
+    if (screen == 0) {
+        before = Cut(before, kContext, true);
+        after = Cut(after, kContext, false);
+        return;
+    }
+    size_t room = screen > kContextMargin + wordColumns ? screen - kContextMargin - wordColumns : 0;
+    size_t beforeColumns = Columns(before);
+    size_t afterColumns = Columns(after);
+    if (beforeColumns + afterColumns <= room) return;
+    size_t half = room / 2;
+    size_t forBefore = afterColumns < room - half ? room - afterColumns : half;
+    forBefore = std::min(forBefore, beforeColumns);
+    before = Fit(before, forBefore, true);
+    after = Fit(after, room - forBefore, false);
+}
+
 enum class Answer { kNext, kIgnoreAll, kQuit };
 
 class Corrector {
   public:
     // `raw` is text in `encoding` (UTF-16 comes converted to UTF-8).
     Corrector(Session& session, const std::string& name, std::string raw, Encoding encoding,
-              KeyReader& keys)
+              Mode mode, KeyReader& keys)
         : session_(session),
+          mode_(mode),
           name_(name),
           raw_(std::move(raw)),
           encoding_(encoding),
@@ -105,7 +150,9 @@ class Corrector {
     // Goes through the findings; false when the user asked to quit.
     bool Run(std::set<std::string>& ignored) {
         std::vector<Finding> findings;
-        session_.Walk(text_, kChoices, [&](const Finding& f) { findings.push_back(f); });
+        MarkedWalk walk(session_, mode_);
+        std::string prose = text_;
+        walk.Walk(prose, kChoices, [&](const Finding& f) { findings.push_back(f); });
         for (const Finding& finding : findings) {
             if (ignored.count(finding.word) != 0) continue;
             Answer answer = Ask(finding);
@@ -145,10 +192,9 @@ class Corrector {
                               starts_.begin()) +
             1;
         std::string word = ForTerminal(raw_.substr(begin, end - begin), encoding_);
-        std::string before =
-            Cut(ForTerminal(ApplyEdits(raw_, edits_, lineStart, begin), encoding_), kContext, true);
-        std::string after =
-            Cut(ForTerminal(raw_.substr(end, lineEnd - end), encoding_), kContext, false);
+        std::string before = ForTerminal(ApplyEdits(raw_, edits_, lineStart, begin), encoding_);
+        std::string after = ForTerminal(raw_.substr(end, lineEnd - end), encoding_);
+        FitContext(before, after, Columns(word), screenColumns_);
 
         std::string out = "\n" + name_ + ":" + std::to_string(line) + ":" + std::to_string(column) +
                           ": " + PrimaryKind(finding.result) + ": " + word + "\n    ";
@@ -188,7 +234,7 @@ class Corrector {
             if (k >= '1' && k < '1' + static_cast<int>(finding.proposals.size())) {
                 const Suggestion& chosen = finding.proposals[static_cast<size_t>(k - '1')];
                 Show(std::string(1, k) + " -> " + FromEngine(chosen.word, Encoding::kUtf8) + "\n");
-                edits_.push_back({begin, end, FromEngine(chosen.word, encoding_)});
+                Replace(begin, end, FromEngine(chosen.word, encoding_));
                 return Answer::kNext;
             }
             switch (k) {
@@ -230,11 +276,19 @@ class Corrector {
                 Show("cannot be written in this file's encoding; again\n");
                 continue;
             }
-            edits_.push_back(
-                {begin, end,
-                 encoding_ == Encoding::kUtf8 ? *typed : FromEngine(*engine, encoding_)});
+            Replace(begin, end,
+                    encoding_ == Encoding::kUtf8 ? *typed : FromEngine(*engine, encoding_));
             return true;
         }
+    }
+
+    // A replacement that leaves the word as it was is no change.
+    void Replace(size_t begin, size_t end, std::string bytes) {
+        if (raw_.compare(begin, end - begin, bytes) == 0) {
+            Show("(the same word: nothing changed)\n");
+            return;
+        }
+        edits_.push_back({begin, end, std::move(bytes)});
     }
 
     void AddToLexicon(const std::string& word) {
@@ -248,6 +302,7 @@ class Corrector {
     }
 
     Session& session_;
+    Mode mode_;
     std::string name_;
     std::string raw_;
     Encoding encoding_;
@@ -255,17 +310,32 @@ class Corrector {
     std::vector<size_t> starts_;
     KeyReader& keys_;
     bool highlight_;
+    size_t screenColumns_ = ScreenColumns();
     std::vector<Edit> edits_;
     size_t countedTo_ = 0;
     long linesBefore_ = 0;
 };
 
-std::optional<InputText> ReadWhole(const std::string& name) {
+// The text of a file, or nothing with the reason in *error.
+std::optional<InputText> ReadWhole(const std::string& name, std::string* error) {
+    errno = 0;
     std::ifstream in(name, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string text(std::istreambuf_iterator<char>(in), {});
-    if (in.bad()) return std::nullopt;
+    std::string text;
+    if (in) text.assign(std::istreambuf_iterator<char>(in), {});
+    if (!in.is_open() || in.bad()) {
+        *error = name + ": cannot read: " + std::strerror(errno != 0 ? errno : EIO);
+        return std::nullopt;
+    }
     return DecodeInput(std::move(text));
+}
+
+// Refuses a file that cannot even be opened, before any key help is shown.
+void CheckReadable(const std::string& name) {
+    errno = 0;
+    std::ifstream in(name, std::ios::binary);
+    if (!in.is_open()) {
+        throw ToolError{name + ": cannot read: " + std::strerror(errno != 0 ? errno : EIO)};
+    }
 }
 
 std::string Changes(size_t count) {
@@ -285,6 +355,7 @@ int RunInteractive(SessionSettings settings, const std::vector<std::string>& fil
             if (std::filesystem::is_directory(name, error)) {
                 throw ToolError{name + ": is a folder, not a text"};
             }
+            CheckReadable(name);
             CheckRewritable(name, force);  // before any work that could not be saved
         }
         session = std::make_unique<Session>(settings);
@@ -296,9 +367,10 @@ int RunInteractive(SessionSettings settings, const std::vector<std::string>& fil
     std::set<std::string> ignored;
     Show(kKeys);
     for (const std::string& name : files) {
-        std::optional<InputText> input = ReadWhole(name);
+        std::string error;
+        std::optional<InputText> input = ReadWhole(name, &error);
         if (!input) {
-            ReportError(name + ": cannot read");
+            ReportError(error);
             return kExitError;
         }
         if (input->layout == TextLayout::kBinary) {
@@ -311,7 +383,7 @@ int RunInteractive(SessionSettings settings, const std::vector<std::string>& fil
             return kExitError;
         }
         Corrector corrector(*session, name, input->text, input->EncodingOf(session->encoding()),
-                            keys);
+                            ModeOf(settings, name), keys);
         bool goOn = corrector.Run(ignored);
         if (corrector.edits().empty()) {
             Show(name + ": nothing changed\n");
@@ -341,9 +413,10 @@ CommandRun AddInteractiveCommand(CLI::App& command) {
     };
     auto arguments = std::make_shared<Arguments>();
     AddSessionOptions(command, arguments->settings);
+    AddModeOption(command, arguments->settings);
     command.add_option("files", arguments->files, "the files to correct")->required();
-    command.add_flag("--no-backup", arguments->noBackup,
-                     "keep no FILE.bak (for an editor's temporary copy)");
+    command.add_flag("-x,--no-backup", arguments->noBackup,
+                     "keep no FILE.bak (for an editor's temporary copy; mail programs pass -x)");
     command.add_flag("--force", arguments->force, "correct read-only files too (their mode stays)");
     return [arguments] {
         return RunInteractive(arguments->settings, arguments->files, !arguments->noBackup,

@@ -78,6 +78,7 @@ struct SessionSettings {
     int suggestions = -1;  // -1: the command's own default
     std::string encoding = "utf-8";
     bool engineOrder = false;  // suggestions in the engine's order, not the correction layer's
+    std::string markup;        // --mode: a markup mode's name; empty: by each file's name
 };
 
 }  // namespace orthtool

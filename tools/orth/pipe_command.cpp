@@ -12,7 +12,10 @@
 //   @WORD  accept the word for this run          #      save (additions are
 //   !      terse mode on                                 saved at once)
 //   %      terse mode off                        ^TEXT  check TEXT literally
-//   + - ~  markup modes and character types: accepted and ignored
+//   +      TeX mode on (the markup is passed over)   -  TeX mode off
+//   ~      character types: accepted and ignored
+// The markup mode (--mode, -t for TeX, -H for HTML) carries its state from
+// line to line, as editors send a document a line at a time.
 // A word to add or accept that is no single word (a blank, a control
 // character, more than 80 characters) is refused with the line
 //   Error: cannot add 'WORD': REASON
@@ -30,6 +33,7 @@
 #include "command_options.h"
 #include "commands.h"
 #include "editor_flags.h"
+#include "markup_walk.h"
 #include "orth_internal.h"
 #include "output.h"
 #include "session.h"
@@ -53,10 +57,12 @@ void Send(const std::string& text) {
 
 class PipeConversation {
   public:
-    PipeConversation(Session& session, std::string personalLexicon, bool byteOffsets)
+    PipeConversation(Session& session, std::string personalLexicon, bool byteOffsets, Mode mode)
         : session_(session),
           personalLexicon_(std::move(personalLexicon)),
-          byteOffsets_(byteOffsets) {}
+          byteOffsets_(byteOffsets),
+          startMode_(mode),
+          walk_(std::make_unique<MarkedWalk>(session, mode)) {}
 
     void Handle(std::string line) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -77,9 +83,11 @@ class PipeConversation {
                 return;
             case '^':
                 return CheckLine(rest, 1);
-            case '#':
             case '+':
+                return UseMode(Mode::kTex);
             case '-':
+                return UseMode(startMode_ == Mode::kTex ? Mode::kText : startMode_);
+            case '#':
             case '~':
                 return;
             default:
@@ -88,6 +96,9 @@ class PipeConversation {
     }
 
   private:
+    // A new filter, in the state of a text's start.
+    void UseMode(Mode mode) { walk_ = std::make_unique<MarkedWalk>(session_, mode); }
+
     // The word to add or accept, or nothing after the error line saying why
     // it is refused.
     std::optional<std::string> EngineWord(const std::string& given, const char* verb) const {
@@ -147,9 +158,9 @@ class PipeConversation {
         };
         auto onWord = [&](int32_t, const std::string&) { responses += "*\n"; };
         if (terse_) {
-            session_.Walk(text, session_.ProposalCount(kPipeProposals), onFinding);
+            walk_->Walk(text, session_.ProposalCount(kPipeProposals), onFinding);
         } else {
-            session_.Walk(text, session_.ProposalCount(kPipeProposals), onFinding, onWord);
+            walk_->Walk(text, session_.ProposalCount(kPipeProposals), onFinding, onWord);
         }
         Send(responses + "\n");
     }
@@ -157,6 +168,8 @@ class PipeConversation {
     Session& session_;
     std::string personalLexicon_;
     bool byteOffsets_;
+    Mode startMode_;
+    std::unique_ptr<MarkedWalk> walk_;
     bool terse_ = false;
 };
 
@@ -177,7 +190,8 @@ int RunPipe(SessionSettings settings, bool byteOffsets) {
         return kExitError;
     }
     Send(PipeBanner() + "\n");
-    PipeConversation conversation(*session, DefaultUserLexiconPath(), byteOffsets);
+    PipeConversation conversation(*session, DefaultUserLexiconPath(), byteOffsets,
+                                  ModeOf(settings, "-"));
     std::string line;
     long number = 0;
     for (InputLine read; (read = ReadInputLine(&line, kMostPipeLineBytes)) != InputLine::kEnd;) {
@@ -206,6 +220,7 @@ CommandRun AddPipeCommand(CLI::App& command) {
     auto arguments = std::make_shared<Arguments>();
     AddSessionOptions(command, arguments->settings);
     AddEditorFlags(command, arguments->settings, arguments->flags, false);
+    AddModeOption(command, arguments->settings);
     return [arguments] { return RunPipe(arguments->settings, arguments->flags.byteOffsets); };
 }
 

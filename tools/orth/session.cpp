@@ -384,6 +384,7 @@ int16_t Session::OpenOrCreateUserLexicon(const std::string& path) {
 void Session::Walk(const std::string& text, int proposals,
                    const std::function<void(const Finding&)>& onFinding,
                    const std::function<void(int32_t, const std::string&)>& onWord) {
+    const uint32_t options = options_ | markupOptions_;
     const char* base = text.c_str();
     // The engine's text ends at its first NUL; measured once, so that every
     // step of the walk costs only what it reads.
@@ -397,10 +398,10 @@ void Session::Walk(const std::string& text, int proposals,
         char passed[kWordBuffer];
         int32_t pos = from;
         while (true) {
-            int32_t start = OrthExtractWord(base, length, pos, options_, passed, kWordBuffer);
+            int32_t start = OrthExtractWord(base, length, pos, options, passed, kWordBuffer);
             if (start < 0 || start + static_cast<int64_t>(std::strlen(passed)) > limit) return;
             onWord(start, passed);
-            int32_t next = OrthNextWord(base, length, start, options_);
+            int32_t next = OrthNextWord(base, length, start, options);
             if (next <= start) return;
             pos = next;
         }
@@ -409,7 +410,7 @@ void Session::Walk(const std::string& text, int proposals,
     int32_t cursor = 0;
     while (true) {
         int32_t from = cursor;
-        int16_t result = OrthCheckText(id(), base, length, options_, &cursor, word, kWordBuffer,
+        int16_t result = OrthCheckText(id(), base, length, options, &cursor, word, kWordBuffer,
                                        replacement, kWordBuffer);
         if (result < 0) throw ToolError{"cannot check the text: " + ResultText(result)};
         bool found = result != KODA_CHECK_NO_ERROR;
@@ -422,7 +423,7 @@ void Session::Walk(const std::string& text, int proposals,
             ReportFinding(cursor, word, result, replacement, proposals, onFinding);
         }
 
-        int32_t next = OrthNextWord(base, length, cursor, options_);
+        int32_t next = OrthNextWord(base, length, cursor, options);
         if (next < 0) return;
         cursor = next > cursor ? next : cursor + 1;
     }

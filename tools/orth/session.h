@@ -110,6 +110,10 @@ class Session {
               const std::function<void(const Finding&)>& onFinding,
               const std::function<void(int32_t offset, const std::string& word)>& onWord = {});
 
+    // Option bits that a markup mode adds to the text walk (KODA_OPT_HTML for
+    // HTML), until they are set again.
+    void SetMarkupOptions(uint32_t bits) { markupOptions_ = bits; }
+
     // The check result of one word (KODA_CHECK_ bits, 0 when acceptable).
     int16_t CheckWord(const std::string& word, std::string* replacement);
     // The ranked suggestions, at most `most` (up to 5): the correction
@@ -140,6 +144,7 @@ class Session {
 
     EngineSession engine_;  // opened first, closed last
     uint32_t options_ = 0;
+    uint32_t markupOptions_ = 0;
     std::string personalLexicon_;  // where adds go first, when not the caller's default
     int depth_ = kDefaultDepth;
     int suggestions_ = -1;

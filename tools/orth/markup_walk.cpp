@@ -1,0 +1,39 @@
+#include "markup_walk.h"
+
+#include "orth.h"
+
+namespace orthtool {
+
+Mode ModeOf(const SessionSettings& settings, const std::string& file) {
+    if (std::optional<Mode> given = ModeFromName(settings.markup)) return *given;
+    return ModeForFile(file);
+}
+
+void MarkedWalk::Walk(std::string& text, int proposals,
+                      const std::function<void(const Finding&)>& onFinding,
+                      const std::function<void(int32_t, const std::string&)>& onWord) {
+    filter_.MaskLines(text);
+    session_.SetMarkupOptions(mode() == Mode::kHtml ? KODA_OPT_HTML : 0);
+    if (mode() != Mode::kCode) {
+        session_.Walk(text, proposals, onFinding, onWord);
+        session_.SetMarkupOptions(0);
+        return;
+    }
+    // An identifier with a finding is checked again word by word
+    // (parseVaule: parse, Vaule); only its words with findings are reported.
+    auto byWords = [&](const Finding& finding) {
+        std::vector<WordPart> parts = IdentifierParts(finding.word);
+        if (parts.empty()) return onFinding(finding);
+        for (const WordPart& part : parts) {
+            session_.Walk(finding.word.substr(part.offset, part.length), proposals,
+                          [&](const Finding& inPart) {
+                              Finding shifted = inPart;
+                              shifted.offset += finding.offset + static_cast<int32_t>(part.offset);
+                              onFinding(shifted);
+                          });
+        }
+    };
+    session_.Walk(text, proposals, byWords, onWord);
+}
+
+}  // namespace orthtool

@@ -1,0 +1,40 @@
+// The text walk of a session through a markup mode: the mode's filter blanks
+// the markup first, the HTML mode has the engine read entity references
+// inside words, and the code mode checks each word of an identifier.
+#ifndef ORTH_TOOLS_MARKUP_WALK_H
+#define ORTH_TOOLS_MARKUP_WALK_H
+
+#include <functional>
+#include <string>
+
+#include "markup.h"
+#include "options.h"
+#include "session.h"
+
+namespace orthtool {
+
+// The mode a command reads a file in: the one given with --mode, or else
+// the one its name suggests.
+Mode ModeOf(const SessionSettings& settings, const std::string& file);
+
+class MarkedWalk {
+  public:
+    MarkedWalk(Session& session, Mode mode) : session_(session), filter_(mode) {}
+
+    Mode mode() const { return filter_.mode(); }
+
+    // Blanks the markup of the next lines of a text (all of it, or a line at
+    // a time: the filter's state goes on from the lines before) and walks
+    // them as Session::Walk does.
+    void Walk(std::string& text, int proposals,
+              const std::function<void(const Finding&)>& onFinding,
+              const std::function<void(int32_t offset, const std::string& word)>& onWord = {});
+
+  private:
+    Session& session_;
+    MarkupFilter filter_;
+};
+
+}  // namespace orthtool
+
+#endif
