@@ -65,6 +65,12 @@ std::string LexiconFor(EnchantProvider* me, const char* tag) {
     return "";
 }
 
+// Tells Enchant why an action failed (enchant_dict_get_error). Only a
+// dictionary that Enchant itself holds has the room for the message.
+void SetError(EnchantDict* me, const char* message) {
+    if (me->enchant_private_data != nullptr) enchant_dict_set_error(me, message);
+}
+
 int Check(EnchantDict* me, const char* const word, size_t length) {
     try {
         return SessionOf(me)->Check({word, length});
@@ -86,10 +92,10 @@ void AddToPersonal(EnchantDict* me, const char* const word, size_t length) {
     try {
         std::string error;
         if (!SessionOf(me)->AddToPersonal({word, length}, &error)) {
-            enchant_dict_set_error(me, error.c_str());
+            SetError(me, error.c_str());
         }
     } catch (...) {
-        enchant_dict_set_error(me, "out of memory");
+        SetError(me, "out of memory");
     }
 }
 
@@ -105,10 +111,10 @@ void AddToExclude(EnchantDict* me, const char* const word, size_t length) {
     try {
         std::string error;
         if (!SessionOf(me)->Exclude({word, length}, &error)) {
-            enchant_dict_set_error(me, error.c_str());
+            SetError(me, error.c_str());
         }
     } catch (...) {
-        enchant_dict_set_error(me, "out of memory");
+        SetError(me, "out of memory");
     }
 }
 
@@ -130,7 +136,7 @@ EnchantDict* RequestDict(EnchantProvider* me, const char* const tag) {
         std::unique_ptr<LanguageSession> session =
             LanguageSession::Open(lexicon, DataOf(me)->folder, &error);
         if (!session) {
-            enchant_provider_set_error(me, error.c_str());
+            if (me->owner != nullptr) enchant_provider_set_error(me, error.c_str());
             return nullptr;
         }
         EnchantDict* dict = g_new0(EnchantDict, 1);
