@@ -212,6 +212,37 @@ TEST_F(EnchantProviderTest, AStoredReplacementComesFirst) {
     EXPECT_NE(Dict(provider_, "en_US").Suggest("helo").at(0), "halo");
 }
 
+// A program's day: a dictionary opened, a thousand calls of every kind, the
+// dictionary closed. Under AddressSanitizer nothing may stay behind
+// (scripts/run-enchant-tests repeats it a hundred times there).
+TEST_F(EnchantProviderTest, AThousandCallsLeaveNothingBehind) {
+    const std::vector<std::string> words = {"hello", "helo",         "recieve",  "the",
+                                            "teh",   "na\xC3\xAFve", "\xCE\xB1", "world"};
+    Dict dict(provider_, "en_US");
+    ASSERT_TRUE(dict.open());
+    int calls = 0;
+    for (int i = 0; calls < 1000; ++i) {
+        const std::string& word = words[static_cast<size_t>(i) % words.size()];
+        int verdict = dict.Check(word);
+        ++calls;
+        EXPECT_GE(verdict, 0) << word;
+        if (i % 16 == 0) {
+            dict.Suggest(word);
+            ++calls;
+        }
+        if (i % 50 == 0) {
+            std::string own = "orthsoak" + std::string(1, static_cast<char>('a' + i % 26));
+            dict.AddToSession(own);
+            dict.StoreReplacement(own + "x", own);
+            dict.AddToPersonal(own + "p");
+            dict.Exclude(own + "e");
+            calls += 4;
+        }
+    }
+    EXPECT_EQ(dict.Check("orthsoaka"), 0);
+    EXPECT_EQ(dict.Check("orthsoakae"), 1);
+}
+
 // Enchant gives each broker a provider of its own, and programs share a
 // dictionary between threads: every answer is the one a lone thread gets.
 TEST_F(EnchantProviderTest, ThreadsGetTheAnswersOfALoneThread) {

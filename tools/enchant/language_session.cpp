@@ -84,10 +84,20 @@ bool LanguageSession::OpenBundled(const std::string& lexicon, const std::string&
     if (ORTH_GetOption(session_, KODA_OPT_ACCENTED_CAPITALS) == 1) {
         options_ = KODA_OPT_ACCENTED_CAPITALS;
     }
-    // Without its model files the layer is missing and suggestions come in
-    // the engine's order, as they do for orth check.
-    if (OrthCorrectOpen(session_, modelFolder.c_str(), &corrector_) < 0) corrector_ = nullptr;
+    modelFolder_ = modelFolder;
     return true;
+}
+
+// The correction layer, opened on the first word it is to rank: reading its
+// models takes longer than opening the session. Without its model files the
+// layer is missing and suggestions come in the engine's order, as they do for
+// orth check.
+OrthCorrector* LanguageSession::Corrector() {
+    if (!correctorTried_) {
+        correctorTried_ = true;
+        if (OrthCorrectOpen(session_, modelFolder_.c_str(), &corrector_) < 0) corrector_ = nullptr;
+    }
+    return corrector_;
 }
 
 int16_t LanguageSession::SessionLexicon() {
@@ -152,11 +162,12 @@ std::vector<std::string> LanguageSession::Suggest(std::string_view utf8Word) {
         proposals.push_back(replacement);
     }
     std::vector<std::string> ranked;
-    if (result <= 0 || corrector_ == nullptr) {
+    OrthCorrector* corrector = result > 0 ? Corrector() : nullptr;
+    if (corrector == nullptr) {
         ranked = EngineSuggestions(*word);
     } else {
         OrthCorrectCandidate found[kMostProposals];
-        int32_t count = OrthCorrectWord(corrector_, word->c_str(), found, kMostProposals);
+        int32_t count = OrthCorrectWord(corrector, word->c_str(), found, kMostProposals);
         for (int32_t i = 0; i < count; ++i) ranked.push_back(found[i].word);
     }
     for (const std::string& s : ranked) AddOnce(proposals, s);

@@ -58,6 +58,7 @@ class LanguageSession {
     std::vector<std::string> EngineSuggestions(const std::string& word);
     bool AddToPersonalLocked(const std::string& word, uint16_t action, std::string* error);
     int16_t SessionLexicon();
+    OrthCorrector* Corrector();
 
     std::mutex mutex_;
     int16_t session_;
@@ -65,6 +66,8 @@ class LanguageSession {
     std::string personalPath_;
     int16_t personalLexicon_ = -1;
     int16_t sessionLexicon_ = -1;
+    std::string modelFolder_;
+    bool correctorTried_ = false;
     OrthCorrector* corrector_ = nullptr;
 };
 
