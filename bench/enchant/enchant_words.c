@@ -58,9 +58,9 @@ int main(int argc, char** argv) {
     EnchantProvider* provider = NULL;
     if (module != NULL) {
         void* loaded = dlopen(module, RTLD_NOW);
-        EnchantProvider* (*init)(void) =
-            loaded != NULL ? (EnchantProvider * (*)(void)) dlsym(loaded, "init_enchant_provider")
-                           : NULL;
+        EnchantProvider* (*init)(void) = loaded != NULL ? (EnchantProvider * (*)(void))
+                                                              dlsym(loaded, "init_enchant_provider")
+                                                        : NULL;
         provider = init != NULL ? init() : NULL;
         dict = provider != NULL ? provider->request_dict(provider, argv[1]) : NULL;
     } else {
@@ -94,7 +94,8 @@ int main(int argc, char** argv) {
             char** list = provider != NULL
                               ? dict->suggest(dict, words[i], length, &n)
                               : enchant_dict_suggest(dict, words[i], (ssize_t)length, &n);
-            for (size_t k = 0; k < n && !quiet; ++k) printf("%s%s", k == 0 ? " -> " : ", ", list[k]);
+            for (size_t k = 0; k < n && !quiet; ++k)
+                printf("%s%s", k == 0 ? " -> " : ", ", list[k]);
             g_strfreev(list);
         }
         if (!quiet) printf("\n");
