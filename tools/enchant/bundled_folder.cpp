@@ -11,10 +11,12 @@ namespace orthenchant {
 namespace {
 
 // The folders of the bundled lexicons relative to the provider's folder, from
-// the build: where `cmake --install` puts them, and where they are made in the
+// the build: where `cmake --install` puts them, where it puts them under
+// another prefix than the configured one, and where they are made in the
 // build tree.
 constexpr const char* kFoldersFromModule[] = {
     ORTH_ENCHANT_INSTALLED_LEXICONS,
+    ORTH_ENCHANT_REBASED_LEXICONS,
     ORTH_ENCHANT_BUILD_LEXICONS,
 };
 

@@ -10,7 +10,8 @@ namespace orthenchant {
 // The first of the folders that the build names relative to the provider's
 // file (its links followed, so that a link to it in Enchant's folder leads
 // back to its own installation) that holds the English lexicon: the
-// installed layout, then the build tree's. Empty when none does.
+// installed layout, under the configured prefix and under another, then the
+// build tree's. Empty when none does.
 std::string BundledFolder();
 
 }  // namespace orthenchant
