@@ -20,6 +20,6 @@ if(TARGET enchant_orth)
                         LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests/enchant)
 elseif(NOT WIN32)
   add_test(NAME enchant_provider_left_out
-    COMMAND sh -c "echo 'The Enchant provider is not built: pkg-config finds no enchant-2 (Debian libenchant-2-dev); its tests are skipped'; exit 77")
+    COMMAND sh -c "echo 'The Enchant provider is not part of this build (no enchant-2 for it: Debian libenchant-2-dev; see the configure step): its tests are skipped'; exit 77")
   set_tests_properties(enchant_provider_left_out PROPERTIES SKIP_RETURN_CODE 77)
 endif()
