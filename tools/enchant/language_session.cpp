@@ -45,23 +45,23 @@ std::string ResultReason(const std::string& path, int16_t result) {
 std::unique_ptr<LanguageSession> LanguageSession::Open(const std::string& lexicon,
                                                        const std::string& modelFolder,
                                                        std::string* error) {
-    int16_t session = ORTH_OpenSession();
-    if (session < 0) {
-        *error = std::string("cannot open an engine session: ") + ORTH_ResultName(session);
+    std::unique_ptr<LanguageSession> opened(new LanguageSession(orthtool::PersonalLexiconPath()));
+    opened->session_ = ORTH_OpenSession();
+    if (opened->session_ < 0) {
+        *error = std::string("cannot open an engine session: ") + ORTH_ResultName(opened->session_);
         return nullptr;
     }
-    std::unique_ptr<LanguageSession> opened(
-        new LanguageSession(session, orthtool::PersonalLexiconPath()));
-    if (!opened->OpenBundled(lexicon, modelFolder, error)) return nullptr;
+    if (!opened->OpenLexicons(lexicon, error)) return nullptr;
+    opened->modelFolder_ = modelFolder;
     return opened;
 }
 
-LanguageSession::LanguageSession(int16_t session, std::string personalPath)
-    : session_(session), personalPath_(std::move(personalPath)) {}
+LanguageSession::LanguageSession(std::string personalPath)
+    : personalPath_(std::move(personalPath)) {}
 
 LanguageSession::~LanguageSession() {
     OrthCorrectClose(corrector_);
-    ORTH_CloseSession(session_);
+    if (session_ >= 0) ORTH_CloseSession(session_);
 }
 
 // The lexicons in the order in which they answer, as orth check opens them:
@@ -69,11 +69,10 @@ LanguageSession::~LanguageSession() {
 // this session, then the bundled lexicon. The personal lexicon is created
 // when missing, so that it keeps that first place for the words added later;
 // where it cannot be, the session goes on without it until an addition.
-bool LanguageSession::OpenBundled(const std::string& lexicon, const std::string& modelFolder,
-                                  std::string* error) {
+bool LanguageSession::OpenLexicons(const std::string& lexicon, std::string* error) {
     orthtool::SetBundledLanguageDefaults(session_);
     std::string ignored;
-    AddToPersonalLocked("", 0, &ignored);
+    OpenPersonal(&ignored);
     SessionLexicon();
     int16_t bundled = ORTH_OpenLex(session_, lexicon.c_str());
     if (bundled < 0) {
@@ -84,7 +83,6 @@ bool LanguageSession::OpenBundled(const std::string& lexicon, const std::string&
     if (ORTH_GetOption(session_, KODA_OPT_ACCENTED_CAPITALS) == 1) {
         options_ = KODA_OPT_ACCENTED_CAPITALS;
     }
-    modelFolder_ = modelFolder;
     return true;
 }
 
@@ -202,28 +200,30 @@ bool LanguageSession::Exclude(std::string_view utf8Word, std::string* error) {
     return AddToPersonalLocked(*word, KODA_ACTION_EXCLUDE, error);
 }
 
-// Opens the personal lexicon, creating it (and its folder) when missing, then
-// adds the word with the action; an empty word only opens it.
-bool LanguageSession::AddToPersonalLocked(const std::string& word, uint16_t action,
-                                          std::string* error) {
+// Opens the personal lexicon, creating it (and its folder) when missing.
+bool LanguageSession::OpenPersonal(std::string* error) {
+    if (personalLexicon_ >= 0) return true;
     if (personalPath_.empty()) {
         *error = "no personal lexicon: neither XDG_CONFIG_HOME nor HOME is set";
         return false;
     }
-    if (personalLexicon_ < 0) {
-        std::error_code ignored;
-        std::filesystem::create_directories(std::filesystem::path(personalPath_).parent_path(),
-                                            ignored);
-        int16_t id = ORTH_CreateLex(session_, personalPath_.c_str(), KODA_DEFAULT_LANGUAGE);
-        // Made meanwhile by another process, or there all along.
-        if (id == KODA_ERR_FILE_EXISTS) id = ORTH_OpenLex(session_, personalPath_.c_str());
-        if (id < 0) {
-            *error = ResultReason(personalPath_, id);
-            return false;
-        }
-        personalLexicon_ = id;
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(personalPath_).parent_path(),
+                                        ignored);
+    int16_t id = ORTH_CreateLex(session_, personalPath_.c_str(), KODA_DEFAULT_LANGUAGE);
+    // Made meanwhile by another process, or there all along.
+    if (id == KODA_ERR_FILE_EXISTS) id = ORTH_OpenLex(session_, personalPath_.c_str());
+    if (id < 0) {
+        *error = ResultReason(personalPath_, id);
+        return false;
     }
-    if (word.empty()) return true;
+    personalLexicon_ = id;
+    return true;
+}
+
+bool LanguageSession::AddToPersonalLocked(const std::string& word, uint16_t action,
+                                          std::string* error) {
+    if (!OpenPersonal(error)) return false;
     int16_t result = ORTH_AddToLex(session_, personalLexicon_, word.c_str(), action, nullptr);
     if (result < 0) {
         *error = ResultReason(personalPath_, result);

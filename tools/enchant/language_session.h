@@ -51,9 +51,9 @@ class LanguageSession {
     bool StoreReplacement(std::string_view misspelled, std::string_view correction);
 
   private:
-    LanguageSession(int16_t session, std::string personalPath);
-    bool OpenBundled(const std::string& lexicon, const std::string& modelFolder,
-                     std::string* error);
+    explicit LanguageSession(std::string personalPath);
+    bool OpenLexicons(const std::string& lexicon, std::string* error);
+    bool OpenPersonal(std::string* error);
     int16_t CheckEngineWord(const std::string& word, std::string* replacement);
     std::vector<std::string> EngineSuggestions(const std::string& word);
     bool AddToPersonalLocked(const std::string& word, uint16_t action, std::string* error);
@@ -61,7 +61,7 @@ class LanguageSession {
     OrthCorrector* Corrector();
 
     std::mutex mutex_;
-    int16_t session_;
+    int16_t session_ = -1;
     uint32_t options_ = 0;
     std::string personalPath_;
     int16_t personalLexicon_ = -1;
