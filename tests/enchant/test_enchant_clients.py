@@ -75,7 +75,8 @@ print(json.dumps([d.provider.name,
 
 
 def thousand_words():
-    """500 words of the English word list and 500 misspellings made from others."""
+    """500 words of the English word list and 500 misspellings made from others,
+    some of them Capitalised or in capitals."""
     listed = [w for w in (SOURCE / "data/en_US/words.txt").read_text().split()
               if w.isascii() and w.isalpha() and w.islower() and 4 <= len(w) <= 12]
     step = len(listed) // 1000
@@ -88,7 +89,10 @@ def thousand_words():
                  w[:i] + w[i] + w[i:],                 # a letter doubled
                  w[:i] + ("e" if w[i] != "e" else "a") + w[i + 1:]]  # one changed
         words.append(edits[k % 4])
-    return words
+    # Every seventh word Capitalised and every thirteenth in capitals, as
+    # words at the start of a sentence and in headings come.
+    return [w.upper() if k % 13 == 0 else w.capitalize() if k % 7 == 0 else w
+            for k, w in enumerate(words)]
 
 
 def test_lsmod_lists_every_bundled_lexicon_and_the_ordering_chooses(env, tmp_path):
@@ -157,8 +161,10 @@ def test_a_word_added_through_one_client_is_accepted_by_the_next(env):
     run(["enchant-2", "-a", "-d", "en_US"], env, "*orthpipeword\n#\n")
     lexicon = pathlib.Path(env["XDG_CONFIG_HOME"]) / "orth" / "user.lex"
     assert "orthpipeword" in lexicon.read_text(encoding="cp1252")
-    add = "import enchant; enchant.Dict('en_US').add('orthpythonword')"
+    add = "import enchant; d = enchant.Dict('en_US'); d.add('orthpythonword'); d.remove('hello')"
     run(["/usr/bin/python3", "-c", add], env)
+    # A word removed from the dictionary is excluded in the personal lexicon.
+    assert orth_check(["hello"], env)["hello"] is not None
     for word in ["orthpipeword", "orthpythonword"]:
         assert python_enchant([word], env)[1] == {word: None}, word
         assert run(["enchant-2", "-a", "-d", "en_US"], env, word + "\n").splitlines()[1] == "*"
