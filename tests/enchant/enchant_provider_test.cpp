@@ -147,6 +147,9 @@ TEST_F(EnchantProviderTest, ChecksAndSuggestsUtf8Words) {
         {"receive", 0, nullptr},
         {"helo", 1, "hello"},
         {"recieve", 1, "receive"},
+        {"well-known", 0, nullptr},
+        {"wel-known", 1, "well-known"},  // the part with the finding corrected
+        {"well-knwn", 1, "well-known"},
         {"na\xC3\xAFve", 1, "naive"},  // naïve
         {"fa\xC3\xA7"
          "ade",

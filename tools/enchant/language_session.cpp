@@ -8,6 +8,7 @@
 #include "bundled_lexicons.h"
 #include "encoding.h"
 #include "orth.h"
+#include "orth_text.h"
 #include "personal_lexicon.h"
 #include "proposals.h"
 
@@ -79,9 +80,11 @@ bool LanguageSession::OpenLexicons(const std::string& lexicon, std::string* erro
         *error = ResultReason(lexicon, bundled);
         return false;
     }
-    // What a finding proposes depends on this option of the session's.
-    if (ORTH_GetOption(session_, KODA_OPT_ACCENTED_CAPITALS) == 1) {
-        options_ = KODA_OPT_ACCENTED_CAPITALS;
+    // What a finding proposes, and for which part of a word, depends on
+    // these options of the session's.
+    for (uint32_t bit :
+         {KODA_OPT_ACCENTED_CAPITALS, KODA_OPT_SPLIT_HYPHENATED, KODA_OPT_SPLIT_CONTRACTIONS}) {
+        if (ORTH_GetOption(session_, bit) == 1) options_ |= bit;
     }
     return true;
 }
@@ -149,27 +152,55 @@ std::vector<std::string> LanguageSession::EngineSuggestions(const std::string& w
     return list;
 }
 
-std::vector<std::string> LanguageSession::Suggest(std::string_view utf8Word) {
-    std::optional<std::string> word = EngineWord(utf8Word);
-    if (!word) return {};
-    std::lock_guard<std::mutex> hold(mutex_);
+// The proposals for a word that is checked whole.
+std::vector<std::string> LanguageSession::WordProposals(const std::string& word) {
     std::string replacement;
-    int16_t result = CheckEngineWord(*word, &replacement);
+    int16_t result = CheckEngineWord(word, &replacement);
     std::vector<std::string> proposals;
-    if (result > 0 && orthtool::ReplacementIsProposal(result, options_, *word, replacement)) {
+    if (result > 0 && orthtool::ReplacementIsProposal(result, options_, word, replacement)) {
         proposals.push_back(replacement);
     }
     std::vector<std::string> ranked;
     OrthCorrector* corrector = result > 0 ? Corrector() : nullptr;
     if (corrector == nullptr) {
-        ranked = EngineSuggestions(*word);
+        ranked = EngineSuggestions(word);
     } else {
         OrthCorrectCandidate found[kMostProposals];
-        int32_t count = OrthCorrectWord(corrector, word->c_str(), found, kMostProposals);
+        int32_t count = OrthCorrectWord(corrector, word.c_str(), found, kMostProposals);
         for (int32_t i = 0; i < count; ++i) ranked.push_back(found[i].word);
     }
     for (const std::string& s : ranked) AddOnce(proposals, s);
     if (proposals.size() > kMostProposals) proposals.resize(kMostProposals);
+    return proposals;
+}
+
+// A word that the engine checks part by part (at its hyphens) has the finding
+// of its first part that has one, and orth check proposes for that part: the
+// word's proposals are that part's, with the rest of the word around them.
+std::vector<std::string> LanguageSession::Proposals(const std::string& word) {
+    uint32_t split = options_ & (KODA_OPT_SPLIT_HYPHENATED | KODA_OPT_SPLIT_CONTRACTIONS);
+    for (size_t start = 0; split != 0 && start < word.size();) {
+        int32_t partLength = 0;
+        int32_t next = OrthTextWordPart(word.c_str() + start, split, &partLength);
+        if (next <= 0 || (start == 0 && static_cast<size_t>(partLength) >= word.size())) break;
+        std::string part = word.substr(start, static_cast<size_t>(partLength));
+        if (!part.empty() && CheckEngineWord(part, nullptr) > 0) {
+            std::vector<std::string> proposals;
+            for (const std::string& p : WordProposals(part)) {
+                proposals.push_back(word.substr(0, start) + p + word.substr(start + part.size()));
+            }
+            return proposals;
+        }
+        start += static_cast<size_t>(next);
+    }
+    return WordProposals(word);
+}
+
+std::vector<std::string> LanguageSession::Suggest(std::string_view utf8Word) {
+    std::optional<std::string> word = EngineWord(utf8Word);
+    if (!word) return {};
+    std::lock_guard<std::mutex> hold(mutex_);
+    std::vector<std::string> proposals = Proposals(*word);
     for (std::string& s : proposals) s = Utf8(s);
     return proposals;
 }

@@ -37,7 +37,9 @@ class LanguageSession {
     int Check(std::string_view utf8Word);
     // The proposals that orth check lists for the word, best first: the
     // engine's replacement when the finding holds one, then the correction
-    // layer's ranking (the engine's own list for a word without a finding).
+    // layer's ranking (the engine's own list for a word without a finding);
+    // for a word checked part by part, those of its part with the finding,
+    // in the word.
     std::vector<std::string> Suggest(std::string_view utf8Word);
     // Accepts the word for the life of this session. False when it cannot.
     bool AddToSession(std::string_view utf8Word);
@@ -56,6 +58,8 @@ class LanguageSession {
     bool OpenPersonal(std::string* error);
     int16_t CheckEngineWord(const std::string& word, std::string* replacement);
     std::vector<std::string> EngineSuggestions(const std::string& word);
+    std::vector<std::string> Proposals(const std::string& word);
+    std::vector<std::string> WordProposals(const std::string& word);
     bool AddToPersonalLocked(const std::string& word, uint16_t action, std::string* error);
     int16_t SessionLexicon();
     OrthCorrector* Corrector();
