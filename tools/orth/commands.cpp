@@ -12,6 +12,7 @@
 
 #include "host.h"
 #include "output.h"
+#include "personal_lexicon.h"
 
 namespace orthtool {
 
@@ -25,7 +26,7 @@ void ReportWarning(const std::string& message) {
 }
 
 std::string DefaultUserLexiconPath() {
-    return HostPersonalLexiconPath();
+    return PersonalLexiconPath();
 }
 
 void ReportBinary(const std::string& label) {

@@ -1,6 +1,6 @@
 // What the orth command needs from its host system: where the program and
-// its lexicons are, where the personal lexicon lives, the standard streams
-// and whether they are terminals, one implementation file a platform
+// its lexicons are, the standard streams and whether they are terminals, one
+// implementation file a platform
 // (host_posix.cpp, host_windows.cpp); and unique temporary files and folders
 // (host.cpp), which the engine's portability layer makes, as it makes the
 // temporary files of a replacement (file_rewrite.h).
@@ -17,10 +17,6 @@ namespace orthtool {
 // <program folder>/../share/orth (the build tree and an installed prefix
 // alike), Windows the program's own folder.
 std::string HostBundledLexiconFolder();
-// The personal lexicon: POSIX $XDG_CONFIG_HOME/orth/user.lex or
-// ~/.config/orth/user.lex, Windows %APPDATA%\orth\user.lex; empty when the
-// environment names no such place.
-std::string HostPersonalLexiconPath();
 // Creates a new empty file `stem` + a unique ending in `folder`, readable
 // only by its owner where the host has owners; its name, or empty when none
 // can be made. (The engine makes it, as it makes its own temporary files.)

@@ -119,14 +119,6 @@ std::string HostBundledLexiconFolder() {
     return (program.parent_path().parent_path() / "share" / "orth").string();
 }
 
-std::string HostPersonalLexiconPath() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config != nullptr && config[0] != '\0') return std::string(config) + "/orth/user.lex";
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] != '\0') return std::string(home) + "/.config/orth/user.lex";
-    return "";
-}
-
 bool HostStreamClosed(int fd) {
     return fcntl(fd, F_GETFD) == -1 && errno == EBADF;
 }

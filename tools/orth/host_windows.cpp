@@ -40,12 +40,6 @@ std::string HostBundledLexiconFolder() {
     return Narrow(program.substr(0, separator));
 }
 
-std::string HostPersonalLexiconPath() {
-    const char* appData = std::getenv("APPDATA");
-    if (appData == nullptr || appData[0] == '\0') return "";
-    return std::string(appData) + "\\orth\\user.lex";
-}
-
 long HostProcessId() {
     return static_cast<long>(_getpid());
 }

@@ -2,8 +2,8 @@
 // engine's replacement buffer always holds something (the word itself when
 // there is nothing to propose); it is a proposal only when the result says
 // so. Suggestions are shown in the order of their scores.
-#ifndef ORTH_TOOLS_PROPOSALS_H
-#define ORTH_TOOLS_PROPOSALS_H
+#ifndef ORTH_TOOLS_SHARED_PROPOSALS_H
+#define ORTH_TOOLS_SHARED_PROPOSALS_H
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 // Text conversion between the command's input and output (UTF-8, or 8-bit
 // Windows-1252) and the engine's Windows-1252 words.
-#ifndef ORTH_TOOLS_ENCODING_H
-#define ORTH_TOOLS_ENCODING_H
+#ifndef ORTH_TOOLS_SHARED_ENCODING_H
+#define ORTH_TOOLS_SHARED_ENCODING_H
 
 #include <cstdint>
 #include <optional>
