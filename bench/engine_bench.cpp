@@ -229,7 +229,7 @@ void BM_TextWalk(benchmark::State& state) {
         if (i % 10 == 9) text += "qx";
         text += ' ';
     }
-    LexiconRecord** lexicons = SessionLexiconList(SessionLookup(session.id()));
+    LexiconRecord** lexicons = SessionLexicons(SessionLookup(session.id()));
     uint32_t options = 0;  // the session's option word, bit by bit
     for (uint32_t bit = 1; bit != 0 && bit <= KODA_OPT_BACKUP_LEXICONS; bit <<= 1) {
         if (ORTH_GetOption(session.id(), bit) == 1) options |= bit;
@@ -248,7 +248,6 @@ void BM_TextWalk(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(findings);
     }
-    KodaFree(lexicons);
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_TextWalk)->Arg(1 << 10)->Arg(16 << 10)->Arg(128 << 10)->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "engine/chartab.h"
+#include "engine/clextable.h"
 #include "engine/koda.h"
 #include "engine/lexmethods.h"
 #include "support/log.h"
@@ -112,6 +113,10 @@ int16_t SearchSegment(const ClexSegmentSource* source, int32_t index, const char
     ClexSegmentView view;
     int16_t result = source->segmentAt(source->owner, index, &view);
     if (result < 0) return result;
+    if (view.data == nullptr) return 0;
+    if (const void* table = source->tableAt(source->owner, index, &view)) {
+        return ClexWordTableHolds(table, word, exact) ? 1 : 0;
+    }
     ClexScanCallback callback = exact != 0 ? nullptr : ClexCheckCallback;
     return ScanView(view, word, callback, nullptr) != 0 ? 1 : 0;
 }

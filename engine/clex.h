@@ -45,6 +45,11 @@ struct ClexSegmentSource {
     // Brings segment `index` into memory and describes it: 0, or negative
     // when the segment cannot be brought into memory.
     int16_t (*segmentAt)(void* owner, int32_t index, ClexSegmentView* view);
+    // The word table (engine/clextable.h) of segment `index`, which segmentAt
+    // has just described as `view`, built on first use; null when the segment
+    // has none, and a lookup then walks it. Building it may move the
+    // segment's data: `view` is brought up to date.
+    const void* (*tableAt)(void* owner, int32_t index, ClexSegmentView* view);
     // Nonzero when every key is above the one before it, as the open found
     // (a damaged file's need not be): the matching walk may then go straight
     // to the keys that share the pattern's fixed first characters.

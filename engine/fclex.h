@@ -21,15 +21,22 @@
 
 #define FCLEX_MAGIC 0x0045066Bu
 
+// While loaded, a segment's block holds its data and, once a lookup has
+// needed it, the segment's word table (engine/clextable.h) behind the data:
+// the budget counts both, and both go when the segment is dropped.
 struct SegmentRecord {
     uint8_t* data;  // owned while loaded; null while not loaded
     uint32_t size;
     uint32_t offset;  // from the data origin
     uint32_t lastUse;
+    uint32_t held;         // bytes of the loaded block: size, plus the table's
+    uint32_t tableOffset;  // where the table starts in the block; 0: none built
     uint8_t key[3];
     // Set once the segment was found damaged: it then holds nothing and is
     // neither read nor reported again.
     uint8_t damaged;
+    // Set once the segment's words were found out of order: lookups walk it.
+    uint8_t noTable;
 };
 static_assert(std::is_trivially_copyable_v<SegmentRecord>);
 

@@ -95,11 +95,12 @@ class FclexTest : public ::testing::Test {
         }
         return keys;
     }
-    // The budget's books balance: what is loaded is what the budget lost.
+    // The budget's books balance: what is loaded (data and word tables) is
+    // what the budget lost.
     void ExpectBudgetBalanced() const {
         int64_t loaded = 0;
         for (int32_t i = 0; i < lex_.numSegs; ++i) {
-            if (lex_.segIndex[i]->data != nullptr) loaded += lex_.segIndex[i]->size;
+            if (lex_.segIndex[i]->data != nullptr) loaded += lex_.segIndex[i]->held;
         }
         EXPECT_EQ(loaded, int64_t{lex_.budget} - lex_.budgetLeft);
         EXPECT_LE(loaded, lex_.budget);
