@@ -171,8 +171,7 @@ bool ClexWordTableHolds(const void* table, const char* word, int16_t caseSensiti
     size_t length = strnlen(word, 256);
     if (length > 255) return false;  // no decoded word is this long
     const uint8_t* slots = base + kHeadBytes;
-    const char* text =
-        reinterpret_cast<const char*>(slots + SlotBytes(head));
+    const char* text = reinterpret_cast<const char*>(slots + SlotBytes(head));
     uint32_t mask = head.slotCount - 1;
     uint32_t index = FoldedHash(word, static_cast<uint32_t>(length)) & mask;
     for (uint32_t probes = 0; probes < head.slotCount; ++probes) {

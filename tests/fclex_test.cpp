@@ -4,6 +4,7 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <string>
@@ -384,6 +385,31 @@ TEST_F(FclexTest, BudgetEvictsTheLeastRecentlyUsedSegment) {
     EXPECT_EQ(Lookup("bbbb"), KODA_ACTION_IGNORE);
     EXPECT_EQ(LoadedKeys(), (std::vector<std::string>{"bbb"}));
     ExpectBudgetBalanced();
+}
+
+// A lookup keeps the segment's word table in the segment's block: the
+// budget counts it and eviction frees it, and a table never evicts a
+// segment (without room for one the segment is walked).
+TEST_F(FclexTest, ABudgetCountsTheWordTablesOfItsSegments) {
+    for (int32_t budget : {7, 30, 45, 1000}) {
+        SCOPED_TRACE(budget);
+        ASSERT_EQ(Open(BudgetLexicon(), budget), KODA_OK);
+        for (const char* word : {"aaab", "BBBB", "aaab", "cccc", "dddddddd", "aaab", "bbbb"}) {
+            EXPECT_EQ(Lookup(word, 0), KODA_ACTION_IGNORE) << word;
+            EXPECT_EQ(Lookup("aaaz", 0), KODA_ERR_BAD_ARGUMENT);
+            ExpectBudgetBalanced();
+        }
+        int64_t tables = 0;
+        for (int32_t i = 0; i < lex_.numSegs; ++i) {
+            const SegmentRecord* seg = lex_.segIndex[i];
+            if (seg->data != nullptr) tables += seg->held - seg->size;
+        }
+        EXPECT_EQ(tables > 0, budget > 7) << "a table is kept where it fits";
+        std::vector<std::string> loaded = LoadedKeys();
+        EXPECT_NE(std::find(loaded.begin(), loaded.end(), "bbb"), loaded.end())
+            << "the segment used last stays";
+        FclexClose(&lex_);
+    }
 }
 
 TEST_F(FclexTest, FindMatchesWalksOnlyTheSegmentsThatCanMatch) {
