@@ -189,6 +189,7 @@ bool ClexKeysAscend(void* owner, int32_t count,
 }
 
 int32_t ClexFindSegment(const ClexSegmentSource* source, const uint8_t key[3]) {
+    if (source->keyMap != nullptr) return ClexKeyMapFind(source->keyMap, key);
     return KodaBinarySearch(source->count, [&](int32_t i) {
         return ClexCompareKeys(key, source->keyAt(source->owner, i));
     });

@@ -14,6 +14,7 @@
 #include <type_traits>
 
 #include "engine/clexformat.h"
+#include "engine/clexkeymap.h"
 #include "engine/compare.h"
 #include "engine/suggset.h"
 
@@ -54,6 +55,9 @@ struct ClexSegmentSource {
     // (a damaged file's need not be): the matching walk may then go straight
     // to the keys that share the pattern's fixed first characters.
     int32_t keysAscend;
+    // The keys by hash (engine/clexkeymap.h), or null: the key search then
+    // is a binary search.
+    const ClexKeyMap* keyMap;
 };
 static_assert(std::is_trivially_copyable_v<ClexSegmentSource>);
 
@@ -69,7 +73,7 @@ int16_t ClexMatchCallback(const char* pattern, const char* curWord, void* contex
 // Adds every word that the context's comparator admits.
 int16_t ClexSuggestCallback(const char* keyWord, const char* curWord, void* context);
 
-// The index of the segment with this key, or -1; a binary search.
+// The index of the segment with this key, or -1.
 int32_t ClexFindSegment(const ClexSegmentSource* source, const uint8_t key[3]);
 
 // The lookups, matching and suggesting shared by the compressed kinds.

@@ -301,6 +301,9 @@ void ReleaseEverything(FclexRecord* lex) {
     }
     lex->segIndex = nullptr;
     lex->numSegs = 0;
+    ClexKeyMapFree(lex->keyMap);
+    lex->keyMap = nullptr;
+    lex->keyMapTried = 0;
     SmaFreeAll(&lex->segAlloc);
     KodaFree(lex->simpleSuffixes);
     KodaFree(lex->extSuffixes);
@@ -474,7 +477,16 @@ const void* TableAt(void* owner, int32_t index, ClexSegmentView* view) {
 }
 
 ClexSegmentSource SourceOf(FclexRecord* lex) {
-    return {lex, lex->numSegs, KeyAt, SegmentAt, TableAt, lex->keysAscend};
+    return {lex, lex->numSegs, KeyAt, SegmentAt, TableAt, lex->keysAscend, lex->keyMap};
+}
+
+// A lookup's source: with the key map, made on the first lookup.
+ClexSegmentSource LookupSourceOf(FclexRecord* lex) {
+    if (lex->keyMapTried == 0) {
+        lex->keyMapTried = 1;
+        lex->keyMap = ClexKeyMapBuild(lex, lex->numSegs, KeyAt);
+    }
+    return SourceOf(lex);
 }
 
 }  // namespace
@@ -593,7 +605,7 @@ namespace {
 int16_t LookupWord(FclexRecord* lex, const char* word, int16_t caseSensitive, char* /*otherWord*/,
                    int32_t /*size*/) {
     assert(lex != nullptr && lex->magic == FCLEX_MAGIC && word != nullptr);
-    ClexSegmentSource source = SourceOf(lex);
+    ClexSegmentSource source = LookupSourceOf(lex);
     return ClexLookupWord(&source, word, caseSensitive);
 }
 

@@ -14,6 +14,7 @@
 #include <type_traits>
 
 #include "engine/clexformat.h"
+#include "engine/clexkeymap.h"
 #include "engine/koda.h"
 #include "engine/lexmethods.h"
 #include "support/port.h"
@@ -65,6 +66,11 @@ struct FclexRecord {
     uint32_t dataSize;
     // Nonzero when every segment key is above the one before it.
     int32_t keysAscend;
+    // Owned: the segment keys by hash (engine/clexkeymap.h), made on the
+    // first lookup; null until then, and for good once keyMapTried is set
+    // without one.
+    ClexKeyMap* keyMap;
+    int32_t keyMapTried;
 };
 static_assert(std::is_trivially_copyable_v<FclexRecord>);
 

@@ -55,6 +55,9 @@ const void* TableAt(void* owner, int32_t index, ClexSegmentView* view) {
 }
 
 void FreeTables(MclexRecord* lex) {
+    ClexKeyMapFree(lex->keyMap);
+    lex->keyMap = nullptr;
+    lex->keyMapTried = 0;
     if (lex->tables == nullptr) return;
     for (int32_t i = 0; i < lex->numSegs; ++i) {
         if (lex->tables[i] != &kNoTable) KodaFree(const_cast<void*>(lex->tables[i]));
@@ -64,7 +67,16 @@ void FreeTables(MclexRecord* lex) {
 }
 
 ClexSegmentSource SourceOf(MclexRecord* lex) {
-    return {lex, lex->numSegs, KeyAt, SegmentAt, TableAt, lex->keysAscend};
+    return {lex, lex->numSegs, KeyAt, SegmentAt, TableAt, lex->keysAscend, lex->keyMap};
+}
+
+// A lookup's source: with the key map, made on the first lookup.
+ClexSegmentSource LookupSourceOf(MclexRecord* lex) {
+    if (lex->keyMapTried == 0) {
+        lex->keyMapTried = 1;
+        lex->keyMap = ClexKeyMapBuild(lex, lex->numSegs, KeyAt);
+    }
+    return SourceOf(lex);
 }
 
 }  // namespace
@@ -84,6 +96,8 @@ int16_t MclexInit(MclexRecord* lex, const SegmentEntry* segTbl, int32_t numSegs,
     lex->numExtSuffixes = numExtSuffixes;
     lex->keysAscend = ClexKeysAscend(lex, numSegs, KeyAt) ? 1 : 0;
     lex->tables = nullptr;
+    lex->keyMap = nullptr;
+    lex->keyMapTried = 0;
     lex->magic = MCLEX_MAGIC;
     return KODA_OK;
 }
@@ -98,7 +112,7 @@ int16_t MclexClose(MclexRecord* lex) {
 int16_t MclexLookupWord(MclexRecord* lex, const char* word, int16_t caseSensitive,
                         char* /*otherWord*/, int32_t /*size*/) {
     assert(lex != nullptr && lex->magic == MCLEX_MAGIC && word != nullptr);
-    ClexSegmentSource source = SourceOf(lex);
+    ClexSegmentSource source = LookupSourceOf(lex);
     return ClexLookupWord(&source, word, caseSensitive);
 }
 

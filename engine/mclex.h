@@ -35,6 +35,11 @@ struct MclexRecord {
     // first lookup in it; null until then, and null as a whole until the
     // first lookup. Freed by MclexClose.
     const void** tables;
+    // Owned: the segment keys by hash, made on the first lookup (null until
+    // then, and for good once keyMapTried is set without one). Freed by
+    // MclexClose.
+    ClexKeyMap* keyMap;
+    int32_t keyMapTried;
 };
 static_assert(std::is_trivially_copyable_v<MclexRecord>);
 

@@ -76,8 +76,9 @@ std::vector<std::string> RandomWords(std::mt19937* random, const std::string& ke
     }
     std::sort(words.begin(), words.end(), [](const std::string& a, const std::string& b) {
         return std::lexicographical_compare(
-            a.begin(), a.end(), b.begin(), b.end(),
-            [](char x, char y) { return static_cast<unsigned char>(x) < static_cast<unsigned char>(y); });
+            a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+                return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+            });
     });
     words.erase(std::unique(words.begin(), words.end()), words.end());
     return words;
@@ -130,9 +131,9 @@ TEST(ClexWordTable, FindsTheWordsOfTheSegmentByCaseRule) {
         bool held;
     };
     const Case cases[] = {
-        {"walk", 1, true},     {"walking", 1, true},  {"walks", 1, true},  {"walked", 0, true},
-        {"WALKING", 0, true},  {"Walks", 0, true},    {"WALKING", 1, false}, {"walkin", 1, false},
-        {"walkings", 0, false}, {"wal", 1, false},    {"walka", 0, false}, {"", 0, false},
+        {"walk", 1, true},      {"walking", 1, true}, {"walks", 1, true},    {"walked", 0, true},
+        {"WALKING", 0, true},   {"Walks", 0, true},   {"WALKING", 1, false}, {"walkin", 1, false},
+        {"walkings", 0, false}, {"wal", 1, false},    {"walka", 0, false},   {"", 0, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ClexWordTableHolds(table.data(), c.word, c.caseSensitive), c.held)
@@ -160,9 +161,9 @@ TEST(ClexWordTable, ADamagedSegmentHoldsTheWordsBeforeTheDamage) {
     std::vector<std::string> words = RandomWords(&random, "bar", 40);
     std::string data = EncodeSegment(words, kSuffixes);
     const std::string damages[] = {
-        data.substr(0, data.size() / 2),                            // cut off inside
-        data.substr(0, data.size() / 3) + Bytes({0, 31}) + data,    // a suffix beyond the table
-        data.substr(0, data.size() / 4) + Bytes({90, 'x', 0}),      // a prefix too long
+        data.substr(0, data.size() / 2),                                // cut off inside
+        data.substr(0, data.size() / 3) + Bytes({0, 31}) + data,        // a suffix beyond the table
+        data.substr(0, data.size() / 4) + Bytes({90, 'x', 0}),          // a prefix too long
         data.substr(0, data.size() / 5) + std::string(90, 'y') + '\0',  // a word too long
     };
     for (const std::string& damaged : damages) {

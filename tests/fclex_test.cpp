@@ -667,6 +667,9 @@ TEST_F(FclexTest, OpenFailsCleanlyWhenMemoryRunsOut) {
 
 TEST_F(FclexTest, SegmentLoadFailsCleanlyWhenMemoryRunsOut) {
     ASSERT_EQ(Open(WalLexicon()), KODA_OK);
+    // The first lookup makes the key map; a key that no segment has loads none.
+    EXPECT_EQ(Lookup("zzz"), KODA_ERR_BAD_ARGUMENT);
+    EXPECT_TRUE(LoadedKeys().empty());
     orthtest::AllocFailureGuard guard;
     orthtest::LogCapture log;
     log.Clear();
