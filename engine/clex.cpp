@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "engine/chartab.h"
+#include "engine/clexkeymap.h"
 #include "engine/clextable.h"
 #include "engine/koda.h"
 #include "engine/lexmethods.h"
@@ -178,14 +179,6 @@ bool ClexAcceptSegment(const char* fileName, int32_t index, const ClexSegmentVie
     LogWrite("%s: damaged segment %ld ('%s'): %s (entry %ld)", fileName, static_cast<long>(index),
              key, ClexSegmentFaultText(fault), static_cast<long>(entry));
     return false;
-}
-
-bool ClexKeysAscend(void* owner, int32_t count,
-                    const uint8_t* (*keyAt)(void* owner, int32_t index)) {
-    for (int32_t i = 1; i < count; ++i) {
-        if (ClexCompareKeys(keyAt(owner, i - 1), keyAt(owner, i)) >= 0) return false;
-    }
-    return true;
 }
 
 int32_t ClexFindSegment(const ClexSegmentSource* source, const uint8_t key[3]) {

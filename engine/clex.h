@@ -14,7 +14,6 @@
 #include <type_traits>
 
 #include "engine/clexformat.h"
-#include "engine/clexkeymap.h"
 #include "engine/compare.h"
 #include "engine/suggset.h"
 
@@ -26,16 +25,7 @@ struct ClexContext {
 };
 static_assert(std::is_trivially_copyable_v<ClexContext>);
 
-// One segment as the decoder needs it; data is null for a segment that
-// holds nothing to decode.
-struct ClexSegmentView {
-    const uint8_t* data;
-    uint32_t size;
-    const uint8_t* key;
-    uint16_t charWidth;
-    ClexSuffixes suffixes;
-};
-static_assert(std::is_trivially_copyable_v<ClexSegmentView>);
+struct ClexKeyMap;  // engine/clexkeymap.h
 
 // One compressed kind's segments as the shared walks see them.
 struct ClexSegmentSource {
@@ -60,10 +50,6 @@ struct ClexSegmentSource {
     const ClexKeyMap* keyMap;
 };
 static_assert(std::is_trivially_copyable_v<ClexSegmentSource>);
-
-// Whether every key of the source is above the one before it.
-bool ClexKeysAscend(void* owner, int32_t count,
-                    const uint8_t* (*keyAt)(void* owner, int32_t index));
 
 // 0 when the two words are equal ignoring case, else 1.
 int16_t ClexCheckCallback(const char* keyWord, const char* checkWord, void* context);

@@ -1,7 +1,7 @@
 // Segment keys by hash (see engine/clexkeymap.h).
 #include "engine/clexkeymap.h"
 
-#include "engine/clex.h"
+#include "engine/clexformat.h"
 #include "support/alloc.h"
 
 namespace {

@@ -24,7 +24,7 @@
 
 #include <stdint.h>
 
-#include "engine/clex.h"
+#include "engine/clexformat.h"
 
 // What a segment's table takes: found by one walk of the segment.
 struct ClexWordTablePlan {

@@ -3,6 +3,7 @@
 #include <assert.h>
 #include <string.h>
 
+#include "engine/clexkeymap.h"
 #include "engine/clextable.h"
 #include "engine/koda.h"
 #include "support/alloc.h"

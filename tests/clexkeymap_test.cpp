@@ -56,9 +56,9 @@ TEST(ClexKeyMap, FindsWhatTheBinarySearchFinds) {
 // A binary search over keys out of order may miss one that is there: no
 // map could answer alike, so none is made.
 TEST(ClexKeyMap, KeysOutOfOrderOrRepeatedGetNoMap) {
-    for (std::vector<Key> keys : {std::vector<Key>{{'w', 'a', 'l'}, {'w', 'a', 'b'}},
-                                  std::vector<Key>{{'w', 'a', 'l'}, {'w', 'a', 'l'}},
-                                  std::vector<Key>{}}) {
+    for (std::vector<Key> keys :
+         {std::vector<Key>{{'w', 'a', 'l'}, {'w', 'a', 'b'}},
+          std::vector<Key>{{'w', 'a', 'l'}, {'w', 'a', 'l'}}, std::vector<Key>{}}) {
         EXPECT_EQ(ClexKeyMapBuild(&keys, static_cast<int32_t>(keys.size()), KeyAt), nullptr);
     }
 }
