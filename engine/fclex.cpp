@@ -154,6 +154,7 @@ int16_t ParseIndex(FclexRecord* lex, const uint8_t* bytes, uint32_t length) {
         seg->lastUse = 0;
         seg->held = 0;
         seg->tableOffset = 0;
+        seg->tableBytes = 0;
         seg->damaged = 0;
         seg->noTable = 0;
         if (ExceedsLargestAllocation(seg->size)) {
@@ -455,14 +456,19 @@ const void* TableAt(void* owner, int32_t index, ClexSegmentView* view) {
     SegmentRecord* seg = lex->segIndex[index];
     if (seg->data == nullptr || seg->size == 0 || seg->noTable != 0) return nullptr;
     if (seg->tableOffset != 0) return seg->data + seg->tableOffset;
+    uint64_t offset = TableOffsetFor(seg->size);
+    if (seg->tableBytes != 0 && !BudgetHasRoom(lex, offset + seg->tableBytes - seg->held)) {
+        return nullptr;
+    }
     ClexWordTablePlan plan;
-    if (!ClexWordTablePlanFor(*view, &plan)) {
+    uint64_t held = 0;
+    if (ClexWordTablePlanFor(*view, &plan)) held = offset + plan.bytes;
+    if (held == 0 || held > UINT32_MAX) {
         seg->noTable = 1;
         return nullptr;
     }
-    uint64_t offset = TableOffsetFor(seg->size);
-    uint64_t held = offset + plan.bytes;
-    if (held > UINT32_MAX || !BudgetHasRoom(lex, held - seg->held)) return nullptr;
+    seg->tableBytes = plan.bytes;
+    if (!BudgetHasRoom(lex, held - seg->held)) return nullptr;
     auto* block = static_cast<uint8_t*>(KodaMalloc(static_cast<size_t>(held)));
     if (block == nullptr) return nullptr;
     memcpy(block, seg->data, seg->size);

@@ -32,6 +32,10 @@ struct SegmentRecord {
     uint32_t lastUse;
     uint32_t held;         // bytes of the loaded block: size, plus the table's
     uint32_t tableOffset;  // where the table starts in the block; 0: none built
+    // What the table takes, once measured (0 before): a segment that had no
+    // room for its table under the budget is not measured again until there
+    // is room.
+    uint32_t tableBytes;
     uint8_t key[3];
     // Set once the segment was found damaged: it then holds nothing and is
     // neither read nor reported again.

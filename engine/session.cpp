@@ -203,11 +203,10 @@ int32_t SessionTakeLexiconSlot(SessionRecord* session) {
     // A list with room for the new slot is found first, so that a slot is
     // never added without one; it grows as the slots do, by doubling.
     int32_t needed = session->lexicons.count + 2;
-    LexiconRecord** larger = nullptr;
     if (needed > session->lexiconListRoom) {
         int32_t room =
             needed > 2 * session->lexiconListRoom ? needed : 2 * session->lexiconListRoom;
-        larger = AllocateLexiconList(room);
+        LexiconRecord** larger = AllocateLexiconList(room);
         if (larger == nullptr) return KODA_ERR_NO_MEMORY;
         KodaFree(session->lexiconList);  // slots are only added here: no one reads it now
         session->lexiconList = larger;
