@@ -291,6 +291,29 @@ TEST_F(CheckWordTest, ChecksWithoutMemory) {
     }
 }
 
+// The session keeps the list of lexicons that a check asks: it follows the
+// slots as they grow past their first storage (and the records move), and
+// as closed slots are taken again.
+TEST_F(CheckWordTest, AsksTheLexiconsOfSlotsAddedAndReused) {
+    int16_t s = Open();
+    std::vector<std::string> words;
+    for (int i = 0; i < 12; ++i) {
+        int16_t lex = KODA_CreateLex(s, nullptr, KODA_DEFAULT_LANGUAGE);
+        ASSERT_EQ(lex, i);
+        words.push_back("word" + std::string(1, static_cast<char>('a' + i)));
+        ASSERT_EQ(KODA_AddToLex(s, lex, words.back().c_str(), 'i', nullptr), KODA_OK);
+        for (const std::string& w : words) {
+            EXPECT_EQ(KODA_CheckWord(s, w.c_str(), nullptr, 0), KODA_CHECK_OK) << w;
+        }
+    }
+    ASSERT_EQ(KODA_CloseLex(s, 5), KODA_OK);
+    EXPECT_EQ(KODA_CheckWord(s, "wordf", nullptr, 0), KODA_CHECK_MISSPELLED);
+    ASSERT_EQ(KODA_CreateLex(s, nullptr, KODA_DEFAULT_LANGUAGE), 5);
+    ASSERT_EQ(KODA_AddToLex(s, 5, "reused", 'i', nullptr), KODA_OK);
+    EXPECT_EQ(KODA_CheckWord(s, "reused", nullptr, 0), KODA_CHECK_OK);
+    EXPECT_EQ(KODA_CheckWord(s, "wordl", nullptr, 0), KODA_CHECK_OK);
+}
+
 TEST_F(CheckWordTest, AsksEverySlotAndReadsTheOptionsOfEachCall) {
     int16_t s = Open();
     ASSERT_EQ(KODA_CreateLex(s, nullptr, KODA_DEFAULT_LANGUAGE), 0);
