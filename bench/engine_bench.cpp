@@ -1,7 +1,10 @@
 // Speed of the engine's main paths through the exported functions, over the
 // bundled English word list: opening each kind of lexicon, checking known,
 // misspelled, Capitalised and ALL-CAPS words against each kind, suggesting at
-// the usual depths, and the text walk over long lines.
+// the usual depths, and the text walk over long lines; and checking against
+// compressed lexicons of the host's system word lists (51k to 663k words,
+// when installed), each word once in a random order, beside the same words
+// answered by the session's check cache.
 //
 //   cmake -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DORTH_BUILD_BENCH=ON
 //   cmake --build build-bench --target orth_bench && build-bench/bench/orth_bench
@@ -229,7 +232,7 @@ void BM_TextWalk(benchmark::State& state) {
         if (i % 10 == 9) text += "qx";
         text += ' ';
     }
-    LexiconRecord** lexicons = SessionLexiconList(SessionLookup(session.id()));
+    LexiconRecord** lexicons = SessionLexicons(SessionLookup(session.id()));
     uint32_t options = 0;  // the session's option word, bit by bit
     for (uint32_t bit = 1; bit != 0 && bit <= KODA_OPT_BACKUP_LEXICONS; bit <<= 1) {
         if (ORTH_GetOption(session.id(), bit) == 1) options |= bit;
@@ -248,11 +251,136 @@ void BM_TextWalk(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(findings);
     }
-    KodaFree(lexicons);
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_TextWalk)->Arg(1 << 10)->Arg(16 << 10)->Arg(128 << 10)->Unit(benchmark::kMillisecond);
 
+// ---- Each word once, by lexicon size ----------------------------------------
+
+// A system word list, its plain ASCII words shuffled, and its compressed
+// lexicon, made on first use.
+struct SystemList {
+    std::string name;
+    std::vector<std::string> shuffled;
+    std::string compressed;
+
+    const std::string& Compressed() {
+        if (!compressed.empty()) return compressed;
+        const std::string& folder = English().folder;
+        std::vector<std::string> sorted = shuffled;
+        std::sort(sorted.begin(), sorted.end());
+        std::string list = folder + "/" + name + ".lex";
+        EnglishLexicon::WriteList(list, sorted);
+        compressed = folder + "/" + name + ".clx";
+        int16_t session = KODA_OpenSession();
+        int32_t errLine = 0;
+        KODA_CompressLexInit(session, compressed.c_str(), (folder + "/suffixes.txt").c_str(), 24941,
+                             &errLine);
+        KODA_CompressLexFile(session, list.c_str(), &errLine);
+        KODA_CompressLexEnd(session);
+        KODA_CloseSession(session);
+        std::remove(list.c_str());
+        return compressed;
+    }
+    ~SystemList() {
+        if (!compressed.empty()) std::remove(compressed.c_str());
+    }
+};
+
+// american-english-small (51k words), american-english (104k), -huge (348k),
+// -insane (663k): those the host has.
+std::vector<SystemList>& SystemLists() {
+    static std::vector<SystemList> lists = [] {
+        std::vector<SystemList> found;
+        for (const char* name : {"american-english-small", "american-english",
+                                 "american-english-huge", "american-english-insane"}) {
+            std::ifstream in(std::string("/usr/share/dict/") + name);
+            if (!in) continue;
+            SystemList list{name, {}, {}};
+            for (std::string line; std::getline(in, line);) {
+                bool ascii = !line.empty() && line.size() <= 80;
+                for (unsigned char c : line) ascii = ascii && c >= 0x20 && c < 0x80;
+                if (ascii) list.shuffled.push_back(line);
+            }
+            std::sort(list.shuffled.begin(), list.shuffled.end());
+            list.shuffled.erase(std::unique(list.shuffled.begin(), list.shuffled.end()),
+                                list.shuffled.end());
+            std::shuffle(list.shuffled.begin(), list.shuffled.end(), std::mt19937(663));
+            found.push_back(std::move(list));
+        }
+        return found;
+    }();
+    return lists;
+}
+
+// How a run meets the lexicon: fresh (opened for the run, so the first
+// lookups in a segment read and decode it), warm (every word checked once
+// before, then the check cache dropped), or cached (the words answered by
+// the check cache).
+enum class Meeting { kFresh, kWarm, kCached };
+
+void DropCheckCache(int16_t session) {
+    ORTH_SetOption(session, KODA_OPT_SPELL_CHECK, 1);  // any change of options drops it
+}
+
+// One iteration checks one word of the list; a run checks each word once.
+void BM_CheckEachWordOnce(benchmark::State& state, SystemList* list, int kind, Meeting meeting) {
+    const std::string& path = list->Compressed();
+    int16_t session = ORTH_OpenSession();
+    KODA_OpenLex(session, path.c_str(), kind == 5 ? -1 : 0);
+    const std::vector<std::string>& words = list->shuffled;
+    char replacement[81];
+    if (meeting != Meeting::kFresh) {
+        for (const std::string& w : words) {
+            ORTH_CheckWord(session, w.c_str(), replacement, sizeof replacement);
+        }
+        if (meeting == Meeting::kWarm) DropCheckCache(session);
+    }
+    // The cache keeps a few thousand words: the cached run cycles through
+    // as many, all of them checked just before.
+    size_t cycle = meeting == Meeting::kCached ? 4096 : words.size();
+    if (meeting == Meeting::kCached) {
+        for (size_t i = 0; i < cycle; ++i) {
+            ORTH_CheckWord(session, words[i].c_str(), replacement, sizeof replacement);
+        }
+    }
+    size_t i = 0;
+    int64_t found = 0;
+    for (auto _ : state) {
+        found += ORTH_CheckWord(session, words[i].c_str(), replacement, sizeof replacement) == 0;
+        if (++i == cycle) i = 0;
+    }
+    ORTH_CloseSession(session);
+    state.SetItemsProcessed(state.iterations());
+    state.counters["words"] = static_cast<double>(words.size());
+    state.counters["found"] = static_cast<double>(found);
+}
+
+void RegisterEachWordOnce() {
+    const std::pair<Meeting, const char*> meetings[] = {
+        {Meeting::kFresh, "fresh"}, {Meeting::kWarm, "warm"}, {Meeting::kCached, "cached"}};
+    for (SystemList& list : SystemLists()) {
+        for (int kind : {5, 6}) {
+            for (const auto& [meeting, label] : meetings) {
+                std::string name = std::string("BM_CheckEachWordOnce/") + list.name + "/" +
+                                   std::to_string(kind) + "/" + label;
+                benchmark::RegisterBenchmark(name.c_str(), BM_CheckEachWordOnce, &list, kind,
+                                             meeting)
+                    ->Iterations(static_cast<benchmark::IterationCount>(list.shuffled.size()))
+                    ->Repetitions(3)
+                    ->ReportAggregatesOnly(true)
+                    ->Unit(benchmark::kNanosecond);
+            }
+        }
+    }
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RegisterEachWordOnce();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

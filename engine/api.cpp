@@ -27,14 +27,20 @@ namespace {
 constexpr int32_t kInitialLexiconSlots = 4;
 constexpr int32_t kInitialBlockSlots = 4;
 
-// Sets up the session's two vectors; on failure nothing stays allocated.
+// Sets up the session's two vectors and its lexicon list; on failure nothing
+// stays allocated.
 int16_t SetUpSessionVectors(SessionRecord* session) {
     if (KodaVectorInit(&session->lexicons, sizeof(LexiconRecord), kInitialLexiconSlots) < 0) {
         KodaVectorFree(&session->lexicons);
         return KODA_ERR_NO_MEMORY;
     }
+    if (SessionLexiconsCreate(session, kInitialLexiconSlots) < 0) {
+        KodaVectorFree(&session->lexicons);
+        return KODA_ERR_NO_MEMORY;
+    }
     if (KodaVectorInit(&session->blocks, sizeof(BlockRecord), kInitialBlockSlots) < 0) {
         KodaVectorFree(&session->blocks);
+        SessionLexiconsFree(session);
         KodaVectorFree(&session->lexicons);
         return KODA_ERR_NO_MEMORY;
     }
@@ -49,6 +55,7 @@ void CloseSessionLexicons(SessionRecord* session) {
         LexClose(lex);  // closing never fails in a way the caller could act on
         lex->kind = LEX_KIND_FREE;
     }
+    SessionLexiconsFree(session);
     KodaVectorFree(&session->lexicons);
 }
 
@@ -89,6 +96,7 @@ extern "C" int16_t KODA_OpenSession(void) {
     }
     if (SessionGuardCreate(SessionAt(index)) < 0) {
         KodaVectorFree(&SessionAt(index)->blocks);
+        SessionLexiconsFree(SessionAt(index));
         KodaVectorFree(&SessionAt(index)->lexicons);
         LogWrite("KODA_OpenSession: Out of memory");
         SessionTableReleaseIfUnused();
@@ -99,7 +107,8 @@ extern "C" int16_t KODA_OpenSession(void) {
     session->language = KODA_DEFAULT_LANGUAGE;
     session->options = KODA_DEFAULT_OPTIONS;
     session->compressor = nullptr;
-    session->checkCache = nullptr;
+    // Without its cache the session checks uncached, with the same answers.
+    session->checkCache = CheckCacheCreate();
     session->inUse = 1;
 
     auto id = static_cast<int16_t>(index);
@@ -136,16 +145,11 @@ extern "C" int16_t KODA_CheckWord(int16_t sessionId, const char* word, char* rep
     }
     uint32_t options = session->options;
     CheckCache* cache = SessionCheckCache(session);
-    // The session's lexicon records belong to its own calls, which its guard
-    // keeps out meanwhile: their list is made outside the engine lock, from
-    // a copy of the session's record.
-    SessionRecord own = *session;
+    // The session's lexicon records and their list belong to its own calls,
+    // which its guard keeps out meanwhile: they are used outside the engine
+    // lock.
+    LexiconRecord** lexicons = SessionLexicons(session);
     scope.Leave();
-    LexiconRecord** lexicons = SessionLexiconList(&own);
-    if (lexicons == nullptr) {
-        LogWrite("KODA_CheckWord: Out of memory");
-        return KODA_ERR_NO_MEMORY;
-    }
 
     // Without a buffer there is no replacement, whatever size came with it.
     int32_t size = replacement != nullptr ? replacementSize : 0;
@@ -153,7 +157,6 @@ extern "C" int16_t KODA_CheckWord(int16_t sessionId, const char* word, char* rep
     char wordBuffer[KODA_WORD_BUFFER];
     int16_t result = CheckTextWithCache(word, -1, cache, lexicons, options | KODA_OPT_SINGLE_WORD,
                                         &cursor, wordBuffer, KODA_WORD_BUFFER, replacement, size);
-    KodaFree(lexicons);
     return result == KODA_CHECK_NO_ERROR ? KODA_CHECK_OK : result;
 }
 
@@ -169,7 +172,7 @@ extern "C" int16_t KODA_Suggest(int16_t sessionId, const char* word, int16_t dep
     }
     if (bufferSize > 0) suggestions[0] = '\0';
     uint32_t options = session->options;
-    SessionRecord own = *session;  // as in KODA_CheckWord
+    LexiconRecord** lexicons = SessionLexicons(session);  // as in KODA_CheckWord
     scope.Leave();
 
     // The set takes `most` words but its storage always has room for one.
@@ -182,15 +185,7 @@ extern "C" int16_t KODA_Suggest(int16_t sessionId, const char* word, int16_t dep
     }
     SuggestionSet set{entries, 0, most};
 
-    LexiconRecord** lexicons = SessionLexiconList(&own);
-    if (lexicons == nullptr) {
-        LogWrite("KODA_Suggest: Out of memory");
-        KodaFree(entries);
-        return KODA_ERR_NO_MEMORY;
-    }
-
     SuggestEngine(word, depth, lexicons, options, &set);
-    KodaFree(lexicons);
 
     int16_t result = SuggestionListWrite(set, stored, suggestions, bufferSize, scores);
     KodaFree(entries);

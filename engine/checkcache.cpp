@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "engine/check.h"
+#include "support/alloc.h"
 #include "support/log.h"
 
 namespace {
@@ -60,27 +61,17 @@ void Remember(CheckCacheSlot* set, const CheckCacheSlot& filled) {
 
 }  // namespace
 
-// The caches live in static storage, a few for the whole process, so that
-// a check allocates nothing: a session takes one on its first check while
-// one is free, and gives it back when it closes. Taken and given back under
-// the engine lock.
-static CheckCache cachePool[CHECK_CACHE_POOL];
-static bool cacheTaken[CHECK_CACHE_POOL];
-
 CheckCache* CheckCacheCreate(void) {
-    for (int i = 0; i < CHECK_CACHE_POOL; ++i) {
-        if (cacheTaken[i]) continue;
-        cacheTaken[i] = true;
-        CheckCacheDrop(&cachePool[i]);  // nothing of its last session answers
-        return &cachePool[i];
-    }
-    return nullptr;
+    // Zeroed memory: no slot holds the first epoch. A block this large comes
+    // zeroed from the system untouched, so only the sets in use take pages.
+    auto* cache = static_cast<CheckCache*>(KodaCalloc(1, sizeof(CheckCache)));
+    if (cache == nullptr) return nullptr;
+    cache->epoch = 1;
+    return cache;
 }
 
 void CheckCacheFree(CheckCache* cache) {
-    for (int i = 0; i < CHECK_CACHE_POOL; ++i) {
-        if (cache == &cachePool[i]) cacheTaken[i] = false;
-    }
+    KodaFree(cache);
 }
 
 void CheckCacheDrop(CheckCache* cache) {

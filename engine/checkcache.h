@@ -5,9 +5,9 @@
 //
 // Bounded: CHECK_CACHE_SETS sets of CHECK_CACHE_WAYS slots (about 760 KB,
 // touched only as it fills), one word a slot; a new word takes the least
-// recently used slot of the set its hash falls on. The caches are static
-// storage, CHECK_CACHE_POOL of them for the process: checking allocates
-// nothing, and sessions beyond the first few open at once go uncached. Exact: a slot answers only
+// recently used slot of the set its hash falls on. Each session has its
+// own, allocated on its first check; a session whose cache could not be
+// allocated checks uncached, with the same answers. Exact: a slot answers only
 // the same word checked under the same option word with the same replacement buffer size, and is
 // filled only by a check whose outcome can depend on nothing but the word, the options and the
 // lexicons' contents:
@@ -27,7 +27,6 @@
 #include "engine/koda.h"
 #include "engine/lexicon.h"
 
-#define CHECK_CACHE_POOL 4     // caches for the whole process (static storage)
 #define CHECK_CACHE_SETS 4096  // a power of two
 #define CHECK_CACHE_WAYS 2     // slots a set: a word goes into its hash's set
 // The longest word and replacement a slot keeps (longer ones go uncached).
@@ -59,10 +58,10 @@ struct CheckCache {
 };
 static_assert(std::is_trivially_copyable_v<CheckCache>);
 
-// An empty cache for a session, or null when all CHECK_CACHE_POOL are taken
-// (the session's checks then go uncached). Call with the engine lock held.
+// An empty cache for a session, from the allocation hook, or null when
+// memory runs out (the session's checks then go uncached).
 CheckCache* CheckCacheCreate(void);
-// Gives a session's cache back (null: nothing to do). Engine lock held.
+// Frees a session's cache (null: nothing to do).
 void CheckCacheFree(CheckCache* cache);
 // Empties the cache (null: nothing to do).
 void CheckCacheDrop(CheckCache* cache);

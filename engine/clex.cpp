@@ -4,6 +4,8 @@
 #include <string.h>
 
 #include "engine/chartab.h"
+#include "engine/clexkeymap.h"
+#include "engine/clextable.h"
 #include "engine/koda.h"
 #include "engine/lexmethods.h"
 #include "support/log.h"
@@ -112,6 +114,10 @@ int16_t SearchSegment(const ClexSegmentSource* source, int32_t index, const char
     ClexSegmentView view;
     int16_t result = source->segmentAt(source->owner, index, &view);
     if (result < 0) return result;
+    if (view.data == nullptr) return 0;
+    if (const void* table = source->tableAt(source->owner, index, &view)) {
+        return ClexWordTableHolds(table, word, exact) ? 1 : 0;
+    }
     ClexScanCallback callback = exact != 0 ? nullptr : ClexCheckCallback;
     return ScanView(view, word, callback, nullptr) != 0 ? 1 : 0;
 }
@@ -175,15 +181,8 @@ bool ClexAcceptSegment(const char* fileName, int32_t index, const ClexSegmentVie
     return false;
 }
 
-bool ClexKeysAscend(void* owner, int32_t count,
-                    const uint8_t* (*keyAt)(void* owner, int32_t index)) {
-    for (int32_t i = 1; i < count; ++i) {
-        if (ClexCompareKeys(keyAt(owner, i - 1), keyAt(owner, i)) >= 0) return false;
-    }
-    return true;
-}
-
 int32_t ClexFindSegment(const ClexSegmentSource* source, const uint8_t key[3]) {
+    if (source->keyMap != nullptr) return ClexKeyMapFind(source->keyMap, key);
     return KodaBinarySearch(source->count, [&](int32_t i) {
         return ClexCompareKeys(key, source->keyAt(source->owner, i));
     });

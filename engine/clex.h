@@ -25,16 +25,7 @@ struct ClexContext {
 };
 static_assert(std::is_trivially_copyable_v<ClexContext>);
 
-// One segment as the decoder needs it; data is null for a segment that
-// holds nothing to decode.
-struct ClexSegmentView {
-    const uint8_t* data;
-    uint32_t size;
-    const uint8_t* key;
-    uint16_t charWidth;
-    ClexSuffixes suffixes;
-};
-static_assert(std::is_trivially_copyable_v<ClexSegmentView>);
+struct ClexKeyMap;  // engine/clexkeymap.h
 
 // One compressed kind's segments as the shared walks see them.
 struct ClexSegmentSource {
@@ -45,16 +36,20 @@ struct ClexSegmentSource {
     // Brings segment `index` into memory and describes it: 0, or negative
     // when the segment cannot be brought into memory.
     int16_t (*segmentAt)(void* owner, int32_t index, ClexSegmentView* view);
+    // The word table (engine/clextable.h) of segment `index`, which segmentAt
+    // has just described as `view`, built on first use; null when the segment
+    // has none, and a lookup then walks it. Building it may move the
+    // segment's data: `view` is brought up to date.
+    const void* (*tableAt)(void* owner, int32_t index, ClexSegmentView* view);
     // Nonzero when every key is above the one before it, as the open found
     // (a damaged file's need not be): the matching walk may then go straight
     // to the keys that share the pattern's fixed first characters.
     int32_t keysAscend;
+    // The keys by hash (engine/clexkeymap.h), or null: the key search then
+    // is a binary search.
+    const ClexKeyMap* keyMap;
 };
 static_assert(std::is_trivially_copyable_v<ClexSegmentSource>);
-
-// Whether every key of the source is above the one before it.
-bool ClexKeysAscend(void* owner, int32_t count,
-                    const uint8_t* (*keyAt)(void* owner, int32_t index));
 
 // 0 when the two words are equal ignoring case, else 1.
 int16_t ClexCheckCallback(const char* keyWord, const char* checkWord, void* context);
@@ -64,7 +59,7 @@ int16_t ClexMatchCallback(const char* pattern, const char* curWord, void* contex
 // Adds every word that the context's comparator admits.
 int16_t ClexSuggestCallback(const char* keyWord, const char* curWord, void* context);
 
-// The index of the segment with this key, or -1; a binary search.
+// The index of the segment with this key, or -1.
 int32_t ClexFindSegment(const ClexSegmentSource* source, const uint8_t key[3]);
 
 // The lookups, matching and suggesting shared by the compressed kinds.

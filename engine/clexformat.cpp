@@ -185,6 +185,14 @@ int ClexCompareKeys(const uint8_t a[3], const uint8_t b[3]) {
     return 0;
 }
 
+bool ClexKeysAscend(void* owner, int32_t count,
+                    const uint8_t* (*keyAt)(void* owner, int32_t index)) {
+    for (int32_t i = 1; i < count; ++i) {
+        if (ClexCompareKeys(keyAt(owner, i - 1), keyAt(owner, i)) >= 0) return false;
+    }
+    return true;
+}
+
 void ClexKeyText(const uint8_t key[3], char text[4]) {
     memcpy(text, key, 3);
     text[3] = '\0';

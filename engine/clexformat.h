@@ -87,6 +87,17 @@ struct SegmentEntry {
 };
 static_assert(std::is_trivially_copyable_v<SegmentEntry>);
 
+// One segment as the decoder needs it; data is null for a segment that
+// holds nothing to decode.
+struct ClexSegmentView {
+    const uint8_t* data;
+    uint32_t size;
+    const uint8_t* key;
+    uint16_t charWidth;
+    ClexSuffixes suffixes;
+};
+static_assert(std::is_trivially_copyable_v<ClexSegmentView>);
+
 // A scan callback: 0 stops the scan with result 1, a negative value stops it
 // with result 0, a positive value lets it go on.
 typedef int16_t (*ClexScanCallback)(const char* keyWord, const char* curWord, void* context);
@@ -133,6 +144,9 @@ void ClexStore32(uint32_t value, uint8_t bytes[4]);
 void ClexMakeKey(const char* word, uint8_t key[3]);
 // Compares two keys byte by byte as unsigned values: negative, 0, positive.
 int ClexCompareKeys(const uint8_t a[3], const uint8_t b[3]);
+// Whether every one of `count` keys is above the one before it.
+bool ClexKeysAscend(void* owner, int32_t count,
+                    const uint8_t* (*keyAt)(void* owner, int32_t index));
 inline bool ClexIsShortWordKey(const uint8_t key[3]) {
     return key[2] == 0;
 }

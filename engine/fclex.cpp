@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "engine/clex.h"
+#include "engine/clextable.h"
 #include "engine/koda.h"
 #include "support/alloc.h"
 #include "support/log.h"
@@ -151,7 +152,11 @@ int16_t ParseIndex(FclexRecord* lex, const uint8_t* bytes, uint32_t length) {
         seg->offset = ClexLoad32(entry + CLEX_KEY_LENGTH);
         seg->size = ClexLoad32(entry + CLEX_KEY_LENGTH + CLEX_FIELD_SIZE);
         seg->lastUse = 0;
+        seg->held = 0;
+        seg->tableOffset = 0;
+        seg->tableBytes = 0;
         seg->damaged = 0;
+        seg->noTable = 0;
         if (ExceedsLargestAllocation(seg->size)) {
             LogWrite("%s: segment size %lu > %lu", lex->fileName,
                      static_cast<unsigned long>(seg->size),
@@ -297,6 +302,9 @@ void ReleaseEverything(FclexRecord* lex) {
     }
     lex->segIndex = nullptr;
     lex->numSegs = 0;
+    ClexKeyMapFree(lex->keyMap);
+    lex->keyMap = nullptr;
+    lex->keyMapTried = 0;
     SmaFreeAll(&lex->segAlloc);
     KodaFree(lex->simpleSuffixes);
     KodaFree(lex->extSuffixes);
@@ -310,6 +318,14 @@ void ReleaseEverything(FclexRecord* lex) {
     lex->numExtSuffixes = 0;
     lex->simpleSuffixPoolSize = 0;
     lex->extSuffixPoolSize = 0;
+}
+
+// Frees a loaded segment's block, its word table with it.
+void Unload(SegmentRecord* seg) {
+    KodaFree(seg->data);
+    seg->data = nullptr;
+    seg->held = 0;
+    seg->tableOffset = 0;
 }
 
 // The loaded segment used longest ago (the first in index order among equal
@@ -331,10 +347,9 @@ void MakeRoom(FclexRecord* lex, uint32_t size) {
     while (static_cast<int64_t>(lex->budgetLeft) < static_cast<int64_t>(size)) {
         SegmentRecord* victim = LeastRecentlyUsed(lex);
         if (victim == nullptr) return;
-        KodaFree(victim->data);
-        victim->data = nullptr;
         lex->budgetLeft =
-            static_cast<int32_t>(lex->budgetLeft + static_cast<int64_t>(victim->size));
+            static_cast<int32_t>(lex->budgetLeft + static_cast<int64_t>(victim->held));
+        Unload(victim);
     }
 }
 
@@ -378,6 +393,7 @@ int16_t loadSeg(FclexRecord* lex, SegmentRecord* seg) {
         return result;
     }
     seg->data = block;
+    seg->held = seg->size;
     seg->lastUse = lex->useClock;
     if (lex->budget > 0) lex->budgetLeft -= static_cast<int32_t>(seg->size);
     return KODA_OK;
@@ -395,9 +411,8 @@ const uint8_t* KeyAt(void* owner, int32_t index) {
 void DropDamaged(FclexRecord* lex, SegmentRecord* seg) {
     seg->damaged = 1;
     if (seg->data == nullptr) return;
-    KodaFree(seg->data);
-    seg->data = nullptr;
-    if (lex->budget > 0) lex->budgetLeft += static_cast<int32_t>(seg->size);
+    if (lex->budget > 0) lex->budgetLeft += static_cast<int32_t>(seg->held);
+    Unload(seg);
 }
 
 int16_t SegmentAt(void* owner, int32_t index, ClexSegmentView* view) {
@@ -421,8 +436,63 @@ int16_t SegmentAt(void* owner, int32_t index, ClexSegmentView* view) {
     return KODA_OK;
 }
 
+// Where a segment's word table starts in its block: behind the data, on a
+// 4-byte boundary.
+uint64_t TableOffsetFor(uint32_t size) {
+    return (static_cast<uint64_t>(size) + 3) & ~uint64_t{3};
+}
+
+bool BudgetHasRoom(const FclexRecord* lex, uint64_t bytes) {
+    return lex->budget <= 0 ||
+           (lex->budgetLeft > 0 && bytes <= static_cast<uint64_t>(lex->budgetLeft));
+}
+
+// Moves a loaded segment into a block that holds its word table behind its
+// data. With a budget the table takes only room that is left: nothing is
+// dropped for it, and without the room the segment is walked. A block that
+// cannot be allocated leaves the segment as it was.
+const void* TableAt(void* owner, int32_t index, ClexSegmentView* view) {
+    FclexRecord* lex = Record(owner);
+    SegmentRecord* seg = lex->segIndex[index];
+    if (seg->data == nullptr || seg->size == 0 || seg->noTable != 0) return nullptr;
+    if (seg->tableOffset != 0) return seg->data + seg->tableOffset;
+    uint64_t offset = TableOffsetFor(seg->size);
+    if (seg->tableBytes != 0 && !BudgetHasRoom(lex, offset + seg->tableBytes - seg->held)) {
+        return nullptr;
+    }
+    ClexWordTablePlan plan;
+    uint64_t held = 0;
+    if (ClexWordTablePlanFor(*view, &plan)) held = offset + plan.bytes;
+    if (held == 0 || held > UINT32_MAX) {
+        seg->noTable = 1;
+        return nullptr;
+    }
+    seg->tableBytes = plan.bytes;
+    if (!BudgetHasRoom(lex, held - seg->held)) return nullptr;
+    auto* block = static_cast<uint8_t*>(KodaMalloc(static_cast<size_t>(held)));
+    if (block == nullptr) return nullptr;
+    memcpy(block, seg->data, seg->size);
+    view->data = block;
+    ClexWordTableBuild(*view, plan, block + offset);
+    if (lex->budget > 0) lex->budgetLeft -= static_cast<int32_t>(held - seg->held);
+    KodaFree(seg->data);
+    seg->data = block;
+    seg->held = static_cast<uint32_t>(held);
+    seg->tableOffset = static_cast<uint32_t>(offset);
+    return block + offset;
+}
+
 ClexSegmentSource SourceOf(FclexRecord* lex) {
-    return {lex, lex->numSegs, KeyAt, SegmentAt, lex->keysAscend};
+    return {lex, lex->numSegs, KeyAt, SegmentAt, TableAt, lex->keysAscend, lex->keyMap};
+}
+
+// A lookup's source: with the key map, made on the first lookup.
+ClexSegmentSource LookupSourceOf(FclexRecord* lex) {
+    if (lex->keyMapTried == 0) {
+        lex->keyMapTried = 1;
+        lex->keyMap = ClexKeyMapBuild(lex, lex->numSegs, KeyAt);
+    }
+    return SourceOf(lex);
 }
 
 }  // namespace
@@ -541,7 +611,7 @@ namespace {
 int16_t LookupWord(FclexRecord* lex, const char* word, int16_t caseSensitive, char* /*otherWord*/,
                    int32_t /*size*/) {
     assert(lex != nullptr && lex->magic == FCLEX_MAGIC && word != nullptr);
-    ClexSegmentSource source = SourceOf(lex);
+    ClexSegmentSource source = LookupSourceOf(lex);
     return ClexLookupWord(&source, word, caseSensitive);
 }
 

@@ -14,6 +14,7 @@
 #include <type_traits>
 
 #include "engine/clexformat.h"
+#include "engine/clexkeymap.h"
 #include "engine/koda.h"
 #include "engine/lexmethods.h"
 #include "support/port.h"
@@ -21,15 +22,26 @@
 
 #define FCLEX_MAGIC 0x0045066Bu
 
+// While loaded, a segment's block holds its data and, once a lookup has
+// needed it, the segment's word table (engine/clextable.h) behind the data:
+// the budget counts both, and both go when the segment is dropped.
 struct SegmentRecord {
     uint8_t* data;  // owned while loaded; null while not loaded
     uint32_t size;
     uint32_t offset;  // from the data origin
     uint32_t lastUse;
+    uint32_t held;         // bytes of the loaded block: size, plus the table's
+    uint32_t tableOffset;  // where the table starts in the block; 0: none built
+    // What the table takes, once measured (0 before): a segment that had no
+    // room for its table under the budget is not measured again until there
+    // is room.
+    uint32_t tableBytes;
     uint8_t key[3];
     // Set once the segment was found damaged: it then holds nothing and is
     // neither read nor reported again.
     uint8_t damaged;
+    // Set once the segment's words were found out of order: lookups walk it.
+    uint8_t noTable;
 };
 static_assert(std::is_trivially_copyable_v<SegmentRecord>);
 
@@ -58,6 +70,11 @@ struct FclexRecord {
     uint32_t dataSize;
     // Nonzero when every segment key is above the one before it.
     int32_t keysAscend;
+    // Owned: the segment keys by hash (engine/clexkeymap.h), made on the
+    // first lookup; null until then, and for good once keyMapTried is set
+    // without one.
+    ClexKeyMap* keyMap;
+    int32_t keyMapTried;
 };
 static_assert(std::is_trivially_copyable_v<FclexRecord>);
 

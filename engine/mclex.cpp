@@ -3,7 +3,10 @@
 #include <assert.h>
 #include <string.h>
 
+#include "engine/clexkeymap.h"
+#include "engine/clextable.h"
 #include "engine/koda.h"
+#include "support/alloc.h"
 
 namespace {
 
@@ -26,8 +29,55 @@ int16_t SegmentAt(void* owner, int32_t index, ClexSegmentView* view) {
     return KODA_OK;
 }
 
+// Marks a segment that gets no table (its words do not ascend): it is not
+// measured again.
+constexpr uint8_t kNoTable = 0;
+
+const void* TableAt(void* owner, int32_t index, ClexSegmentView* view) {
+    MclexRecord* lex = Record(owner);
+    if (lex->tables == nullptr) {
+        lex->tables = static_cast<const void**>(
+            KodaCalloc(static_cast<size_t>(lex->numSegs), sizeof(const void*)));
+        if (lex->tables == nullptr) return nullptr;
+    }
+    const void* table = lex->tables[index];
+    if (table == &kNoTable) return nullptr;
+    if (table != nullptr) return table;
+    ClexWordTablePlan plan;
+    if (!ClexWordTablePlanFor(*view, &plan)) {
+        lex->tables[index] = &kNoTable;
+        return nullptr;
+    }
+    void* block = KodaMalloc(plan.bytes);
+    if (block == nullptr) return nullptr;  // walked this time, tried again next time
+    ClexWordTableBuild(*view, plan, block);
+    lex->tables[index] = block;
+    return block;
+}
+
+void FreeTables(MclexRecord* lex) {
+    ClexKeyMapFree(lex->keyMap);
+    lex->keyMap = nullptr;
+    lex->keyMapTried = 0;
+    if (lex->tables == nullptr) return;
+    for (int32_t i = 0; i < lex->numSegs; ++i) {
+        if (lex->tables[i] != &kNoTable) KodaFree(const_cast<void*>(lex->tables[i]));
+    }
+    KodaFree(static_cast<void*>(lex->tables));
+    lex->tables = nullptr;
+}
+
 ClexSegmentSource SourceOf(MclexRecord* lex) {
-    return {lex, lex->numSegs, KeyAt, SegmentAt, lex->keysAscend};
+    return {lex, lex->numSegs, KeyAt, SegmentAt, TableAt, lex->keysAscend, lex->keyMap};
+}
+
+// A lookup's source: with the key map, made on the first lookup.
+ClexSegmentSource LookupSourceOf(MclexRecord* lex) {
+    if (lex->keyMapTried == 0) {
+        lex->keyMapTried = 1;
+        lex->keyMap = ClexKeyMapBuild(lex, lex->numSegs, KeyAt);
+    }
+    return SourceOf(lex);
 }
 
 }  // namespace
@@ -46,12 +96,16 @@ int16_t MclexInit(MclexRecord* lex, const SegmentEntry* segTbl, int32_t numSegs,
     lex->numSimpleSuffixes = numSimpleSuffixes;
     lex->numExtSuffixes = numExtSuffixes;
     lex->keysAscend = ClexKeysAscend(lex, numSegs, KeyAt) ? 1 : 0;
+    lex->tables = nullptr;
+    lex->keyMap = nullptr;
+    lex->keyMapTried = 0;
     lex->magic = MCLEX_MAGIC;
     return KODA_OK;
 }
 
 int16_t MclexClose(MclexRecord* lex) {
     assert(lex != nullptr);
+    FreeTables(lex);
     lex->magic = 0;
     return KODA_OK;
 }
@@ -59,7 +113,7 @@ int16_t MclexClose(MclexRecord* lex) {
 int16_t MclexLookupWord(MclexRecord* lex, const char* word, int16_t caseSensitive,
                         char* /*otherWord*/, int32_t /*size*/) {
     assert(lex != nullptr && lex->magic == MCLEX_MAGIC && word != nullptr);
-    ClexSegmentSource source = SourceOf(lex);
+    ClexSegmentSource source = LookupSourceOf(lex);
     return ClexLookupWord(&source, word, caseSensitive);
 }
 

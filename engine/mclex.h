@@ -1,5 +1,10 @@
 // The memory compressed lexicon (kind 4) over caller-owned tables. The byte
 // layout of a segment and the segment scan are in engine/clexformat.h.
+//
+// The caller's tables are only read. A lookup decodes a segment once into a
+// word table of the record's own (engine/clextable.h), so the record must be
+// closed to free them; a table that cannot be allocated leaves the lookup to
+// walk the segment as it would without one.
 #ifndef ORTH_ENGINE_MCLEX_H
 #define ORTH_ENGINE_MCLEX_H
 
@@ -26,6 +31,15 @@ struct MclexRecord {
     int32_t numExtSuffixes;
     // Nonzero when every segment key is above the one before it.
     int32_t keysAscend;
+    // Owned: each segment's word table (engine/clextable.h), built on the
+    // first lookup in it; null until then, and null as a whole until the
+    // first lookup. Freed by MclexClose.
+    const void** tables;
+    // Owned: the segment keys by hash, made on the first lookup (null until
+    // then, and for good once keyMapTried is set without one). Freed by
+    // MclexClose.
+    ClexKeyMap* keyMap;
+    int32_t keyMapTried;
 };
 static_assert(std::is_trivially_copyable_v<MclexRecord>);
 

@@ -40,6 +40,18 @@ void DestroyGuard(SessionGuard* guard) {
     KodaFree(guard);
 }
 
+LexiconRecord** AllocateLexiconList(int32_t entries) {
+    return static_cast<LexiconRecord**>(
+        KodaMalloc(sizeof(LexiconRecord*) * static_cast<size_t>(entries)));
+}
+
+// Points the session's list at its slots, which an append may have moved.
+void FillLexiconList(SessionRecord* session) {
+    int32_t count = session->lexicons.count;
+    for (int32_t i = 0; i < count; ++i) session->lexiconList[i] = SessionLexiconAt(session, i);
+    session->lexiconList[count] = nullptr;
+}
+
 bool AnySessionOpen() {
     for (int32_t i = 0; i < sessionTable.count; ++i) {
         if (SessionAt(i)->inUse != 0) return true;
@@ -73,18 +85,25 @@ SessionRecord* SessionLookup(int16_t sessionId) {
     return session;
 }
 
-LexiconRecord** SessionLexiconList(SessionRecord* session) {
-    int32_t count = session->lexicons.count;
-    auto* list = static_cast<LexiconRecord**>(
-        KodaMalloc(sizeof(LexiconRecord*) * (static_cast<size_t>(count) + 1)));
-    if (list == nullptr) return nullptr;
-    for (int32_t i = 0; i < count; ++i) list[i] = SessionLexiconAt(session, i);
-    list[count] = nullptr;
-    return list;
+LexiconRecord** SessionLexicons(SessionRecord* session) {
+    return session->lexiconList;
+}
+
+int16_t SessionLexiconsCreate(SessionRecord* session, int32_t slots) {
+    session->lexiconList = AllocateLexiconList(slots + 1);
+    if (session->lexiconList == nullptr) return KODA_ERR_NO_MEMORY;
+    session->lexiconListRoom = slots + 1;
+    FillLexiconList(session);
+    return KODA_OK;
+}
+
+void SessionLexiconsFree(SessionRecord* session) {
+    KodaFree(session->lexiconList);
+    session->lexiconList = nullptr;
+    session->lexiconListRoom = 0;
 }
 
 CheckCache* SessionCheckCache(SessionRecord* session) {
-    if (session->checkCache == nullptr) session->checkCache = CheckCacheCreate();
     return session->checkCache;
 }
 
@@ -181,7 +200,20 @@ int32_t SessionTakeLexiconSlot(SessionRecord* session) {
         if (SessionLexiconAt(session, i)->kind == LEX_KIND_FREE) return i;
     }
     if (session->lexicons.count >= kMaxSlots) return KODA_ERR_NO_MEMORY;
+    // A list with room for the new slot is found first, so that a slot is
+    // never added without one; it grows as the slots do, by doubling.
+    int32_t needed = session->lexicons.count + 2;
+    if (needed > session->lexiconListRoom) {
+        int32_t room =
+            needed > 2 * session->lexiconListRoom ? needed : 2 * session->lexiconListRoom;
+        LexiconRecord** larger = AllocateLexiconList(room);
+        if (larger == nullptr) return KODA_ERR_NO_MEMORY;
+        KodaFree(session->lexiconList);  // slots are only added here: no one reads it now
+        session->lexiconList = larger;
+        session->lexiconListRoom = room;
+    }
     LexiconRecord blank{};
     int32_t index = KodaVectorAppend(&session->lexicons, &blank);
+    FillLexiconList(session);  // the append may have moved every record
     return index < 0 ? KODA_ERR_NO_MEMORY : index;
 }

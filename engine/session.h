@@ -49,8 +49,13 @@ struct SessionRecord {
     LexSqContext* compressor;  // owned; null unless a compression run was started
     uint32_t options;
     SessionGuard* guard;  // owned; set while the session is open
-    CheckCache*
-        checkCache;  // taken from the pool; null until the first check (engine/checkcache.h)
+    // Owned, allocated when the session opens; null when it could not be:
+    // the session's checks then go uncached (engine/checkcache.h).
+    CheckCache* checkCache;
+    // Owned: the session's lexicon records in slot order and a null (see
+    // SessionLexicons), with room for lexiconListRoom entries.
+    LexiconRecord** lexiconList;
+    int32_t lexiconListRoom;
 };
 static_assert(std::is_trivially_copyable_v<SessionRecord>);
 
@@ -68,12 +73,20 @@ int32_t EngineInit(int32_t a, int32_t b);
 // the session table grows (the next KODA_OpenSession), so only while the
 // engine lock is held where other threads may use the engine.
 SessionRecord* SessionLookup(int16_t sessionId);
-// A null-terminated array of the session's lexicon records in slot order,
-// from KodaMalloc; null when memory runs out. Free it with KodaFree.
-LexiconRecord** SessionLexiconList(SessionRecord* session);
+// The session's lexicon records in slot order, ended by a null: what checking
+// and suggesting ask, free slots included (they answer nothing). The list is
+// the session's own, allocated with the session for its first slots and
+// made again whenever a slot is added (SessionTakeLexiconSlot), so that
+// reading it allocates nothing. It stays valid until the session's next
+// lexicon open or create, or its close.
+LexiconRecord** SessionLexicons(SessionRecord* session);
+// The list's first storage, when the session opens: KODA_OK or
+// KODA_ERR_NO_MEMORY. SessionLexiconsFree frees it at the close.
+int16_t SessionLexiconsCreate(SessionRecord* session, int32_t slots);
+void SessionLexiconsFree(SessionRecord* session);
 
-// The session's cache of recent word checks, taken on first use; null when
-// none is free (checks then go uncached). Call with the engine lock held.
+// The session's cache of recent word checks; null when it could not be
+// allocated (checks then go uncached). Call with the engine lock held.
 CheckCache* SessionCheckCache(SessionRecord* session);
 
 // For tests: the session's lexicon record with this id (kind 0 included), or
@@ -150,7 +163,8 @@ LexiconRecord* SessionLexiconAt(SessionRecord* session, int32_t index);
 // The open lexicon with this id, or null (out of range or a free slot).
 LexiconRecord* SessionFindLexicon(SessionRecord* session, int16_t lexId);
 // The index of the lowest free lexicon slot, appending one when every slot
-// is taken; negative when memory runs out. The slot's kind stays 0 until
+// is taken (and making the session's lexicon list again); negative when
+// memory runs out, and then nothing changed. The slot's kind stays 0 until
 // the lexicon in it is open.
 int32_t SessionTakeLexiconSlot(SessionRecord* session);
 

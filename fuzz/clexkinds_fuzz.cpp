@@ -142,6 +142,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         kinds.records = {image, &memory, SessionLexicon(kinds.session, fileBased)};
         if (budgeted >= 0) kinds.records.push_back(SessionLexicon(kinds.session, budgeted));
         if (!Compare(kinds, image->u.mfc)) abort();
+        // Its lookups built word tables of its own.
+        LexClose(&memory);
     }
     KODA_CloseSession(kinds.session);
     if (KodaAllocLive() != live) abort();

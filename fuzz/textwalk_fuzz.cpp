@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
     int16_t session = KODA_OpenSession();
     if (session < 0) abort();
     fuzzlexicon::CreateMemoryLexicon(session);
-    lexicons = SessionLexiconList(SessionLookup(session));
+    lexicons = SessionLexicons(SessionLookup(session));
     if (lexicons == nullptr) abort();
     return 0;
 }

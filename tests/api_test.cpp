@@ -169,13 +169,14 @@ TEST_F(SessionTest, OpenOutOfMemoryLeavesTheSlotFree) {
         int16_t closeBefore;  // -1: none
         int16_t expectedId;
         // Runs that fail: a slot appended before a failure stays (free) for
-        // the next run, which then fails one step later.
+        // the next run, which then fails one step later. The session's check
+        // cache comes last and fails nothing: the session checks uncached.
         int expectedFailures;
     };
     const Case cases[] = {
-        {"first open builds the table", 0, -1, 0, 4},  // table, lexicons, blocks, guard
-        {"reused slot", 2, 0, 0, 3},                   // lexicons, blocks, guard
-        {"full table grows", 6, -1, 6, 3},             // new slot, lexicons, guard
+        {"first open builds the table", 0, -1, 0, 5},  // table, lexicons, list, blocks, guard
+        {"reused slot", 2, 0, 0, 4},                   // lexicons, list, blocks, guard
+        {"full table grows", 6, -1, 6, 4},             // new slot, lexicons, list, guard
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -194,7 +195,7 @@ TEST_F(SessionTest, OpenOutOfMemoryLeavesTheSlotFree) {
             sweep.Disarm();
             if (id >= 0) {
                 EXPECT_EQ(id, c.expectedId);
-                EXPECT_FALSE(sweep.Faulted()) << "opened after " << sweep.Describe();
+                if (sweep.Faulted()) faultsim::ExpectSessionWorks(id);  // without its cache
                 break;
             }
             ++failures;
@@ -260,14 +261,57 @@ TEST_F(CheckWordTest, NullBufferMeansNoReplacementWhateverTheSize) {
     EXPECT_EQ(one[0], '\0');
 }
 
-TEST_F(CheckWordTest, LexiconListOutOfMemory) {
+// A check takes no memory: with every allocation refused it answers as
+// always, and so does a session that opened without room for its cache.
+TEST_F(CheckWordTest, ChecksWithoutMemory) {
     int16_t s = Open();
-    ASSERT_EQ(KODA_CreateLex(s, nullptr, KODA_DEFAULT_LANGUAGE), 0);
-    LogCapture log;
-    KodaAllocFailAfter(0, 0);
+    int16_t lex = KODA_CreateLex(s, nullptr, KODA_DEFAULT_LANGUAGE);
+    ASSERT_EQ(KODA_AddToLex(s, lex, "word", KODA_ACTION_IGNORE, nullptr), KODA_OK);
+    KodaAllocFailAfter(0, 1);
     char buffer[81];
-    EXPECT_EQ(KODA_CheckWord(s, "word", buffer, 81), KODA_ERR_NO_MEMORY);
-    EXPECT_TRUE(log.Contains("KODA_CheckWord: Out of memory"));
+    EXPECT_EQ(KODA_CheckWord(s, "word", buffer, 81), KODA_CHECK_OK);
+    EXPECT_EQ(KODA_CheckWord(s, "wrod", buffer, 81), KODA_CHECK_MISSPELLED);
+    KodaAllocFailAfter(-1, 0);
+
+    // The session's allocations come in this order: its record and vectors,
+    // its lexicon list, its guard, then its cache, which it can do without.
+    int16_t opened = -1;
+    for (long failing = 0; opened < 0; ++failing) {
+        ASSERT_LT(failing, 16) << "the open never succeeds";
+        KodaAllocFailAfter(failing, 0);
+        opened = KODA_OpenSession();
+        KodaAllocFailAfter(-1, 0);
+        EXPECT_TRUE(opened >= 0 || opened == KODA_ERR_NO_MEMORY) << opened;
+    }
+    int16_t other = KODA_CreateLex(opened, nullptr, KODA_DEFAULT_LANGUAGE);
+    ASSERT_EQ(KODA_AddToLex(opened, other, "word", KODA_ACTION_IGNORE, nullptr), KODA_OK);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(KODA_CheckWord(opened, "word", buffer, 81), KODA_CHECK_OK);
+        EXPECT_EQ(KODA_CheckWord(opened, "wrod", buffer, 81), KODA_CHECK_MISSPELLED);
+    }
+}
+
+// The session keeps the list of lexicons that a check asks: it follows the
+// slots as they grow past their first storage (and the records move), and
+// as closed slots are taken again.
+TEST_F(CheckWordTest, AsksTheLexiconsOfSlotsAddedAndReused) {
+    int16_t s = Open();
+    std::vector<std::string> words;
+    for (int i = 0; i < 12; ++i) {
+        int16_t lex = KODA_CreateLex(s, nullptr, KODA_DEFAULT_LANGUAGE);
+        ASSERT_EQ(lex, i);
+        words.push_back("word" + std::string(1, static_cast<char>('a' + i)));
+        ASSERT_EQ(KODA_AddToLex(s, lex, words.back().c_str(), 'i', nullptr), KODA_OK);
+        for (const std::string& w : words) {
+            EXPECT_EQ(KODA_CheckWord(s, w.c_str(), nullptr, 0), KODA_CHECK_OK) << w;
+        }
+    }
+    ASSERT_EQ(KODA_CloseLex(s, 5), KODA_OK);
+    EXPECT_EQ(KODA_CheckWord(s, "wordf", nullptr, 0), KODA_CHECK_MISSPELLED);
+    ASSERT_EQ(KODA_CreateLex(s, nullptr, KODA_DEFAULT_LANGUAGE), 5);
+    ASSERT_EQ(KODA_AddToLex(s, 5, "reused", 'i', nullptr), KODA_OK);
+    EXPECT_EQ(KODA_CheckWord(s, "reused", nullptr, 0), KODA_CHECK_OK);
+    EXPECT_EQ(KODA_CheckWord(s, "wordl", nullptr, 0), KODA_CHECK_OK);
 }
 
 TEST_F(CheckWordTest, AsksEverySlotAndReadsTheOptionsOfEachCall) {
@@ -433,7 +477,6 @@ TEST_F(SuggestTest, OutOfMemory) {
     };
     const Case cases[] = {
         {0, "KODA_Suggest: out of memory"},  // the set's storage
-        {1, "KODA_Suggest: Out of memory"},  // the lexicon list
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);

@@ -75,14 +75,13 @@ class CheckTest : public ::testing::Test {
     // plus `on` and less `off`.
     int16_t CheckTextAt(const char* text, uint32_t on, uint32_t off, int32_t* cursor,
                         std::string* word) {
-        LexiconRecord** lexicons = SessionLexiconList(SessionLookup(session_));
+        LexiconRecord** lexicons = SessionLexicons(SessionLookup(session_));
         EXPECT_NE(lexicons, nullptr);
         char wordBuffer[KODA_WORD_BUFFER] = "";
         char replacement[KODA_WORD_BUFFER] = "";
         uint32_t options = (Options() | on) & ~off;
         int16_t result = CheckText(text, lexicons, options, cursor, wordBuffer, sizeof wordBuffer,
                                    replacement, sizeof replacement);
-        KodaFree(lexicons);
         *word = wordBuffer;
         return result;
     }

@@ -12,6 +12,7 @@
 #include "api_fixture.h"
 #include "engine/api.h"
 #include "engine/koda.h"
+#include "support/alloc.h"
 #include "testutil.h"
 
 namespace {
@@ -133,10 +134,22 @@ TEST_F(CheckCacheTest, ADiskFileLexiconsMergedFileIsSeenAtOnce) {
     EXPECT_EQ(Check(s, "teh"), (Answer{KODA_CHECK_AUTO_CHANGE, "thee"}));
 }
 
-// More sessions than the process has caches: every one answers right, and
-// a closed session's cache tells its next owner nothing.
-TEST_F(CheckCacheTest, SessionsBeyondThePoolAndReusedCachesAnswerRight) {
-    int16_t sessions[CHECK_CACHE_POOL + 2];
+// A session whose cache cannot be allocated on its first check checks
+// uncached, with the same answers; sessions open side by side each answer
+// from their own cache, and a closed session's tells a new one nothing.
+TEST_F(CheckCacheTest, SessionsWithAndWithoutACacheAnswerRight) {
+    int16_t uncached = Open();
+    ASSERT_GE(KODA_OpenLex(uncached, clx().c_str(), -1), 0);
+    KodaAllocFailAfter(0, 1);
+    Answer refused = Check(uncached, "apple");
+    KodaAllocFailAfter(-1, 0);
+    EXPECT_EQ(refused.result, KODA_CHECK_OK);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(Check(uncached, "apple").result, KODA_CHECK_OK);
+        EXPECT_EQ(Check(uncached, "aple").result, KODA_CHECK_MISSPELLED);
+    }
+
+    int16_t sessions[6];
     for (int16_t& s : sessions) {
         s = Open();
         EXPECT_EQ(Check(s, "apple").result, KODA_CHECK_MISSPELLED);
@@ -144,9 +157,11 @@ TEST_F(CheckCacheTest, SessionsBeyondThePoolAndReusedCachesAnswerRight) {
         EXPECT_EQ(Check(s, "apple").result, KODA_CHECK_OK);
         EXPECT_EQ(Check(s, "apple").result, KODA_CHECK_OK);
     }
+    for (int16_t s : sessions) EXPECT_EQ(Check(s, "walks").result, KODA_CHECK_OK);
     for (int16_t s : sessions) KODA_CloseSession(s);
     int16_t s = Open();
     EXPECT_EQ(Check(s, "apple").result, KODA_CHECK_MISSPELLED);
+    KODA_CloseSession(uncached);
 }
 
 }  // namespace

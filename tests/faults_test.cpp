@@ -352,22 +352,28 @@ TEST_F(FaultSweep, TheCompressorFailsOnInputThatCannotBeRead) {
 
 // ---- Checking and suggesting ------------------------------------------------
 
-TEST_F(FaultSweep, CheckingFailsOnlyWithNoMemory) {
-    ASSERT_GE(KODA_OpenLex(session_, textLexicon_.c_str(), 0), 0);
-    ASSERT_GE(KODA_OpenLex(session_, compressed_.c_str(), -1), 0);
+// A check needs no memory of its own: what it allocates (the session's
+// cache, a segment's word table) it can do without, so every answer is
+// right whatever allocation fails.
+// Each run opens the lexicons afresh, so that the word tables are built
+// under the faults.
+TEST_F(FaultSweep, CheckingNeverFailsForWantOfMemory) {
     for (faultsim::Mode mode : {faultsim::kTransient, faultsim::kPersistent}) {
         faultsim::Sweep sweep(faultsim::kAllocation, mode);
         while (sweep.Next()) {
+            int16_t text = KODA_OpenLex(session_, textLexicon_.c_str(), 0);
+            int16_t compressed = KODA_OpenLex(session_, compressed_.c_str(), -1);
+            ASSERT_GE(text, 0);
+            ASSERT_GE(compressed, 0);
             sweep.Arm();
-            int16_t result = CheckWord("Aple");
+            int16_t misspelled = CheckWord("Aple");
+            int16_t known = CheckWord("apple");
             sweep.Disarm();
-            if (sweep.Faulted()) {
-                EXPECT_TRUE(result == KODA_ERR_NO_MEMORY || result == KODA_CHECK_MISSPELLED)
-                    << result << " after " << sweep.Describe();
-            } else {
-                EXPECT_EQ(result, KODA_CHECK_MISSPELLED);
-            }
+            EXPECT_EQ(misspelled, KODA_CHECK_MISSPELLED) << sweep.Describe();
+            EXPECT_EQ(known, KODA_CHECK_OK) << sweep.Describe();
             EXPECT_EQ(CheckWord("beta"), KODA_CHECK_AUTO_CHANGE);
+            EXPECT_EQ(KODA_CloseLex(session_, text), KODA_OK);
+            EXPECT_EQ(KODA_CloseLex(session_, compressed), KODA_OK);
             faultsim::ExpectSessionWorks(session_);
             sweep.Finish();
         }

@@ -4,6 +4,7 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <string>
@@ -95,11 +96,12 @@ class FclexTest : public ::testing::Test {
         }
         return keys;
     }
-    // The budget's books balance: what is loaded is what the budget lost.
+    // The budget's books balance: what is loaded (data and word tables) is
+    // what the budget lost.
     void ExpectBudgetBalanced() const {
         int64_t loaded = 0;
         for (int32_t i = 0; i < lex_.numSegs; ++i) {
-            if (lex_.segIndex[i]->data != nullptr) loaded += lex_.segIndex[i]->size;
+            if (lex_.segIndex[i]->data != nullptr) loaded += lex_.segIndex[i]->held;
         }
         EXPECT_EQ(loaded, int64_t{lex_.budget} - lex_.budgetLeft);
         EXPECT_LE(loaded, lex_.budget);
@@ -385,6 +387,31 @@ TEST_F(FclexTest, BudgetEvictsTheLeastRecentlyUsedSegment) {
     ExpectBudgetBalanced();
 }
 
+// A lookup keeps the segment's word table in the segment's block: the
+// budget counts it and eviction frees it, and a table never evicts a
+// segment (without room for one the segment is walked).
+TEST_F(FclexTest, ABudgetCountsTheWordTablesOfItsSegments) {
+    for (int32_t budget : {7, 30, 45, 1000}) {
+        SCOPED_TRACE(budget);
+        ASSERT_EQ(Open(BudgetLexicon(), budget), KODA_OK);
+        for (const char* word : {"aaab", "BBBB", "aaab", "cccc", "dddddddd", "aaab", "bbbb"}) {
+            EXPECT_EQ(Lookup(word, 0), KODA_ACTION_IGNORE) << word;
+            EXPECT_EQ(Lookup("aaaz", 0), KODA_ERR_BAD_ARGUMENT);
+            ExpectBudgetBalanced();
+        }
+        int64_t tables = 0;
+        for (int32_t i = 0; i < lex_.numSegs; ++i) {
+            const SegmentRecord* seg = lex_.segIndex[i];
+            if (seg->data != nullptr) tables += seg->held - seg->size;
+        }
+        EXPECT_EQ(tables > 0, budget > 7) << "a table is kept where it fits";
+        std::vector<std::string> loaded = LoadedKeys();
+        EXPECT_NE(std::find(loaded.begin(), loaded.end(), "bbb"), loaded.end())
+            << "the segment used last stays";
+        FclexClose(&lex_);
+    }
+}
+
 TEST_F(FclexTest, FindMatchesWalksOnlyTheSegmentsThatCanMatch) {
     // The index is out of order at its end: wax after wbc. A walk that went
     // on past the first key beyond the pattern would find waxk.
@@ -640,6 +667,9 @@ TEST_F(FclexTest, OpenFailsCleanlyWhenMemoryRunsOut) {
 
 TEST_F(FclexTest, SegmentLoadFailsCleanlyWhenMemoryRunsOut) {
     ASSERT_EQ(Open(WalLexicon()), KODA_OK);
+    // The first lookup makes the key map; a key that no segment has loads none.
+    EXPECT_EQ(Lookup("zzz"), KODA_ERR_BAD_ARGUMENT);
+    EXPECT_TRUE(LoadedKeys().empty());
     orthtest::AllocFailureGuard guard;
     orthtest::LogCapture log;
     log.Clear();

@@ -117,7 +117,7 @@ class Recorder {
         out << '\n';
     }
     void Walk(const std::string& text, uint32_t options) {
-        LexiconRecord** lexicons = SessionLexiconList(SessionLookup(session_));
+        LexiconRecord** lexicons = SessionLexicons(SessionLookup(session_));
         char word[81];
         char replacement[81];
         int32_t cursor = 0;
@@ -133,7 +133,6 @@ class Recorder {
             if (next < 0) break;
             cursor = next > cursor ? next : cursor + 1;
         }
-        KodaFree(lexicons);
     }
 
   private:
@@ -270,14 +269,13 @@ std::string Record(const TempDir& dir) {
         KODA_OpenLex(session, clx.c_str(), 6000);
         Recorder r(session);
         for (size_t i = 0; i < base.size(); i += 7) r.Check(base[i]);
-        LexiconRecord** lexicons = SessionLexiconList(SessionLookup(session));
+        LexiconRecord** lexicons = SessionLexicons(SessionLookup(session));
         const FclexRecord& fc = lexicons[0]->u.fc;
         r.out << "budget left " << fc.budgetLeft << " loaded";
         for (int32_t i = 0; i < fc.numSegs; ++i) {
             if (fc.segIndex[i]->data != nullptr) r.out << ' ' << i;
         }
         r.out << '\n';
-        KodaFree(lexicons);
         record << r.out.str();
         ORTH_CloseSession(session);
     }

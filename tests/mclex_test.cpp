@@ -250,7 +250,12 @@ TEST(ClexCallbacks, CheckAndSuggestCallbacks) {
 // A kind-4 record over tables that the test owns.
 class MclexTest : public ::testing::Test {
   protected:
+    // The record's word tables, which its lookups built, go with its close.
+    void TearDown() override {
+        if (lex_.magic == MCLEX_MAGIC) MclexClose(&lex_);
+    }
     void Init(std::vector<std::pair<std::string, std::string>> segments) {
+        if (lex_.magic == MCLEX_MAGIC) MclexClose(&lex_);
         segments_ = std::move(segments);
         entries_.clear();
         for (const auto& [key, data] : segments_) {

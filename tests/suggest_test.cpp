@@ -350,19 +350,26 @@ TEST_F(SuggestTest, LongWordsStayWithinTheirBuffers) {
     EXPECT_TRUE(Lists(Suggest(full.c_str(), 30), near));
 }
 
-// A call allocates twice, the set's storage and the lexicon list, both from
-// KodaMalloc; the rescoring sort of the edit stages takes no memory either.
-TEST_F(SuggestTest, AllocatesOnlyTheSetAndTheLexiconList) {
+// A call takes its memory through the allocation hook alone (the rescoring
+// sort of the edit stages takes none either): when the hook refuses it, the
+// call answers -12, and the next one answers as if nothing had happened.
+TEST_F(SuggestTest, TakesItsMemoryOnlyThroughTheHook) {
     Add({"the", "thee", "tech"});
-    char buffer[256];
+    char clean[256];
     uint16_t scores[5];
-    KodaAllocResetCount();
+    ASSERT_EQ(KODA_Suggest(session_, "teh", 30, clean, sizeof clean, scores, 5), KODA_OK);
+
+    char buffer[256];
     heapcount::allocations = 0;
     heapcount::counting = true;
+    KodaAllocFailAfter(0, 1);
+    int16_t refused = KODA_Suggest(session_, "teh", 30, buffer, sizeof buffer, scores, 5);
+    KodaAllocFailAfter(-1, 0);
     int16_t result = KODA_Suggest(session_, "teh", 30, buffer, sizeof buffer, scores, 5);
     heapcount::counting = false;
+    EXPECT_EQ(refused, KODA_ERR_NO_MEMORY);
     EXPECT_EQ(result, KODA_OK);
-    EXPECT_EQ(KodaAllocCount(), 2);
+    EXPECT_STREQ(buffer, clean);
     EXPECT_EQ(heapcount::allocations, 0);
 }
 

@@ -50,14 +50,12 @@ extern "C" int16_t OrthCheckText(int16_t sessionId, const char* text, int32_t le
                                  int32_t replacementSize) {
     SessionScope scope(sessionId, "OrthCheckText");
     if (scope.session() == nullptr) return KODA_ERR_BAD_SESSION;
-    LexiconRecord** lexicons = SessionLexiconList(scope.session());
-    if (lexicons == nullptr) return KODA_ERR_NO_MEMORY;
+    LexiconRecord** lexicons = SessionLexicons(scope.session());
     CheckCache* cache = SessionCheckCache(scope.session());
     scope.Leave();
     int16_t result =
         CheckTextWithCache(text, length > 0 ? length : 0, cache, lexicons, options, cursor,
                            wordBuffer, wordBufferSize, replacement, replacementSize);
-    KodaFree(lexicons);
     return result;
 }
 
