@@ -13,7 +13,6 @@
 
 #include "orth.h"
 #include "testutil.h"
-#include "tool_error.h"
 
 namespace {
 
@@ -23,7 +22,14 @@ std::string Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
-using orthtool::ReadLanguageDefaults;
+
+// The defaults of a lexicon, failing the test when they cannot be read.
+LanguageDefaults DefaultsOf(const std::string& lexicon) {
+    std::string error;
+    std::optional<LanguageDefaults> read = orthtool::ReadLanguageDefaults(lexicon, &error);
+    EXPECT_TRUE(read.has_value()) << error;
+    return read.value_or(LanguageDefaults{});
+}
 
 class LanguageDefaultsTest : public ::testing::Test {
   protected:
@@ -36,7 +42,7 @@ class LanguageDefaultsTest : public ::testing::Test {
 };
 
 TEST_F(LanguageDefaultsTest, ReadsTheLanguageItsSourceAndItsOptions) {
-    LanguageDefaults read = ReadLanguageDefaults(
+    LanguageDefaults read = DefaultsOf(
         Lexicon("# comment\r\nlanguage Norwegian Bokm\xC3\xA5l \r\n\nsource  Debian wnorwegian\n"
                 "licence GPL-2+\nset split-contractions # elisions\nunset strip-possessives\n"));
     EXPECT_EQ(read.language, "Norwegian Bokm\xC3\xA5l");
@@ -45,7 +51,7 @@ TEST_F(LanguageDefaultsTest, ReadsTheLanguageItsSourceAndItsOptions) {
     EXPECT_EQ(read.set, KODA_OPT_SPLIT_CONTRACTIONS);
     EXPECT_EQ(read.unset, KODA_OPT_STRIP_POSSESSIVES);
 
-    LanguageDefaults none = ReadLanguageDefaults((folder_.path() / "none.clx").string());
+    LanguageDefaults none = DefaultsOf((folder_.path() / "none.clx").string());
     EXPECT_EQ(none.language, "");
     EXPECT_EQ(none.set | none.unset, 0u);
 }
@@ -61,12 +67,9 @@ TEST_F(LanguageDefaultsTest, AFaultyLineIsNamedByFileAndNumber) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        try {
-            ReadLanguageDefaults(Lexicon(c.text));
-            ADD_FAILURE() << "no error";
-        } catch (const orthtool::ToolError& error) {
-            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
-        }
+        std::string error;
+        EXPECT_FALSE(orthtool::ReadLanguageDefaults(Lexicon(c.text), &error).has_value());
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
 }
 
@@ -110,7 +113,7 @@ TEST(LanguageDefaults, EveryBundledLanguageHasDefaultsThatRead) {
         SCOPED_TRACE(name);
         std::string lexicon = (source / "data" / "languages" / (name + ".clx")).string();
         ASSERT_TRUE(std::filesystem::exists(orthtool::DefaultsFileOf(lexicon)));
-        LanguageDefaults read = ReadLanguageDefaults(lexicon);
+        LanguageDefaults read = DefaultsOf(lexicon);
         EXPECT_FALSE(read.language.empty());
         EXPECT_FALSE(read.source.empty());
         EXPECT_FALSE(read.licence.empty());

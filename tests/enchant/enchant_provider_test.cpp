@@ -194,8 +194,30 @@ TEST_F(EnchantProviderTest, PersonalWordsReachEveryLaterSession) {
     EXPECT_EQ(lexicon.find("\xCE"), std::string::npos);
     Provider another;
     EXPECT_EQ(Dict(another, "en_US").Check("orthword"), 0);
-    // The personal lexicon is one for all languages, as for orth check.
     EXPECT_EQ(Dict(another, "en").Check("orthword"), 0);
+}
+
+// Another language opens with its defaults and adds to its own personal
+// lexicon, beside the shared one, which it asks too; its suggestions keep
+// the engine's order, the layer's models being English.
+TEST_F(EnchantProviderTest, ALanguageHasItsDefaultsAndItsOwnPersonalLexicon) {
+    {
+        Dict english(provider_, "en_US");
+        english.AddToPersonal("orthword");
+    }
+    Dict french(provider_, "fr_FR");
+    if (!french.open()) GTEST_SKIP() << "fr_FR is not built";
+    EXPECT_EQ(french.Check("l'homme"), 0);
+    EXPECT_EQ(french.Check("d'accord"), 0);
+    EXPECT_EQ(french.Check("orthword"), 0);
+    french.AddToPersonal("motorthique");
+    EXPECT_EQ(french.Check("motorthique"), 0);
+    EXPECT_NE(orthtest::ReadFile(home_.File("config/orth/fr_FR.lex")).find("motorthique"),
+              std::string::npos);
+    EXPECT_EQ(orthtest::ReadFile(PersonalLexicon()).find("motorthique"), std::string::npos);
+    Provider another;
+    EXPECT_EQ(Dict(another, "fr_FR").Check("motorthique"), 0);
+    EXPECT_EQ(Dict(another, "en_US").Check("motorthique"), 1);
 }
 
 TEST_F(EnchantProviderTest, ExcludedWordsAreReportedFromThenOn) {

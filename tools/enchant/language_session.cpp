@@ -7,6 +7,7 @@
 
 #include "bundled_lexicons.h"
 #include "encoding.h"
+#include "language_defaults.h"
 #include "orth.h"
 #include "orth_text.h"
 #include "personal_lexicon.h"
@@ -46,7 +47,16 @@ std::string ResultReason(const std::string& path, int16_t result) {
 std::unique_ptr<LanguageSession> LanguageSession::Open(const std::string& lexicon,
                                                        const std::string& modelFolder,
                                                        std::string* error) {
-    std::unique_ptr<LanguageSession> opened(new LanguageSession(orthtool::PersonalLexiconPath()));
+    // English words go to the shared personal lexicon, another language's to
+    // its own beside it, as orth check -d NAME adds them.
+    std::string name = std::filesystem::path(lexicon).stem().string();
+    bool english =
+        name == std::filesystem::path(orthtool::BundledEnglishLexicon(".")).stem().string();
+    std::unique_ptr<LanguageSession> opened(new LanguageSession(
+        english ? orthtool::PersonalLexiconPath() : orthtool::LanguagePersonalLexiconPath(name)));
+    // The correction layer's models are English: another language's
+    // suggestions keep the engine's order, as with orth check.
+    if (!english) opened->correctorTried_ = true;
     opened->session_ = ORTH_OpenSession();
     if (opened->session_ < 0) {
         *error = std::string("cannot open an engine session: ") + ORTH_ResultName(opened->session_);
@@ -72,8 +82,18 @@ LanguageSession::~LanguageSession() {
 // where it cannot be, the session goes on without it until an addition.
 bool LanguageSession::OpenLexicons(const std::string& lexicon, std::string* error) {
     orthtool::SetBundledLanguageDefaults(session_);
+    std::optional<orthtool::LanguageDefaults> language =
+        orthtool::ReadLanguageDefaults(lexicon, error);
+    if (!language) return false;
+    orthtool::ApplyOptionChanges(session_, orthtool::CombineLanguageDefaults({*language}));
     std::string ignored;
     OpenPersonal(&ignored);
+    // Beside a language's own personal lexicon, the shared one is asked too.
+    std::string shared = orthtool::PersonalLexiconPath();
+    std::error_code absent;
+    if (shared != personalPath_ && std::filesystem::exists(shared, absent)) {
+        ORTH_OpenLex(session_, shared.c_str());
+    }
     SessionLexicon();
     int16_t bundled = ORTH_OpenLex(session_, lexicon.c_str());
     if (bundled < 0) {

@@ -35,7 +35,7 @@ std::string Padded(const std::string& text, size_t width) {
 }
 
 DictionaryRow RowOf(const std::string& path) {
-    LanguageDefaults defaults = ReadLanguageDefaults(path);
+    LanguageDefaults defaults = BundledLanguageDefaults(path);
     DictionaryRow row{std::filesystem::path(path).stem().string(), defaults.language, "", ""};
     if (row.language.empty()) row.language = "-";
     row.words = std::to_string(VerifyLexicon(path).words) + " words";

@@ -4,19 +4,6 @@
 
 namespace orthtool {
 
-uint32_t OptionMask(const std::string& name) {
-    for (const OptionName& option : kOptionNames) {
-        if (name == option.name) return option.mask;
-    }
-    return 0;
-}
-
-std::vector<std::string> OptionNameList() {
-    std::vector<std::string> names;
-    for (const OptionName& option : kOptionNames) names.push_back(option.name);
-    return names;
-}
-
 std::optional<uint16_t> ParseLanguage(const std::string& text) {
     if (text.size() == 2 && std::islower(static_cast<unsigned char>(text[0])) &&
         std::islower(static_cast<unsigned char>(text[1]))) {

@@ -14,6 +14,7 @@
 #include "language_defaults.h"
 #include "layer.h"
 #include "orth_internal.h"
+#include "personal_lexicon.h"
 
 namespace orthtool {
 namespace {
@@ -95,10 +96,11 @@ std::vector<std::string> NamedLanguages(const SessionSettings& settings) {
 
 }  // namespace
 
-std::string LanguagePersonalLexiconPath(const std::string& language) {
-    std::string shared = DefaultUserLexiconPath();
-    if (shared.empty()) return "";
-    return (std::filesystem::path(shared).parent_path() / (language + ".lex")).string();
+LanguageDefaults BundledLanguageDefaults(const std::string& lexiconPath) {
+    std::string error;
+    std::optional<LanguageDefaults> defaults = ReadLanguageDefaults(lexiconPath, &error);
+    if (!defaults) throw ToolError{error};
+    return *defaults;
 }
 
 void UsePersonalLexicon(SessionSettings& settings) {
@@ -215,16 +217,12 @@ Session::Session(const SessionSettings& settings)
     // Each bundled lexicon's language defaults come before the caller's.
     std::vector<LanguageDefaults> languages;
     for (const std::string& lexicon : bundledLexicons) {
-        languages.push_back(ReadLanguageDefaults(lexicon));
+        languages.push_back(BundledLanguageDefaults(lexicon));
     }
     if (!settings.noDefaultLexicon && english) {
-        languages.push_back(ReadLanguageDefaults(DefaultLexiconPath()));
+        languages.push_back(BundledLanguageDefaults(DefaultLexiconPath()));
     }
-    OptionChanges changes = CombineLanguageDefaults(languages);
-    for (uint32_t bit = 1; bit != 0; bit <<= 1) {
-        if ((changes.set & bit) != 0) ORTH_SetOption(id(), bit, 1);
-        if ((changes.unset & bit) != 0) ORTH_SetOption(id(), bit, 0);
-    }
+    ApplyOptionChanges(id(), CombineLanguageDefaults(languages));
     for (const std::string& name : settings.setOptions) {
         uint32_t mask = OptionMask(name);
         if (mask == 0) throw ToolError{"unknown option '" + name + "'"};

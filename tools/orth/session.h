@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "encoding.h"
+#include "language_defaults.h"
 #include "options.h"
 #include "orth_internal.h"
 #include "proposals.h"
@@ -47,9 +48,9 @@ std::string DefaultLexiconPath();
 std::string DictionaryLexicon(const std::string& name);
 // The bundled lexicons' paths, one a name, by name.
 std::vector<std::string> BundledLexicons();
-// The personal lexicon of one language (de_DE): NAME.lex beside the shared
-// one; empty when there is no personal folder.
-std::string LanguagePersonalLexiconPath(const std::string& language);
+// The language defaults beside a bundled lexicon; a ToolError naming the
+// file and line when they cannot be read.
+LanguageDefaults BundledLanguageDefaults(const std::string& lexiconPath);
 // Makes the personal lexicon the user lexicon when none was given and it
 // exists: the shared one, or with one language named by -d (other than
 // English) that language's own, which words are then added to; the other

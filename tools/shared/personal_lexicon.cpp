@@ -1,6 +1,7 @@
 #include "personal_lexicon.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace orthtool {
 
@@ -16,6 +17,12 @@ std::string PersonalLexiconPath() {
     if (home != nullptr && home[0] != '\0') return std::string(home) + "/.config/orth/user.lex";
     return "";
 #endif
+}
+
+std::string LanguagePersonalLexiconPath(const std::string& language) {
+    std::string shared = PersonalLexiconPath();
+    if (shared.empty()) return "";
+    return (std::filesystem::path(shared).parent_path() / (language + ".lex")).string();
 }
 
 }  // namespace orthtool

@@ -12,6 +12,10 @@ namespace orthtool {
 // %APPDATA%\orth\user.lex; empty when the environment names no such place.
 std::string PersonalLexiconPath();
 
+// The personal lexicon of one language (de_DE): NAME.lex beside the shared
+// one; empty when there is no personal folder.
+std::string LanguagePersonalLexiconPath(const std::string& language);
+
 }  // namespace orthtool
 
 #endif

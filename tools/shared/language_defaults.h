@@ -1,9 +1,11 @@
 // The defaults a bundled lexicon brings to a session: NAME.defaults beside
 // NAME.clx, a few lines of data (data/languages/README.md gives the form).
-#ifndef ORTH_TOOLS_LANGUAGE_DEFAULTS_H
-#define ORTH_TOOLS_LANGUAGE_DEFAULTS_H
+// The orth command and the Enchant provider open a language with them.
+#ifndef ORTH_TOOLS_SHARED_LANGUAGE_DEFAULTS_H
+#define ORTH_TOOLS_SHARED_LANGUAGE_DEFAULTS_H
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,9 +24,10 @@ struct LanguageDefaults {
 std::string DefaultsFileOf(const std::string& lexiconPath);
 
 // Reads the defaults of the lexicon at `lexiconPath`: none when it has no
-// defaults file; a ToolError naming the file and line for a line that is not
-// one of the known forms or names an unknown option.
-LanguageDefaults ReadLanguageDefaults(const std::string& lexiconPath);
+// defaults file; nothing, with the file, line and fault in *error, for a line
+// that is not one of the known forms or names an unknown option.
+std::optional<LanguageDefaults> ReadLanguageDefaults(const std::string& lexiconPath,
+                                                     std::string* error);
 
 // The option bits to set and to clear for a session that opened lexicons
 // with these defaults: an option one of them sets is set, whatever another
@@ -34,6 +37,9 @@ struct OptionChanges {
     uint32_t unset = 0;
 };
 OptionChanges CombineLanguageDefaults(const std::vector<LanguageDefaults>& languages);
+
+// Sets and clears the session's options as the changes say.
+void ApplyOptionChanges(int16_t session, const OptionChanges& changes);
 
 }  // namespace orthtool
 

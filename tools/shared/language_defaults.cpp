@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "options.h"
-#include "tool_error.h"
+#include "option_names.h"
+#include "orth.h"
 
 namespace orthtool {
 namespace {
@@ -24,7 +24,8 @@ std::string DefaultsFileOf(const std::string& lexiconPath) {
     return std::filesystem::path(lexiconPath).replace_extension(".defaults").string();
 }
 
-LanguageDefaults ReadLanguageDefaults(const std::string& lexiconPath) {
+std::optional<LanguageDefaults> ReadLanguageDefaults(const std::string& lexiconPath,
+                                                     std::string* error) {
     LanguageDefaults defaults;
     std::string file = DefaultsFileOf(lexiconPath);
     std::ifstream in(file, std::ios::binary);
@@ -36,10 +37,11 @@ LanguageDefaults ReadLanguageDefaults(const std::string& lexiconPath) {
         size_t space = text.find_first_of(" \t");
         std::string key = text.substr(0, space);
         std::string value = space == std::string::npos ? "" : Trimmed(text.substr(space));
-        auto fault = [&](const std::string& what) {
-            return ToolError{file + ":" + std::to_string(number) + ": " + what};
+        auto fault = [&](const std::string& what) -> std::optional<LanguageDefaults> {
+            *error = file + ":" + std::to_string(number) + ": " + what;
+            return std::nullopt;
         };
-        if (value.empty()) throw fault("'" + key + "' without a value");
+        if (value.empty()) return fault("'" + key + "' without a value");
         if (key == "language") {
             defaults.language = value;
         } else if (key == "source") {
@@ -48,13 +50,16 @@ LanguageDefaults ReadLanguageDefaults(const std::string& lexiconPath) {
             defaults.licence = value;
         } else if (key == "set" || key == "unset") {
             uint32_t mask = OptionMask(value);
-            if (mask == 0) throw fault("unknown option '" + value + "'");
+            if (mask == 0) return fault("unknown option '" + value + "'");
             (key == "set" ? defaults.set : defaults.unset) |= mask;
         } else {
-            throw fault("unknown line '" + key + "' (language, source, licence, set or unset)");
+            return fault("unknown line '" + key + "' (language, source, licence, set or unset)");
         }
     }
-    if (in.bad()) throw ToolError{file + ": cannot read the language defaults"};
+    if (in.bad()) {
+        *error = file + ": cannot read the language defaults";
+        return std::nullopt;
+    }
     return defaults;
 }
 
@@ -66,6 +71,13 @@ OptionChanges CombineLanguageDefaults(const std::vector<LanguageDefaults>& langu
     }
     changes.unset &= ~changes.set;
     return changes;
+}
+
+void ApplyOptionChanges(int16_t session, const OptionChanges& changes) {
+    for (uint32_t bit = 1; bit != 0; bit <<= 1) {
+        if ((changes.set & bit) != 0) ORTH_SetOption(session, bit, 1);
+        if ((changes.unset & bit) != 0) ORTH_SetOption(session, bit, 0);
+    }
 }
 
 }  // namespace orthtool
