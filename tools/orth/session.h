@@ -93,10 +93,13 @@ class Session {
     int ProposalCount(int commandDefault) const;
 
     // The text walk: calls onFinding for every word with a finding and, when
-    // given, onWord for every word without one, in text order.
+    // given, onWord for every word without one, in text order. The walk
+    // starts at `start`: what comes before it is only read, to find the word
+    // before the first (a doubled word).
     void Walk(const std::string& text, int proposals,
               const std::function<void(const Finding&)>& onFinding,
-              const std::function<void(int32_t offset, const std::string& word)>& onWord = {});
+              const std::function<void(int32_t offset, const std::string& word)>& onWord = {},
+              int32_t start = 0);
 
     // The check result of one word (KODA_CHECK_ bits, 0 when acceptable).
     int16_t CheckWord(const std::string& word, std::string* replacement);
