@@ -215,6 +215,7 @@ int RunCheck(CheckSettings settings) {
             lines.End();
             before.After(own);
             fileBytes += chunk.size();
+            return true;
         };
         if (!ReadChunks(*stream, html, checkChunk)) {
             progress.Clear();

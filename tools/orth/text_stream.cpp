@@ -216,7 +216,7 @@ bool LineChunker::Take(std::string* chunk, bool atEnd) {
 }
 
 bool ReadChunks(TextStream& stream, bool html,
-                const std::function<void(const std::string& chunk)>& onChunk) {
+                const std::function<bool(const std::string& chunk)>& onChunk) {
     LineChunker chunker(BlockBytes(), html);
     std::string piece;
     std::string chunk;
@@ -225,7 +225,9 @@ bool ReadChunks(TextStream& stream, bool html,
         chunker.Add(piece);
         // Every line of the text reaches the commands here and only here,
         // whole: the place for a filter that works line by line.
-        while (chunker.Take(&chunk, !more)) onChunk(chunk);
+        while (chunker.Take(&chunk, !more)) {
+            if (!onChunk(chunk)) return true;
+        }
     }
     return stream.error().empty();
 }
@@ -244,8 +246,7 @@ void DoubledWordContext::After(std::string_view engineChunk) {
         return;
     }
     size_t first = last;
-    while (first > 0 && last - first < kMostContext &&
-           !IsEngineSpace(engineChunk[first - 1])) {
+    while (first > 0 && last - first < kMostContext && !IsEngineSpace(engineChunk[first - 1])) {
         --first;
     }
     text_.assign(engineChunk.substr(first, last - first));

@@ -118,11 +118,11 @@ class DoubledWordContext {
 };
 
 // Reads a stream to its end and hands each chunk of whole lines, in order,
-// to onChunk: false when reading failed (stream.error() says why), after the
-// chunks read before the failure. `html`: the text is read as HTML (no cut
-// inside a tag).
+// to onChunk, until it answers false: false when reading failed
+// (stream.error() says why), after the chunks read before the failure. `html`: the text is read as
+// HTML (no cut inside a tag).
 bool ReadChunks(TextStream& stream, bool html,
-                const std::function<void(const std::string& chunk)>& onChunk);
+                const std::function<bool(const std::string& chunk)>& onChunk);
 
 }  // namespace orthtool
 
