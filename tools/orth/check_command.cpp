@@ -217,7 +217,7 @@ int RunCheck(CheckSettings settings) {
             fileBytes += chunk.size();
             return true;
         };
-        if (!ReadChunks(*stream, html, checkChunk)) {
+        if (!ReadChunks(*stream, html, BlockBytes(), checkChunk)) {
             progress.Clear();
             ReportError(stream->error());
             failed = true;

@@ -20,6 +20,10 @@
 namespace orthtool {
 namespace {
 
+// The correction layer learns from the words of the text it corrects: it
+// is handed a text this many blocks (a MiB) at a time.
+constexpr size_t kChunkBlocks = 16;
+
 struct Change {
     uint32_t offset;  // in bytes of the input
     uint32_t length;
@@ -193,7 +197,8 @@ int RunCorrect(CorrectSettings settings) {
             writeFailed = !Emit(report);
             return !writeFailed;
         };
-        bool read = ReadChunks(*stream, (session->options() & KODA_OPT_HTML) != 0, correctChunk);
+        bool read = ReadChunks(*stream, (session->options() & KODA_OPT_HTML) != 0,
+                               kChunkBlocks * BlockBytes(), correctChunk);
         if (!writeFailed && settings.diff) writeFailed = !Emit(diff.Finish());
         // An empty UTF-16 text keeps its byte-order mark.
         if (!writeFailed && toOutput && firstChunk && stream->byteOrderMark()) {

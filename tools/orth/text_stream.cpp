@@ -156,7 +156,7 @@ void TextStream::Decode(std::string bytes, bool atEnd, std::string* piece) {
     carry_.erase(0, whole);
 }
 
-LineChunker::LineChunker(size_t blockBytes, bool html) : blockBytes_(blockBytes), html_(html) {}
+LineChunker::LineChunker(size_t chunkBytes, bool html) : chunkBytes_(chunkBytes), html_(html) {}
 
 // The end of the last line in pending_ that ends outside an HTML tag; 0
 // when there is none.
@@ -169,9 +169,9 @@ size_t LineChunker::SafeCut() const {
 }
 
 // Where a line too long for one chunk is cut: after its last blank, else
-// at the start of a character, in the first kMostChunkBlocks blocks.
+// at the start of a character, in the first kMostChunkBlocks chunks.
 size_t LineChunker::CutInsideLine() const {
-    size_t most = std::min(pending_.size(), kMostChunkBlocks * blockBytes_);
+    size_t most = std::min(pending_.size(), kMostChunkBlocks * chunkBytes_);
     for (size_t at = most; at > 0; --at) {
         if (IsBlank(pending_[at - 1])) return at;
     }
@@ -201,10 +201,10 @@ bool LineChunker::Take(std::string* chunk, bool atEnd) {
     if (atEnd) {
         cut = pending_.size();
     } else {
-        if (pending_.size() < blockBytes_) return false;
+        if (pending_.size() < chunkBytes_) return false;
         cut = SafeCut();
         if (cut == 0) {
-            if (pending_.size() < kMostChunkBlocks * blockBytes_) return false;
+            if (pending_.size() < kMostChunkBlocks * chunkBytes_) return false;
             cut = CutInsideLine();
         }
     }
@@ -215,9 +215,9 @@ bool LineChunker::Take(std::string* chunk, bool atEnd) {
     return true;
 }
 
-bool ReadChunks(TextStream& stream, bool html,
+bool ReadChunks(TextStream& stream, bool html, size_t chunkBytes,
                 const std::function<bool(const std::string& chunk)>& onChunk) {
-    LineChunker chunker(BlockBytes(), html);
+    LineChunker chunker(chunkBytes, html);
     std::string piece;
     std::string chunk;
     for (bool more = true; more;) {

@@ -5,10 +5,10 @@
 //   InputText's `text` would hold it (UTF-16 converted to UTF-8), a piece at
 //   a time; a character or surrogate pair cut by a block waits for the next.
 // - LineChunker gathers those pieces and cuts them into chunks of whole
-//   lines, each at least a block long where the text allows: a word, an
-//   HTML tag or entity never straddles two chunks. A line longer than
-//   kMostChunkBlocks blocks is cut at its last blank (or, without one, at a
-//   character), so that an endless line still costs bounded memory.
+//   lines, each at least as long as its reader asks where the text allows:
+//   a word, an HTML tag or entity never straddles two chunks. A line longer
+//   than kMostChunkBlocks chunks is cut at its last blank (or, without one,
+//   at a character), so that an endless line still costs bounded memory.
 // - DoubledWordContext carries the word before a chunk into the next one, so
 //   that the engine's walk sees the previous word across the cut.
 // The block size is kBlockBytes; the tests lower it with the environment
@@ -30,7 +30,7 @@
 namespace orthtool {
 
 inline constexpr size_t kBlockBytes = size_t{64} << 10;
-// How many blocks a line may hold before it is cut inside.
+// How many chunks' worth a line may hold before it is cut inside.
 inline constexpr size_t kMostChunkBlocks = 4;
 
 // kBlockBytes, or the size ORTH_TEST_BLOCK_BYTES sets (at least 1).
@@ -82,11 +82,12 @@ class TextStream {
 // Text pieces in, chunks of whole lines out.
 class LineChunker {
   public:
-    // `html`: a line end inside an HTML tag is no place to cut.
-    LineChunker(size_t blockBytes, bool html);
+    // `chunkBytes`: how much makes a chunk; `html`: a line end inside an
+    // HTML tag is no place to cut.
+    LineChunker(size_t chunkBytes, bool html);
 
     void Add(std::string_view piece) { pending_.append(piece); }
-    // The next chunk, once at least a block is waiting (`atEnd`: whatever
+    // The next chunk, once at least a chunk's worth is waiting (`atEnd`: whatever
     // is left); false when there is none yet. The chunk ends just after a
     // line end, but for a text's last line and a line cut for its length.
     bool Take(std::string* chunk, bool atEnd);
@@ -95,7 +96,7 @@ class LineChunker {
     size_t SafeCut() const;
     size_t CutInsideLine() const;
 
-    size_t blockBytes_;
+    size_t chunkBytes_;
     bool html_;
     bool inTag_ = false;      // at scanned_ in pending_
     size_t scanned_ = 0;      // how much of pending_ the tag scan has seen
@@ -121,7 +122,8 @@ class DoubledWordContext {
 // to onChunk, until it answers false: false when reading failed
 // (stream.error() says why), after the chunks read before the failure. `html`: the text is read as
 // HTML (no cut inside a tag).
-bool ReadChunks(TextStream& stream, bool html,
+// Chunks are at least `chunkBytes` long where the text allows.
+bool ReadChunks(TextStream& stream, bool html, size_t chunkBytes,
                 const std::function<bool(const std::string& chunk)>& onChunk);
 
 }  // namespace orthtool

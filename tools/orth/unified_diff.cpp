@@ -84,7 +84,8 @@ void UnifiedDiff::WriteHunk(size_t trailing, std::string* out) {
     }
     window_.clear();
     size_t keep = sinceChange_ < kContext ? sinceChange_ : kContext;
-    for (size_t k = hunk_.size() - keep; k < hunk_.size(); ++k) window_.push_back(std::move(hunk_[k]));
+    for (size_t k = hunk_.size() - keep; k < hunk_.size(); ++k)
+        window_.push_back(std::move(hunk_[k]));
     hunk_.clear();
     open_ = false;
     sinceChange_ = 0;

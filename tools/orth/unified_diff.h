@@ -34,12 +34,12 @@ class UnifiedDiff {
     void WriteHunk(size_t trailing, std::string* out);
 
     std::string label_;
-    Line partial_;              // a line not ended yet
-    size_t lines_ = 0;          // lines taken in
-    std::deque<Line> window_;   // the unchanged lines before the next change
-    std::vector<Line> hunk_;    // the open hunk's lines
-    size_t hunkFrom_ = 0;       // the number of its first line, from 0
-    size_t sinceChange_ = 0;    // unchanged lines at its end
+    Line partial_;             // a line not ended yet
+    size_t lines_ = 0;         // lines taken in
+    std::deque<Line> window_;  // the unchanged lines before the next change
+    std::vector<Line> hunk_;   // the open hunk's lines
+    size_t hunkFrom_ = 0;      // the number of its first line, from 0
+    size_t sinceChange_ = 0;   // unchanged lines at its end
     bool open_ = false;
     bool headerWritten_ = false;
 };
