@@ -50,25 +50,53 @@ TEST_F(OrthStream, WhatStraddlesABlockIsCheckedAsInAWholeText) {
         std::vector<std::string> options;
         std::string expected;  // after "FILE:"
     } cases[] = {
-        {"a word", "the hlep word\nan wrod\n", 5, {}, "1:5: misspelled: hlep -> help\n"
-                                                      "2:4: misspelled: wrod -> word\n"},
-        {"a UTF-8 sequence", "caf\xC3\xA9 teh caf\xC3\xA9\n", 4, {},
+        {"a word",
+         "the hlep word\nan wrod\n",
+         5,
+         {},
+         "1:5: misspelled: hlep -> help\n"
+         "2:4: misspelled: wrod -> word\n"},
+        {"a UTF-8 sequence",
+         "caf\xC3\xA9 teh caf\xC3\xA9\n",
+         4,
+         {},
          "1:6: auto-change: teh -> the\n"},
         {"an unpaired UTF-8 lead byte", "an\xC3 wrod\n", 3, {}, "1:5: misspelled: wrod -> word\n"},
-        {"CR | LF", "wrod\r\nwrod\r\n", 5, {}, "1:1: misspelled: wrod -> word\n"
-                                               "2:1: misspelled: wrod -> word\n"},
-        {"a doubled word", "a word\nword is\n", 6, {"--set", "report-doubled-word"},
+        {"CR | LF",
+         "wrod\r\nwrod\r\n",
+         5,
+         {},
+         "1:1: misspelled: wrod -> word\n"
+         "2:1: misspelled: wrod -> word\n"},
+        {"a doubled word",
+         "a word\nword is\n",
+         6,
+         {"--set", "report-doubled-word"},
          "2:1: doubled-word: word\n"},
-        {"a doubled word after blank lines", "a word\n\n\n\n   \nword\n", 4,
-         {"--set", "report-doubled-word"}, "6:1: doubled-word: word\n"},
-        {"words that only look doubled", "a word.\nword\n", 4, {"--set", "report-doubled-word"},
+        {"a doubled word after blank lines",
+         "a word\n\n\n\n   \nword\n",
+         4,
+         {"--set", "report-doubled-word"},
+         "6:1: doubled-word: word\n"},
+        {"words that only look doubled",
+         "a word.\nword\n",
+         4,
+         {"--set", "report-doubled-word"},
          ""},
-        {"an HTML entity", "a caf&eacute; wrod\n", 8, {"--set", "html"},
+        {"an HTML entity",
+         "a caf&eacute; wrod\n",
+         8,
+         {"--set", "html"},
          "1:15: misspelled: wrod -> word\n"},
-        {"an HTML tag over two lines", "a <b\nclass=\"wrod\">wrod</b>\n", 4, {"--set", "html"},
+        {"an HTML tag over two lines",
+         "a <b\nclass=\"wrod\">wrod</b>\n",
+         4,
+         {"--set", "html"},
          "2:14: misspelled: wrod -> word\n"},
         {"a last line without an end", "the wrod", 3, {}, "1:5: misspelled: wrod -> word\n"},
-        {"a line longer than four blocks", "the word word help and wrod word word the word\n", 4,
+        {"a line longer than four blocks",
+         "the word word help and wrod word word the word\n",
+         4,
          {"--set", "report-doubled-word"},
          "1:10: doubled-word: word\n1:24: misspelled: wrod -> word\n1:34: doubled-word: word\n"},
     };
@@ -151,8 +179,8 @@ TEST_F(OrthStream, CorrectCountsPlacesAcrossChunks) {
     text += "a \xC3\xA9t\xC3\xA9 concemed man\n";
     std::string file = Text("c.txt", text);
     const std::string last = R"("column":7,"confidence":)";
-    const std::string where = R"("line":42,"new":"concerned","offset":)" +
-                              std::to_string(text.size() - 13) + ",";
+    const std::string where =
+        R"("line":42,"new":"concerned","offset":)" + std::to_string(text.size() - 13) + ",";
     BlockSize small(8);
     Outcome run = RunOrth({"correct", "--json", file});
     EXPECT_NE(run.out.find(last), std::string::npos) << run.out;

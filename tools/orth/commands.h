@@ -31,11 +31,6 @@ std::string DefaultUserLexiconPath();
 // left out with a warning: no command needs it to check.
 void UsePersonalLexicon(SessionSettings& settings);
 
-// The whole of a text file ("-": standard input) as the commands read it
-// (UTF-16 converted, binary data told apart), or nothing with the reason in
-// *error.
-std::optional<InputText> ReadInput(const std::string& name, std::string* error);
-
 // The warning for binary data: the file is passed over.
 void ReportBinary(const std::string& label);
 
