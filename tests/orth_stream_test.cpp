@@ -112,9 +112,12 @@ TEST_F(OrthStream, WhatStraddlesABlockIsCheckedAsInAWholeText) {
             expected += file + ":" + c.expected.substr(start, end + 1 - start);
         }
         EXPECT_EQ(run.out, expected);
-        // The word list and JSON read the same words.
-        args.insert(args.begin(), "--json");
-        InBlocks(c.block, OnFixture("check", args));
+        // So do the other forms.
+        for (const char* form : {"--list", "--json-array"}) {
+            args.insert(args.begin(), form);
+            InBlocks(c.block, OnFixture("check", args));
+            args.erase(args.begin());
+        }
     }
 }
 

@@ -218,9 +218,10 @@ int RunCorrect(CorrectSettings settings) {
                 continue;
             }
             try {
-                std::string note = RewriteFile(
-                    name, TextForFile(stream->layout(), stream->byteOrderMark(), corrected), true,
-                    settings.force);
+                if (IsUtf16(stream->layout())) {
+                    corrected = TextForFile(stream->layout(), stream->byteOrderMark(), corrected);
+                }
+                std::string note = RewriteFile(name, corrected, true, settings.force);
                 if (!note.empty()) ReportWarning(note);
             } catch (const ToolError& failure) {
                 ReportError(failure.what());
