@@ -19,6 +19,7 @@
 #include "session.h"
 #include "terminal.h"
 #include "text_files.h"
+#include "text_stream.h"
 
 namespace orthtool {
 namespace {
@@ -27,24 +28,36 @@ namespace {
 constexpr int kTextProposals = 3;
 constexpr int kJsonProposals = 5;
 
-// Line and column (both from 1) of an offset; the engine text has one byte
-// a character, so columns count characters.
-class LineIndex {
+// Line and column (both from 1) of offsets of a text read chunk by chunk,
+// asked for in text order; the engine text has one byte a character, so
+// columns count characters.
+class LinePosition {
   public:
-    explicit LineIndex(const std::string& text) {
-        starts_.push_back(0);
-        for (size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == '\n') starts_.push_back(static_cast<int32_t>(i + 1));
+    // Where an offset of the current chunk lies.
+    std::pair<long, long> Of(int32_t offset) {
+        auto at = static_cast<size_t>(offset);
+        for (; scanned_ < at; ++scanned_) {
+            if (chunk_[scanned_] == '\n') ++line_, lineStart_ = static_cast<int64_t>(scanned_) + 1;
         }
+        return {line_, static_cast<long>(static_cast<int64_t>(at) - lineStart_) + 1};
     }
-    std::pair<long, long> Position(int32_t offset) const {
-        auto after = std::upper_bound(starts_.begin(), starts_.end(), offset);
-        long line = after - starts_.begin();
-        return {line, static_cast<long>(offset - *(after - 1)) + 1};
+    void Begin(std::string_view chunk) {
+        chunk_ = chunk;
+        scanned_ = 0;
+    }
+    // Counts the rest of the current chunk: the next one starts after it.
+    void End() {
+        Of(static_cast<int32_t>(chunk_.size()));
+        lineStart_ -= static_cast<int64_t>(chunk_.size());
     }
 
   private:
-    std::vector<int32_t> starts_;
+    std::string_view chunk_;
+    size_t scanned_ = 0;
+    long line_ = 1;
+    // Where the current line starts, relative to the chunk: before it for a
+    // line that began in an earlier chunk.
+    int64_t lineStart_ = 0;
 };
 
 // Columns as editors that count bytes want them (--byte-columns): the
@@ -54,11 +67,15 @@ class ColumnCount {
     ColumnCount(bool bytes, std::string_view source, Encoding encoding) {
         if (bytes) starts_ = CharacterStarts(source, encoding);
     }
+    // `offset` counts characters from the chunk's start; a line that began in
+    // an earlier chunk (one cut for its length) counts from there.
     std::pair<long, long> Of(std::pair<long, long> at, int32_t offset) const {
         if (starts_.empty()) return at;
-        auto lineStart = static_cast<size_t>(offset - (at.second - 1));
-        auto byte = starts_[static_cast<size_t>(offset)] - starts_[lineStart];
-        return {at.first, static_cast<long>(byte) + 1};
+        int64_t lineStart = std::max<int64_t>(0, int64_t{offset} - (at.second - 1));
+        size_t byte =
+            starts_[static_cast<size_t>(offset)] - starts_[static_cast<size_t>(lineStart)];
+        int64_t before = int64_t{at.second} - 1 - (int64_t{offset} - lineStart);
+        return {at.first, static_cast<long>(before + static_cast<int64_t>(byte)) + 1};
     }
 
   private:
@@ -128,13 +145,15 @@ std::vector<std::string> Inputs(const CheckSettings& settings, bool* failed) {
     return inputs;
 }
 
+uint64_t FileBytes(const std::string& name) {
+    std::error_code error;
+    uintmax_t size = name == "-" ? 0 : std::filesystem::file_size(name, error);
+    return error ? 0 : size;
+}
+
 uint64_t TotalBytes(const std::vector<std::string>& inputs) {
     uint64_t total = 0;
-    for (const std::string& name : inputs) {
-        std::error_code error;
-        uintmax_t size = name == "-" ? 0 : std::filesystem::file_size(name, error);
-        if (!error) total += size;
-    }
+    for (const std::string& name : inputs) total += FileBytes(name);
     return total;
 }
 
@@ -168,55 +187,69 @@ int RunCheck(CheckSettings settings) {
         const std::string& name = inputs[index];
         long fileNumber = static_cast<long>(index + 1);
         std::string error;
-        std::optional<InputText> input = ReadInput(name, &error);
-        if (!input) {
+        std::unique_ptr<TextStream> stream = TextStream::Open(name, &error);
+        if (!stream) {
             progress.Clear();
             ReportError(error);
             failed = true;
             continue;
         }
         std::string label = name == "-" ? "<stdin>" : name;
-        if (input->layout == TextLayout::kBinary) {
+        if (stream->layout() == TextLayout::kBinary) {
             progress.Clear();
             ReportBinary(label);
-            doneBytes += input->sourceSize;
+            doneBytes += FileBytes(name);
             continue;
         }
-        // The engine's text walk counts offsets in 32 bits.
-        if (input->text.size() >= static_cast<size_t>(INT32_MAX)) {
-            progress.Clear();
-            ReportError(label + ": larger than 2 GB");
-            failed = true;
-            continue;
-        }
-        Encoding encoding = input->EncodingOf(session->encoding());
-        std::string text = ToEngineText(input->text, encoding);
-        LineIndex lines(text);
-        ColumnCount columns(settings.byteColumns, input->text, encoding);
-        auto position = [&](int32_t offset) { return columns.Of(lines.Position(offset), offset); };
+        Encoding encoding = TextEncoding(stream->layout(), session->encoding());
+        bool html = (session->options() & KODA_OPT_HTML) != 0;
+        LinePosition lines;
+        DoubledWordContext before;
         MarkedWalk walk(*session, ModeOf(settings.session, name));
         bool fileHasFindings = false;
-        walk.Walk(text, proposals, [&](const Finding& finding) {
-            findings = true;
-            std::string out;
-            if (settings.list) {
-                if ((finding.result & kSpellingFindings) == 0) return;
-                out = Utf8(finding.word);
-            } else if (json) {
-                out = JsonLine(label, position(finding.offset), finding);
-                if (settings.jsonArray) out.insert(0, reported == 0 ? "\n" : ",\n");
-            } else {
-                out = TextLine(label, position(finding.offset), finding, palette);
-            }
-            if (!settings.jsonArray) out.push_back('\n');
-            ++reported;
-            fileHasFindings = true;
+        uint64_t fileBytes = 0;
+        auto checkChunk = [&](const std::string& chunk) {
+            std::string text = before.text() + ToEngineText(chunk, encoding);
+            auto skipped = static_cast<int32_t>(before.text().size());
+            std::string_view own = std::string_view(text).substr(before.text().size());
+            lines.Begin(own);
+            ColumnCount columns(settings.byteColumns, chunk, encoding);
+            auto position = [&](int32_t offset) { return columns.Of(lines.Of(offset), offset); };
+            auto onFinding = [&](const Finding& found) {
+                Finding finding = found;
+                finding.offset -= skipped;
+                findings = true;
+                std::string out;
+                if (settings.list) {
+                    if ((finding.result & kSpellingFindings) == 0) return;
+                    out = Utf8(finding.word);
+                } else if (json) {
+                    out = JsonLine(label, position(finding.offset), finding);
+                    if (settings.jsonArray) out.insert(0, reported == 0 ? "\n" : ",\n");
+                } else {
+                    out = TextLine(label, position(finding.offset), finding, palette);
+                }
+                if (!settings.jsonArray) out.push_back('\n');
+                ++reported;
+                fileHasFindings = true;
+                progress.Clear();
+                WriteOut(out);
+                progress.Update(doneBytes + fileBytes + static_cast<uint64_t>(finding.offset),
+                                fileNumber);
+            };
+            walk.Walk(text, proposals, onFinding, {}, skipped);
+            lines.End();
+            before.After(own);
+            fileBytes += chunk.size();
+            return true;
+        };
+        if (!ReadChunks(*stream, html, BlockBytes(), checkChunk)) {
             progress.Clear();
-            WriteOut(out);
-            progress.Update(doneBytes + static_cast<uint64_t>(finding.offset), fileNumber);
-        });
+            ReportError(stream->error());
+            failed = true;
+        }
         if (fileHasFindings) ++filesWithFindings;
-        doneBytes += input->sourceSize;
+        doneBytes += stream->sourceSize();
         progress.Update(doneBytes, fileNumber);
     }
     progress.Clear();

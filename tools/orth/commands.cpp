@@ -1,14 +1,7 @@
 #include "commands.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <sstream>
 
 #include "host.h"
 #include "output.h"
@@ -31,26 +24,6 @@ std::string DefaultUserLexiconPath() {
 
 void ReportBinary(const std::string& label) {
     ReportWarning(label + ": binary data, passed over");
-}
-
-std::optional<InputText> ReadInput(const std::string& name, std::string* error) {
-    if (name == "-") {
-        std::optional<std::string> text = ReadStandardInput(error);
-        if (!text) return std::nullopt;
-        return DecodeInput(std::move(*text));
-    }
-    if (std::filesystem::is_directory(name)) {
-        *error = name + ": is a folder, not a text";
-        return std::nullopt;
-    }
-    errno = 0;
-    std::ifstream in(name, std::ios::binary);
-    std::string text(std::istreambuf_iterator<char>(in), {});
-    if (!in.is_open() || in.bad()) {
-        *error = name + ": cannot read: " + std::strerror(errno != 0 ? errno : EIO);
-        return std::nullopt;
-    }
-    return DecodeInput(std::move(text));
 }
 
 }  // namespace orthtool

@@ -27,11 +27,6 @@ void ReportWarning(const std::string& message);
 // ~/.config/orth/user.lex.
 std::string DefaultUserLexiconPath();
 
-// The whole of a text file ("-": standard input) as the commands read it
-// (UTF-16 converted, binary data told apart), or nothing with the reason in
-// *error.
-std::optional<InputText> ReadInput(const std::string& name, std::string* error);
-
 // The warning for binary data: the file is passed over.
 void ReportBinary(const std::string& label);
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -26,6 +27,7 @@
 #include "output.h"
 #include "session.h"
 #include "suffixes.h"
+#include "text_stream.h"
 #include "verify.h"
 
 namespace orthtool {
@@ -144,40 +146,45 @@ void ReadBack(const std::string& written, const std::string& target) {
     }
 }
 
-// The whole file; a read that fails before its end is an error, never a
-// shorter list.
-std::string ReadWholeFile(const std::string& path) {
+// Calls onLine for each line of a file, read a block at a time: lines end
+// at LF, a CR before it is dropped, and a last line without an end counts
+// too. A read that fails before the end is an error, never a shorter list.
+// Returns the size of the file.
+uintmax_t ForEachLine(const std::string& path,
+                      const std::function<void(const std::string&)>& onLine) {
     std::error_code ignored;
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr || std::filesystem::is_directory(path, ignored)) {
         if (file != nullptr) std::fclose(file);
         throw ToolError{path + ": cannot read"};
     }
-    std::string text;
-    char chunk[65536];
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, &std::fclose);
+    std::string line;
+    std::vector<char> block(kBlockBytes);
     size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, got);
-    bool failed = std::ferror(file) != 0;
-    int reason = errno;
-    std::fclose(file);
-    if (failed) throw ToolError{path + ": cannot read: " + std::strerror(reason)};
-    return text;
-}
-
-// Splits a text into lines at LF, dropping a CR before it; a last line
-// without line end counts too.
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
+    uintmax_t size = 0;
+    auto take = [&] {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
-        start = end + 1;
+        onLine(line);
+        line.clear();
+    };
+    while ((got = std::fread(block.data(), 1, block.size(), file)) > 0) {
+        size += got;
+        for (size_t at = 0; at < got;) {
+            const char* end =
+                static_cast<const char*>(std::memchr(block.data() + at, '\n', got - at));
+            size_t stop = end == nullptr ? got : static_cast<size_t>(end - block.data());
+            line.append(block.data() + at, stop - at);
+            at = stop;
+            if (end != nullptr) {
+                take();
+                ++at;
+            }
+        }
     }
-    return lines;
+    if (std::ferror(file) != 0) throw ToolError{path + ": cannot read: " + std::strerror(errno)};
+    if (!line.empty()) take();
+    return size;
 }
 
 std::string Where(const std::string& file, long line) {
@@ -239,20 +246,17 @@ std::vector<Word> ReadWordLists(const std::vector<std::string>& files, Encoding 
     SkippedWords skipped;
     *inputBytes = 0;
     for (size_t f = 0; f < files.size(); ++f) {
-        std::string text = ReadWholeFile(files[f]);
-        *inputBytes += text.size();
-        std::vector<std::string> lines = Lines(text);
-        for (size_t i = 0; i < lines.size(); ++i) {
-            long lineNumber = static_cast<long>(i) + 1;
-            const std::string& line = lines[i];
+        long lineNumber = 0;
+        *inputBytes += ForEachLine(files[f], [&](const std::string& line) {
+            ++lineNumber;
             // The compressor passes over empty lines and comments.
-            if (line.empty() || line[0] == '#') continue;
+            if (line.empty() || line[0] == '#') return;
             std::optional<std::string> word = WordToEngine(line, encoding);
             if (std::optional<std::string> why = WhyNotStorable(word)) {
                 std::string where = Where(files[f], lineNumber) + ": " + *why;
                 if (strict) throw ToolError{where};
                 skipped.Add(where);
-                continue;
+                return;
             }
             if (plainForms) {
                 if (std::optional<std::string> plain = PlainForm(*word)) {
@@ -260,7 +264,7 @@ std::vector<Word> ReadWordLists(const std::vector<std::string>& files, Encoding 
                 }
             }
             words.push_back({std::move(*word), {f, lineNumber}});
-        }
+        });
     }
     skipped.Report();
     std::stable_sort(words.begin(), words.end(),
@@ -290,20 +294,21 @@ void WriteFileBytes(const std::string& path, const std::string& bytes) {
 // compressor reads a line longer than its buffer as several lines. A suffix
 // line is cut to the characters the compressor keeps, for the same reason.
 std::string ConvertSuffixFile(const std::string& path, Encoding encoding) {
-    std::vector<std::string> lines = Lines(ReadWholeFile(path));
     std::string converted;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (!lines[i].empty() && lines[i][0] == '#') {
+    long number = 0;
+    ForEachLine(path, [&](const std::string& text) {
+        ++number;
+        if (!text.empty() && text[0] == '#') {
             converted += "#\r\n";
-            continue;
+            return;
         }
-        std::optional<std::string> line = WordToEngine(lines[i], encoding);
+        std::optional<std::string> line = WordToEngine(text, encoding);
         if (!line) {
-            throw ToolError{Where(path, static_cast<long>(i) + 1) +
+            throw ToolError{Where(path, number) +
                             ": holds a character that Windows-1252 cannot hold"};
         }
         converted += line->substr(0, kLongestSuffix) + "\r\n";
-    }
+    });
     return converted;
 }
 

@@ -15,12 +15,15 @@
 #include "layer.h"
 #include "markup_walk.h"
 #include "session.h"
+#include "text_stream.h"
+#include "unified_diff.h"
 
 namespace orthtool {
 namespace {
 
-// Lines of context around each change of a unified diff.
-constexpr size_t kDiffContext = 3;
+// The correction layer learns from the words of the text it corrects: it
+// is handed a text this many blocks (a MiB) at a time.
+constexpr size_t kChunkBlocks = 16;
 
 struct Change {
     uint32_t offset;  // in bytes of the input
@@ -33,9 +36,12 @@ struct Change {
 
 // The corrections of a text in this encoding, as byte ranges of the text.
 // Only the prose that the markup mode leaves is corrected.
+// The changes of the next chunk of whole lines of a text, its markup blanked
+// by `filter`, whose state goes on from the chunks before.
 std::vector<Change> ChangesOf(const std::string& raw, Encoding encoding, Session& session,
-                              uint16_t minConfidence, Mode mode) {
-    std::string text = MaskText(ToEngineText(raw, encoding), mode);
+                              uint16_t minConfidence, MarkupFilter& filter) {
+    std::string text = ToEngineText(raw, encoding);
+    filter.MaskLines(text);
     std::vector<uint32_t> offsets = CharacterOffsets(raw, encoding);
     std::vector<Change> changes;
     for (const OrthCorrection& c : session.CorrectionLayer().Corrections(text, minConfidence)) {
@@ -60,91 +66,70 @@ std::string Apply(const std::string& raw, const std::vector<Change>& changes) {
     return out;
 }
 
-// The lines of a text, each with its line end.
-std::vector<std::string_view> Lines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        end = end == std::string_view::npos ? text.size() : end + 1;
-        lines.push_back(text.substr(start, end - start));
-        start = end;
-    }
-    return lines;
-}
-
-void AppendDiffLine(std::string& out, char mark, std::string_view line) {
-    out.push_back(mark);
-    out.append(line);
-    if (line.empty() || line.back() != '\n') out += "\n\\ No newline at end of file\n";
-}
-
-// A unified diff of a text and its corrected form. Corrections never add or
-// remove a line end, so line k of one is line k of the other.
-std::string UnifiedDiff(const std::string& label, const std::string& before,
-                        const std::string& after) {
-    std::vector<std::string_view> a = Lines(before), b = Lines(after);
-    std::vector<size_t> changed;
-    for (size_t k = 0; k < a.size() && k < b.size(); ++k) {
-        if (a[k] != b[k]) changed.push_back(k);
-    }
-    if (changed.empty()) return "";
-    std::string out = "--- " + label + "\n+++ " + label + "\n";
-    for (size_t first = 0; first < changed.size();) {
-        size_t last = first;
-        while (last + 1 < changed.size() && changed[last + 1] - changed[last] <= 2 * kDiffContext) {
-            ++last;
-        }
-        size_t from = changed[first] >= kDiffContext ? changed[first] - kDiffContext : 0;
-        size_t to = std::min(a.size(), changed[last] + kDiffContext + 1);
-        out += "@@ -" + std::to_string(from + 1) + "," + std::to_string(to - from) + " +" +
-               std::to_string(from + 1) + "," + std::to_string(to - from) + " @@\n";
-        for (size_t k = from; k < to; ++k) {
-            if (a[k] == b[k]) {
-                AppendDiffLine(out, ' ', a[k]);
-            } else {
-                AppendDiffLine(out, '-', a[k]);
-                AppendDiffLine(out, '+', b[k]);
-            }
-        }
-        first = last + 1;
-    }
-    return out;
-}
-
 // One JSON object a change, with its line and column (from 1; columns count
-// characters) and its offset in bytes of the file.
-std::string JsonChanges(const std::string& label, const InputText& input,
-                        const std::vector<Change>& changes, Encoding encoding) {
-    const std::string& raw = input.text;
-    std::string out;
-    long line = 1;
-    size_t lineStart = 0, at = 0, sourceOffset = input.SourceStart();
-    for (const Change& c : changes) {
-        sourceOffset += input.SourceBytes(at, c.offset);
-        for (; at < c.offset; ++at) {
-            if (raw[at] == '\n') ++line, lineStart = at + 1;
+// characters) and its offset in bytes of the file, for a text read chunk by
+// chunk.
+class JsonChanges {
+  public:
+    JsonChanges(std::string label, TextLayout layout, bool byteOrderMark, Encoding encoding)
+        : label_(std::move(label)),
+          layout_(layout),
+          encoding_(encoding),
+          sourceOffset_(IsUtf16(layout) && byteOrderMark ? 2 : 0) {}
+
+    std::string Of(std::string_view raw, const std::vector<Change>& changes) {
+        std::string out;
+        size_t at = 0;
+        for (const Change& c : changes) {
+            Advance(raw, at, c.offset);
+            at = c.offset;
+            long column = columnBase_ +
+                          CharacterCount(raw.substr(lineStart_, c.offset - lineStart_), encoding_) +
+                          1;
+            nlohmann::json object = {
+                {"file", label_},
+                {"line", line_},
+                {"column", column},
+                {"offset", sourceOffset_},
+                {"old", FromEngine(ToEngineText(c.old, encoding_), Encoding::kUtf8)},
+                {"new", FromEngine(ToEngineText(c.replacement, encoding_), Encoding::kUtf8)},
+                {"source", OrthCorrectSourceName(c.source)},
+                {"confidence", c.confidence / 1000.0},
+            };
+            out += object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
         }
-        long column = CharacterCount(std::string_view(raw).substr(lineStart, c.offset - lineStart),
-                                     encoding) +
-                      1;
-        nlohmann::json object = {
-            {"file", label},
-            {"line", line},
-            {"column", column},
-            {"offset", sourceOffset},
-            {"old", FromEngine(ToEngineText(c.old, encoding), Encoding::kUtf8)},
-            {"new", FromEngine(ToEngineText(c.replacement, encoding), Encoding::kUtf8)},
-            {"source", OrthCorrectSourceName(c.source)},
-            {"confidence", c.confidence / 1000.0},
-        };
-        out += object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+        Advance(raw, at, raw.size());
+        // The next chunk goes on with the line this one ends in.
+        columnBase_ += CharacterCount(raw.substr(lineStart_), encoding_);
+        lineStart_ = 0;
+        return out;
     }
-    return out;
-}
+
+  private:
+    // Counts the line ends and source bytes of raw[from, to).
+    void Advance(std::string_view raw, size_t from, size_t to) {
+        sourceOffset_ += SourceBytesOf(layout_, raw.substr(from, to - from));
+        for (size_t k = from; k < to; ++k) {
+            if (raw[k] == '\n') ++line_, lineStart_ = k + 1, columnBase_ = 0;
+        }
+    }
+
+    std::string label_;
+    TextLayout layout_;
+    Encoding encoding_;
+    uint64_t sourceOffset_;
+    long line_ = 1;
+    size_t lineStart_ = 0;  // in the current chunk
+    long columnBase_ = 0;   // characters of the line before the current chunk
+};
 
 bool Emit(const std::string& bytes) {
     return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+}
+
+int WriteFailure() {
+    ReportError("cannot write the output: " + std::string(std::strerror(errno)));
+    return kExitError;
 }
 
 }  // namespace
@@ -172,52 +157,77 @@ int RunCorrect(CorrectSettings settings) {
 
     bool changed = false, failed = false;
     for (const std::string& name : settings.files) {
-        std::string error;
-        std::optional<InputText> input = ReadInput(name, &error);
         std::string label = name == "-" ? "<stdin>" : name;
-        if (input && input->text.size() >= static_cast<size_t>(INT32_MAX))
-            error = label + ": larger than 2 GB";
-        if (!input || !error.empty()) {
+        std::string error;
+        std::unique_ptr<TextStream> stream = TextStream::Open(name, &error);
+        if (!stream) {
             ReportError(error);
             failed = true;
             continue;
         }
-        if (input->layout == TextLayout::kBinary) {
+        bool toOutput = !settings.json && !settings.diff && !settings.inPlace;
+        if (stream->layout() == TextLayout::kBinary) {
             // Passed through as it is: a filter keeps what it cannot correct.
             ReportBinary(label);
-            if (!settings.json && !settings.diff && !settings.inPlace && !Emit(input->text)) {
-                ReportError("cannot write the output: " + std::string(std::strerror(errno)));
-                return kExitError;
+            for (std::string piece; toOutput && stream->Next(&piece);) {
+                if (!Emit(piece)) return WriteFailure();
+            }
+            if (toOutput && !stream->error().empty()) {
+                ReportError(stream->error());
+                failed = true;
             }
             continue;
         }
-        const std::string& raw = input->text;
-        Encoding encoding = input->EncodingOf(session->encoding());
-        std::vector<Change> changes =
-            ChangesOf(raw, encoding, *session, minConfidence, ModeOf(settings.session, name));
-        std::string corrected = Apply(raw, changes);
-        changed = changed || !changes.empty();
-        std::string report;
-        if (settings.json) {
-            report = JsonChanges(label, *input, changes, encoding);
-        } else if (settings.diff) {
-            report = UnifiedDiff(label, raw, corrected);
-        } else if (!settings.inPlace) {
-            report = input->ForFile(corrected);
+        Encoding encoding = TextEncoding(stream->layout(), session->encoding());
+        JsonChanges json(label, stream->layout(), stream->byteOrderMark(), encoding);
+        UnifiedDiff diff(label);
+        MarkupFilter filter(ModeOf(settings.session, name));
+        std::string corrected;  // the whole text, for --in-place
+        bool fileChanged = false, firstChunk = true, writeFailed = false;
+        auto correctChunk = [&](const std::string& raw) {
+            std::vector<Change> changes = ChangesOf(raw, encoding, *session, minConfidence, filter);
+            std::string chunk = Apply(raw, changes);
+            fileChanged = fileChanged || !changes.empty();
+            std::string report;
+            if (settings.json) {
+                report = json.Of(raw, changes);
+            } else if (settings.diff) {
+                report = diff.Add(raw, chunk);
+            } else if (settings.inPlace) {
+                corrected += chunk;
+            } else {
+                report =
+                    TextForFile(stream->layout(), stream->byteOrderMark() && firstChunk, chunk);
+            }
+            firstChunk = false;
+            writeFailed = !Emit(report);
+            return !writeFailed;
+        };
+        bool read = ReadChunks(*stream, (session->options() & KODA_OPT_HTML) != 0,
+                               kChunkBlocks * BlockBytes(), correctChunk);
+        if (!writeFailed && settings.diff) writeFailed = !Emit(diff.Finish());
+        // An empty UTF-16 text keeps its byte-order mark.
+        if (!writeFailed && toOutput && firstChunk && stream->byteOrderMark()) {
+            writeFailed = !Emit(TextForFile(stream->layout(), true, ""));
         }
-        if (!Emit(report)) {
-            ReportError("cannot write the output: " + std::string(std::strerror(errno)));
-            return kExitError;
+        if (writeFailed) return WriteFailure();
+        if (!read) {
+            ReportError(stream->error());
+            failed = true;
+            continue;
         }
-        if (settings.inPlace && !changes.empty()) {
-            if (!input->exact) {
+        changed = changed || fileChanged;
+        if (settings.inPlace && fileChanged) {
+            if (!stream->exact()) {
                 ReportError(name + ": " + kNotWrittenBack);
                 failed = true;
                 continue;
             }
             try {
-                std::string note =
-                    RewriteFile(name, input->ForFile(corrected), true, settings.force);
+                if (IsUtf16(stream->layout())) {
+                    corrected = TextForFile(stream->layout(), stream->byteOrderMark(), corrected);
+                }
+                std::string note = RewriteFile(name, corrected, true, settings.force);
                 if (!note.empty()) ReportWarning(note);
             } catch (const ToolError& failure) {
                 ReportError(failure.what());
@@ -225,10 +235,7 @@ int RunCorrect(CorrectSettings settings) {
             }
         }
     }
-    if (std::fflush(stdout) != 0) {
-        ReportError("cannot write the output: " + std::string(std::strerror(errno)));
-        return kExitError;
-    }
+    if (std::fflush(stdout) != 0) return WriteFailure();
     if (failed) return kExitError;
     return changed ? kExitFindings : kExitClean;
 }

@@ -17,10 +17,6 @@ bool BigEndian(TextLayout layout) {
     return layout == TextLayout::kUtf16Be;
 }
 
-bool IsUtf16(TextLayout layout) {
-    return layout == TextLayout::kUtf16Le || layout == TextLayout::kUtf16Be;
-}
-
 uint32_t UnitAt(std::string_view bytes, size_t pos, bool bigEndian) {
     auto first = static_cast<unsigned char>(bytes[pos]);
     auto second = static_cast<unsigned char>(bytes[pos + 1]);
@@ -53,7 +49,7 @@ bool LooksLikeUtf16(std::string_view head, bool bigEndian) {
 // or an odd last byte had to become U+FFFD.
 bool Utf16ToUtf8(std::string_view bytes, size_t pos, bool bigEndian, std::string& out) {
     bool exact = true;
-    out.reserve(bytes.size() / 2 + bytes.size() / 8);
+    out.reserve(out.size() + bytes.size() / 2 + bytes.size() / 8);
     for (; pos + 1 < bytes.size(); pos += 2) {
         uint32_t unit = UnitAt(bytes, pos, bigEndian);
         if (unit < kFirstHighSurrogate || unit >= kPastSurrogates) {
@@ -96,17 +92,41 @@ TextLayout SniffLayout(std::string_view head) {
 }
 
 Encoding InputText::EncodingOf(Encoding session) const {
+    return TextEncoding(layout, session);
+}
+
+Encoding TextEncoding(TextLayout layout, Encoding session) {
     return IsUtf16(layout) ? Encoding::kUtf8 : session;
 }
 
 std::string InputText::ForFile(std::string_view changed) const {
-    if (!IsUtf16(layout)) return std::string(changed);
+    return TextForFile(layout, byteOrderMark, changed);
+}
+
+size_t InputText::SourceStart() const {
+    return IsUtf16(layout) && byteOrderMark ? 2 : 0;
+}
+
+size_t InputText::SourceBytes(size_t from, size_t to) const {
+    return SourceBytesOf(layout, std::string_view(text).substr(from, to - from));
+}
+
+bool IsUtf16(TextLayout layout) {
+    return layout == TextLayout::kUtf16Le || layout == TextLayout::kUtf16Be;
+}
+
+bool AppendUtf16AsUtf8(std::string_view bytes, TextLayout layout, std::string* out) {
+    return Utf16ToUtf8(bytes, 0, BigEndian(layout), *out);
+}
+
+std::string TextForFile(TextLayout layout, bool byteOrderMark, std::string_view text) {
+    if (!IsUtf16(layout)) return std::string(text);
     bool bigEndian = BigEndian(layout);
     std::string out;
-    out.reserve(2 * changed.size() + 2);
+    out.reserve(2 * text.size() + 2);
     if (byteOrderMark) AppendUnit(out, 0xFEFF, bigEndian);
-    for (size_t pos = 0; pos < changed.size();) {
-        auto [cp, length] = DecodeUtf8(changed, pos);
+    for (size_t pos = 0; pos < text.size();) {
+        auto [cp, length] = DecodeUtf8(text, pos);
         pos += length;
         if (cp == orthchars::kNoCodePoint) cp = kReplacementCharacter;
         if (cp < kFirstSupplementary) {
@@ -119,16 +139,11 @@ std::string InputText::ForFile(std::string_view changed) const {
     return out;
 }
 
-size_t InputText::SourceStart() const {
-    return IsUtf16(layout) && byteOrderMark ? 2 : 0;
-}
-
-size_t InputText::SourceBytes(size_t from, size_t to) const {
-    if (!IsUtf16(layout)) return to - from;
+size_t SourceBytesOf(TextLayout layout, std::string_view text) {
+    if (!IsUtf16(layout)) return text.size();
     size_t bytes = 0;
-    std::string_view part = std::string_view(text).substr(from, to - from);
-    for (size_t pos = 0; pos < part.size();) {
-        auto [cp, length] = DecodeUtf8(part, pos);
+    for (size_t pos = 0; pos < text.size();) {
+        auto [cp, length] = DecodeUtf8(text, pos);
         pos += length;
         bytes += cp != orthchars::kNoCodePoint && cp >= kFirstSupplementary ? 4 : 2;
     }

@@ -52,6 +52,18 @@ struct InputText {
 
 InputText DecodeInput(std::string bytes);
 
+bool IsUtf16(TextLayout layout);
+// The encoding of a text of that layout, for a session that reads `session`.
+Encoding TextEncoding(TextLayout layout, Encoding session);
+// Appends the UTF-8 form of UTF-16 bytes in that layout to *out: false when
+// an unpaired surrogate or an odd last byte had to become U+FFFD.
+bool AppendUtf16AsUtf8(std::string_view bytes, TextLayout layout, std::string* out);
+// The bytes of a text for a file of that layout (UTF-16 converted back),
+// with a byte-order mark first when `byteOrderMark`.
+std::string TextForFile(TextLayout layout, bool byteOrderMark, std::string_view text);
+// How many bytes of a file of that layout a text came from.
+size_t SourceBytesOf(TextLayout layout, std::string_view text);
+
 // Why a file whose text is not `exact` is not rewritten.
 inline constexpr const char* kNotWrittenBack =
     "not rewritten: its UTF-16 holds an unpaired surrogate or an odd last byte, "

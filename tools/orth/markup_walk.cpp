@@ -11,11 +11,18 @@ Mode ModeOf(const SessionSettings& settings, const std::string& file) {
 
 void MarkedWalk::Walk(std::string& text, int proposals,
                       const std::function<void(const Finding&)>& onFinding,
-                      const std::function<void(int32_t, const std::string&)>& onWord) {
-    filter_.MaskLines(text);
+                      const std::function<void(int32_t, const std::string&)>& onWord,
+                      int32_t startAt) {
+    if (startAt == 0) {
+        filter_.MaskLines(text);
+    } else {
+        std::string own = text.substr(static_cast<size_t>(startAt));
+        filter_.MaskLines(own);
+        text.replace(static_cast<size_t>(startAt), std::string::npos, own);
+    }
     session_.SetMarkupOptions(mode() == Mode::kHtml ? KODA_OPT_HTML : 0);
     if (mode() != Mode::kCode) {
-        session_.Walk(text, proposals, onFinding, onWord);
+        session_.Walk(text, proposals, onFinding, onWord, startAt);
         session_.SetMarkupOptions(0);
         return;
     }
@@ -33,7 +40,7 @@ void MarkedWalk::Walk(std::string& text, int proposals,
                           });
         }
     };
-    session_.Walk(text, proposals, byWords, onWord);
+    session_.Walk(text, proposals, byWords, onWord, startAt);
 }
 
 }  // namespace orthtool

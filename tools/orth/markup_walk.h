@@ -23,12 +23,15 @@ class MarkedWalk {
 
     Mode mode() const { return filter_.mode(); }
 
-    // Blanks the markup of the next lines of a text (all of it, or a line at
-    // a time: the filter's state goes on from the lines before) and walks
-    // them as Session::Walk does.
+    // Blanks the markup of the next lines of a text (all of it, or a chunk
+    // of whole lines at a time: the filter's state goes on from the lines
+    // before) and walks them as Session::Walk does. The text's first
+    // `startAt` bytes are what came before, already blanked: they are neither
+    // blanked again nor walked.
     void Walk(std::string& text, int proposals,
               const std::function<void(const Finding&)>& onFinding,
-              const std::function<void(int32_t offset, const std::string& word)>& onWord = {});
+              const std::function<void(int32_t offset, const std::string& word)>& onWord = {},
+              int32_t startAt = 0);
 
   private:
     Session& session_;

@@ -58,23 +58,6 @@ void FlushOut() {
     if (!outputFailure.empty()) throw OutputError("write error: " + outputFailure);
 }
 
-std::optional<std::string> ReadStandardInput(std::string* error) {
-    std::string text;
-    char chunk[65536];
-    for (;;) {
-        errno = 0;
-        size_t got = std::fread(chunk, 1, sizeof chunk, stdin);
-        text.append(chunk, got);
-        if (got < sizeof chunk) break;
-    }
-    std::optional<std::string> failure = StandardInputError();
-    if (failure) {
-        *error = *failure;
-        return std::nullopt;
-    }
-    return text;
-}
-
 InputLine ReadInputLine(std::string* line, size_t limit) {
     line->clear();
     bool any = false;

@@ -34,9 +34,6 @@ bool TryWriteOut(std::string_view text) noexcept;
 // earlier write failed.
 void FlushOut();
 
-// All of standard input, or nothing with the reason in *error.
-std::optional<std::string> ReadStandardInput(std::string* error);
-
 // What one read of a line of standard input found.
 enum class InputLine { kLine, kTooLong, kEnd };
 // Reads the next line of standard input without its LF into *line. A line

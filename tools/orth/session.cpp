@@ -287,7 +287,8 @@ int16_t Session::OpenOrCreateUserLexicon(const std::string& path) {
 
 void Session::Walk(const std::string& text, int proposals,
                    const std::function<void(const Finding&)>& onFinding,
-                   const std::function<void(int32_t, const std::string&)>& onWord) {
+                   const std::function<void(int32_t, const std::string&)>& onWord,
+                   int32_t startAt) {
     const uint32_t options = options_ | markupOptions_;
     const char* base = text.c_str();
     // The engine's text ends at its first NUL; measured once, so that every
@@ -311,7 +312,7 @@ void Session::Walk(const std::string& text, int proposals,
         }
     };
 
-    int32_t cursor = 0;
+    int32_t cursor = startAt;
     while (true) {
         int32_t from = cursor;
         int16_t result = OrthCheckText(id(), base, length, options, &cursor, word, kWordBuffer,

@@ -106,10 +106,13 @@ class Session {
     int ProposalCount(int commandDefault) const;
 
     // The text walk: calls onFinding for every word with a finding and, when
-    // given, onWord for every word without one, in text order.
+    // given, onWord for every word without one, in text order. The walk
+    // starts at `start`: what comes before it is only read, to find the word
+    // before the first (a doubled word).
     void Walk(const std::string& text, int proposals,
               const std::function<void(const Finding&)>& onFinding,
-              const std::function<void(int32_t offset, const std::string& word)>& onWord = {});
+              const std::function<void(int32_t offset, const std::string& word)>& onWord = {},
+              int32_t start = 0);
 
     // Option bits that a markup mode adds to the text walk (KODA_OPT_HTML for
     // HTML), until they are set again.

@@ -1,6 +1,7 @@
 #include "encoding.h"
 
 #include <cctype>
+#include <tuple>
 
 #include "orth_chars.h"
 
@@ -83,13 +84,38 @@ std::optional<Encoding> ParseEncoding(std::string_view name) {
     return std::nullopt;
 }
 
+namespace {
+
+// Printable ASCII, tab, line feed and carriage return: the same byte in
+// both encodings and for the engine.
+bool IsPlainAscii(char c) {
+    auto byte = static_cast<unsigned char>(c);
+    return (byte >= 0x20 && byte < 0x7F) || byte == '\n' || byte == '\r' || byte == '\t';
+}
+
+}  // namespace
+
 std::string ToEngineText(std::string_view input, Encoding encoding) {
     std::string result;
     result.reserve(input.size());
-    ForEachCharacter(input, encoding, [&](uint32_t cp, size_t) {
+    for (size_t pos = 0; pos < input.size();) {
+        // Runs of plain ASCII, most of any text, are copied at once.
+        size_t run = pos;
+        while (run < input.size() && IsPlainAscii(input[run])) ++run;
+        result.append(input, pos, run - pos);
+        pos = run;
+        if (pos == input.size()) break;
+        uint32_t cp;
+        size_t length = 1;
+        if (encoding == Encoding::kCp1252) {
+            cp = CodePointOf(static_cast<unsigned char>(input[pos]));
+        } else {
+            std::tie(cp, length) = DecodeUtf8(input, pos);
+        }
+        pos += length;
         int byte = cp == kInvalid || cp == 0 ? -1 : ByteOf(cp);
         result.push_back(byte < 0 ? kSeparator : static_cast<char>(byte));
-    });
+    }
     return result;
 }
 
