@@ -57,6 +57,10 @@ void HostHoldStream(int fd, bool forWriting);
 void HostBinaryStandardStreams();
 // Whether the stream is a terminal (a console on Windows).
 bool HostIsTerminal(std::FILE* stream);
+// Reads from standard input what it holds, waiting only until something is
+// there: at most `size` bytes, 0 at its end, -1 on a read error (errno
+// says which). Interrupted reads are tried again.
+long HostReadSomeInput(char* buffer, size_t size);
 
 }  // namespace orthtool
 

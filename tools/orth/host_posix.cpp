@@ -143,4 +143,12 @@ bool HostIsTerminal(std::FILE* stream) {
     return isatty(fileno(stream)) == 1;
 }
 
+long HostReadSomeInput(char* buffer, size_t size) {
+    ssize_t got = 0;
+    do {
+        got = read(0, buffer, size);
+    } while (got < 0 && errno == EINTR);
+    return static_cast<long>(got);
+}
+
 }  // namespace orthtool

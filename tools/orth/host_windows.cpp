@@ -6,6 +6,7 @@
 #include <process.h>
 #include <windows.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -94,6 +95,15 @@ void HostBinaryStandardStreams() {
 
 bool HostIsTerminal(std::FILE* stream) {
     return _isatty(_fileno(stream)) != 0;
+}
+
+long HostReadSomeInput(char* buffer, size_t size) {
+    unsigned most = size > 0x7FFFFFFF ? 0x7FFFFFFFu : static_cast<unsigned>(size);
+    int got = 0;
+    do {
+        got = _read(0, buffer, most);
+    } while (got < 0 && errno == EINTR);
+    return got;
 }
 
 }  // namespace orthtool
