@@ -68,7 +68,8 @@ bool Document::Replace(const Range& range, std::string_view newText) {
     // found again, with the one at `from`, whose line break may have changed.
     auto first = std::lower_bound(lineStarts_.begin() + 1, lineStarts_.end(), from);
     auto last = std::upper_bound(first, lineStarts_.end(), to);
-    auto delta = static_cast<std::ptrdiff_t>(newText.size()) - static_cast<std::ptrdiff_t>(to - from);
+    auto delta =
+        static_cast<std::ptrdiff_t>(newText.size()) - static_cast<std::ptrdiff_t>(to - from);
     for (auto it = last; it != lineStarts_.end(); ++it) {
         *it = static_cast<size_t>(static_cast<std::ptrdiff_t>(*it) + delta);
     }

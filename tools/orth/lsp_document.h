@@ -67,7 +67,7 @@ class Document {
         size_t byte_ = 0;
         size_t line_ = 0;
         size_t lineIndex_ = 0;  // the character number of the line's start
-        int64_t units_ = 0;  // UTF-16 units from the start of the line
+        int64_t units_ = 0;     // UTF-16 units from the start of the line
     };
 
   private:

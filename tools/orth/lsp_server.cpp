@@ -142,9 +142,10 @@ void LanguageServer::Handle(const json& message) {
     // The editor's answers: the server asks it nothing, so none is awaited.
     if (method == message.end() && hasId) return;
     if (method == message.end() || !method->is_string()) {
-        json reply = {{"jsonrpc", "2.0"},
-                      {"id", hasId ? *id : json(nullptr)},
-                      {"error", {{"code", kInvalidRequest}, {"message", "a message without a method"}}}};
+        json reply = {
+            {"jsonrpc", "2.0"},
+            {"id", hasId ? *id : json(nullptr)},
+            {"error", {{"code", kInvalidRequest}, {"message", "a message without a method"}}}};
         send_(reply);
         return;
     }
@@ -160,6 +161,8 @@ void LanguageServer::Handle(const json& message) {
         }
         return;
     }
+    // A request sees, and comes after, the diagnostics of every edit before it.
+    PublishChanged();
     json reply = {{"jsonrpc", "2.0"}, {"id", *id}};
     try {
         reply["result"] = Request(name, params);
@@ -199,7 +202,8 @@ void LanguageServer::Notify(const std::string& method, const json& params) {
     if (method == "textDocument/didOpen") return Open(params);
     if (method == "textDocument/didChange") return Change(params);
     if (method == "textDocument/didClose") return Close(params);
-    if (method == "workspace/didChangeConfiguration") return Configure(params.value("settings", json()));
+    if (method == "workspace/didChangeConfiguration")
+        return Configure(params.value("settings", json()));
     // initialized, didSave, $/cancelRequest, $/setTrace ...: nothing to do.
 }
 

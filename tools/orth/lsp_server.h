@@ -7,8 +7,9 @@
 // Every message in is a JSON value already read from its frame; every
 // message out goes to `send`, so the server is driven and watched without a
 // process. Documents that changed are checked by PublishChanged, which the
-// reading loop calls once it has handled all the input that has come: a
-// burst of edits is checked once, after its last.
+// reading loop calls once it has handled all the input that has come, and
+// which every request calls first: a burst of edits is checked once, after
+// its last.
 #ifndef ORTH_TOOLS_LSP_SERVER_H
 #define ORTH_TOOLS_LSP_SERVER_H
 

@@ -23,6 +23,15 @@ bool SameName(std::string_view a, std::string_view b) {
            });
 }
 
+// Where a header line names Content-Length, in any case: at its start, or
+// after stray bytes that a message of a wrong length left before it.
+size_t LengthNameAt(std::string_view line) {
+    for (size_t at = 0; at + kLengthName.size() <= line.size(); ++at) {
+        if (SameName(line.substr(at, kLengthName.size()), kLengthName)) return at;
+    }
+    return std::string_view::npos;
+}
+
 // The body length a header block announces, or the reason it announces
 // none that can be read. `block` holds the header lines without the empty
 // one that ends them.
@@ -32,12 +41,16 @@ std::optional<size_t> AnnouncedLength(std::string_view block, std::string* error
         size_t end = block.find('\n');
         std::string_view line = block.substr(0, end);
         block.remove_prefix(end == std::string_view::npos ? block.size() : end + 1);
+        size_t name = LengthNameAt(line);
+        if (name != std::string_view::npos) line.remove_prefix(name);
         size_t colon = line.find(':');
         if (colon == std::string_view::npos) {
             *error = "a header line without a colon";
             return std::nullopt;
         }
-        if (!SameName(Trim(line.substr(0, colon)), kLengthName)) continue;
+        if (name == std::string_view::npos || !SameName(Trim(line.substr(0, colon)), kLengthName)) {
+            continue;
+        }
         std::string_view value = Trim(line.substr(colon + 1));
         if (value.empty() || value.size() > 12 ||
             !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; })) {
@@ -108,13 +121,17 @@ std::optional<Frame> MessageReader::ReadHeader() {
         state_ = State::kSkipHeader;
         pos_ += rest.size() - 3;
         if (reported) return std::nullopt;
-        return Frame{"", "a header block longer than " + std::to_string(kMostHeaderBytes) +
-                             " bytes"};
+        return Frame{"",
+                     "a header block longer than " + std::to_string(kMostHeaderBytes) + " bytes"};
     }
     pos_ += after;
     if (state_ == State::kSkipHeader) {
         state_ = State::kHeader;
         return std::nullopt;
+    }
+    if (after > kMostHeaderBytes) {
+        return Frame{"",
+                     "a header block longer than " + std::to_string(kMostHeaderBytes) + " bytes"};
     }
     std::string error;
     std::optional<size_t> length = AnnouncedLength(rest.substr(0, end), &error);

@@ -11,7 +11,10 @@
 // length that is no number or larger than kMostBodyBytes, a block longer
 // than kMostHeaderBytes) is handed out as a framing error, and reading goes
 // on after it: a body announced too large is passed over without being
-// kept, so that no input holds more than about kMostBodyBytes of memory.
+// kept, so that no input holds more than about kMostBodyBytes of memory. A
+// Content-Length header after stray bytes on its line (what a body of a
+// wrong length leaves) is still read, so that one such message spoils no
+// other.
 #ifndef ORTH_TOOLS_LSP_TRANSPORT_H
 #define ORTH_TOOLS_LSP_TRANSPORT_H
 
