@@ -12,7 +12,9 @@ namespace orthtool {
 namespace {
 
 // "é" is 2 bytes and 1 unit, "😀" 4 bytes and 2 units.
-const std::string kText = "ab\xC3\xA9" "c\r\nx\xF0\x9F\x98\x80y\rz\n";
+const std::string kText =
+    "ab\xC3\xA9"
+    "c\r\nx\xF0\x9F\x98\x80y\rz\n";
 
 TEST(LspDocument, PositionsCountUtf16UnitsAndClamp) {
     struct Case {
@@ -20,12 +22,12 @@ TEST(LspDocument, PositionsCountUtf16UnitsAndClamp) {
         size_t offset;
     };
     const Case cases[] = {
-        {{0, 0}, 0},   {{0, 2}, 2},    {{0, 3}, 4},  // after é
-        {{0, 4}, 5},   {{0, 99}, 5},                 // past the line: its end, before CR LF
-        {{1, 0}, 7},   {{1, 1}, 8},    {{1, 2}, 8},  // inside the surrogate pair
-        {{1, 3}, 12},  {{1, 4}, 13},   {{1, 5}, 13},  // a lone CR ends the line
-        {{2, 0}, 14},  {{2, 1}, 15},   {{3, 0}, 16},  // the empty last line
-        {{4, 0}, 16},  {{-1, 0}, 0},   {{0, -3}, 0},
+        {{0, 0}, 0},  {{0, 2}, 2},  {{0, 3}, 4},   // after é
+        {{0, 4}, 5},  {{0, 99}, 5},                // past the line: its end, before CR LF
+        {{1, 0}, 7},  {{1, 1}, 8},  {{1, 2}, 8},   // inside the surrogate pair
+        {{1, 3}, 12}, {{1, 4}, 13}, {{1, 5}, 13},  // a lone CR ends the line
+        {{2, 0}, 14}, {{2, 1}, 15}, {{3, 0}, 16},  // the empty last line
+        {{4, 0}, 16}, {{-1, 0}, 0}, {{0, -3}, 0},
     };
     Document document(kText);
     EXPECT_EQ(document.LineCount(), 4u);
@@ -43,11 +45,31 @@ TEST(LspDocument, EditsKeepTheLinesAsAFreshReadingWould) {
         std::string expected;
     };
     const Case cases[] = {
-        {"insert", {{0, 1}, {0, 1}}, "ZZ", "aZZb\xC3\xA9" "c\r\nx\xF0\x9F\x98\x80y\rz\n"},
-        {"join lines", {{0, 4}, {1, 0}}, "", "ab\xC3\xA9" "cx\xF0\x9F\x98\x80y\rz\n"},
-        {"split CR LF", {{0, 4}, {0, 99}}, "-", "ab\xC3\xA9" "c-\r\nx\xF0\x9F\x98\x80y\rz\n"},
-        {"CR meets LF", {{2, 0}, {2, 1}}, "", "ab\xC3\xA9" "c\r\nx\xF0\x9F\x98\x80y\r\n"},
-        {"new lines", {{1, 1}, {1, 3}}, "1\n2\r3", "ab\xC3\xA9" "c\r\nx1\n2\r3y\rz\n"},
+        {"insert",
+         {{0, 1}, {0, 1}},
+         "ZZ",
+         "aZZb\xC3\xA9"
+         "c\r\nx\xF0\x9F\x98\x80y\rz\n"},
+        {"join lines",
+         {{0, 4}, {1, 0}},
+         "",
+         "ab\xC3\xA9"
+         "cx\xF0\x9F\x98\x80y\rz\n"},
+        {"split CR LF",
+         {{0, 4}, {0, 99}},
+         "-",
+         "ab\xC3\xA9"
+         "c-\r\nx\xF0\x9F\x98\x80y\rz\n"},
+        {"CR meets LF",
+         {{2, 0}, {2, 1}},
+         "",
+         "ab\xC3\xA9"
+         "c\r\nx\xF0\x9F\x98\x80y\r\n"},
+        {"new lines",
+         {{1, 1}, {1, 3}},
+         "1\n2\r3",
+         "ab\xC3\xA9"
+         "c\r\nx1\n2\r3y\rz\n"},
         {"past the end", {{7, 0}, {9, 9}}, "end", kText + "end"},
         {"everything", {{0, 0}, {9, 0}}, "", ""},
     };
@@ -80,8 +102,9 @@ TEST(LspDocument, RandomEditsAgreeWithAFreshReading) {
         std::string inserted;
         for (int k = static_cast<int>(random() % 4); k > 0; --k) inserted += pieces[random() % 7];
         auto line = static_cast<int64_t>(random() % (document.LineCount() + 1));
-        Range range{{line, static_cast<int64_t>(random() % 6)},
-                    {line + static_cast<int64_t>(random() % 2), static_cast<int64_t>(random() % 6)}};
+        Range range{
+            {line, static_cast<int64_t>(random() % 6)},
+            {line + static_cast<int64_t>(random() % 2), static_cast<int64_t>(random() % 6)}};
         if (Before(range.end, range.start)) std::swap(range.start, range.end);
         ASSERT_TRUE(document.Replace(range, inserted));
         Document fresh(document.text());
@@ -100,8 +123,8 @@ TEST(LspDocument, TheCursorPlacesCharactersForwardAndBack) {
         Position position;
     };
     const Case cases[] = {
-        {0, {0, 0}}, {3, {0, 3}},  {4, {0, 4}},  {6, {1, 0}},   {8, {1, 3}},
-        {7, {1, 1}}, {2, {0, 2}},  {10, {2, 0}}, {12, {3, 0}},  {99, {3, 0}},
+        {0, {0, 0}}, {3, {0, 3}}, {4, {0, 4}},  {6, {1, 0}},  {8, {1, 3}},
+        {7, {1, 1}}, {2, {0, 2}}, {10, {2, 0}}, {12, {3, 0}}, {99, {3, 0}},
     };
     Document::Cursor cursor(document);
     for (const Case& c : cases) {

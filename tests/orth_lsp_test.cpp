@@ -44,9 +44,10 @@ std::string Initialize(const json& options = nullptr) {
 }
 
 std::string Open(const std::string& text, const std::string& uri = kUri) {
-    return Notification("textDocument/didOpen",
-                        {{"textDocument",
-                          {{"uri", uri}, {"languageId", "markdown"}, {"version", 1}, {"text", text}}}});
+    return Notification(
+        "textDocument/didOpen",
+        {{"textDocument",
+          {{"uri", uri}, {"languageId", "markdown"}, {"version", 1}, {"text", text}}}});
 }
 
 json PositionAt(int64_t line, int64_t character) {
@@ -58,9 +59,9 @@ json RangeOf(int64_t line, int64_t from, int64_t to) {
 }
 
 std::string Change(int version, const json& changes, const std::string& uri = kUri) {
-    return Notification("textDocument/didChange",
-                        {{"textDocument", {{"uri", uri}, {"version", version}}},
-                         {"contentChanges", changes}});
+    return Notification(
+        "textDocument/didChange",
+        {{"textDocument", {{"uri", uri}, {"version", version}}}, {"contentChanges", changes}});
 }
 
 std::string CodeAction(int id, int64_t line, int64_t character) {
@@ -169,8 +170,8 @@ TEST_F(OrthLsp, FindingsAreOrthChecksAtTheProtocolsPositions) {
         "A list: the the first itme, and teh second.\n"
         "na\xC3\xAFve wrods \xE2\x80\x94 and paris.";
     std::string file = Text("doc.md", text);
-    Outcome check = RunOrth({"check", "--json", "--user", user_, "--set", "report-doubled-word",
-                             file});
+    Outcome check =
+        RunOrth({"check", "--json", "--user", user_, "--set", "report-doubled-word", file});
     ASSERT_EQ(check.status, 1) << check.err;
 
     Conversation lsp = Talk(Initialize({{"set", {"report-doubled-word"}}}) + Open(text) + kEnd);
@@ -247,13 +248,15 @@ TEST_F(OrthLsp, MalformedMessagesAreAnsweredAndTheServerGoesOn) {
         {"unknown method", Request(12, "textDocument/hover"), 12, -32601},
         {"unknown notification", Notification("workspace/didChangeWatchedFiles"), 0, 0},
         {"parameters of the wrong type",
-         Request(13, "textDocument/codeAction", {{"textDocument", {{"uri", kUri}}}, {"range", "x"}}),
+         Request(13, "textDocument/codeAction",
+                 {{"textDocument", {{"uri", kUri}}}, {"range", "x"}}),
          13, -32602},
         {"a change to a document not open", Change(3, json::array({{{"text", "x"}}}), "file:///x"),
          0, 0},
         {"a range backwards",
-         Change(3, json::array({{{"range", {{"start", PositionAt(1, 0)}, {"end", PositionAt(0, 0)}}},
-                                 {"text", "x"}}})),
+         Change(3,
+                json::array({{{"range", {{"start", PositionAt(1, 0)}, {"end", PositionAt(0, 0)}}},
+                              {"text", "x"}}})),
          0, 0},
         {"an unknown command", Request(14, "workspace/executeCommand", {{"command", "x"}}), 14,
          -32602},
@@ -265,7 +268,8 @@ TEST_F(OrthLsp, MalformedMessagesAreAnsweredAndTheServerGoesOn) {
          -32600},
     };
     for (const Case& c : cases) {
-        Conversation lsp = Talk(Initialize() + Open("A wrod.") + c.bytes + CodeAction(50, 0, 3) + kEnd);
+        Conversation lsp =
+            Talk(Initialize() + Open("A wrod.") + c.bytes + CodeAction(50, 0, 3) + kEnd);
         EXPECT_EQ(lsp.status, 0) << c.name << ": " << lsp.err;
         if (c.id != 0) {
             EXPECT_EQ(lsp.ErrorCode(c.id), c.code) << c.name;
@@ -298,8 +302,8 @@ TEST_F(OrthLsp, AWrongLengthSpoilsNoOtherMessage) {
     ASSERT_NE(shortened.Reply(99), nullptr);
     // Too long at the end of the input: the server waits for the rest, and
     // ends without dying when the editor goes.
-    Conversation lengthened =
-        Talk(Initialize() + "Content-Length: " + std::to_string(body.size() + 10) + "\r\n\r\n" + body);
+    Conversation lengthened = Talk(
+        Initialize() + "Content-Length: " + std::to_string(body.size() + 10) + "\r\n\r\n" + body);
     EXPECT_EQ(lengthened.status, 1);
     EXPECT_NE(lengthened.err.find("in the middle of a message"), std::string::npos);
 }
@@ -331,7 +335,8 @@ TEST_F(OrthLsp, ATenMegabyteDocumentIsChecked) {
     while (text.size() < (size_t{10} << 20)) text += line;
     size_t lastLine = text.size() / line.size();
     text += "Then a mornlng.";
-    Conversation lsp = Talk(Initialize() + Open(text) + CodeAction(2, static_cast<int64_t>(lastLine), 8) + kEnd);
+    Conversation lsp =
+        Talk(Initialize() + Open(text) + CodeAction(2, static_cast<int64_t>(lastLine), 8) + kEnd);
     ASSERT_EQ(lsp.status, 0) << lsp.err;
     json diagnostics = lsp.Diagnostics();
     ASSERT_EQ(diagnostics.size(), 1u);
@@ -383,16 +388,15 @@ TEST_F(OrthLsp, QuickFixesAreTheCommandsProposals) {
 
 TEST_F(OrthLsp, AddedWordsGoToThePersonalLexiconIgnoredOnesNowhere) {
     auto command = [](int id, const char* name, const char* word) {
-        return Request(id, "workspace/executeCommand",
-                       {{"command", name}, {"arguments", {word}}});
+        return Request(id, "workspace/executeCommand", {{"command", name}, {"arguments", {word}}});
     };
-    Conversation lsp = Talk(Initialize() + Open("Orthx and Zyqq and cafxe.") +
-                            command(2, "orth.addWord", "Orthx") +
-                            command(3, "orth.ignoreWord", "Zyqq") +
-                            // The ignore list outlives a change of session.
-                            Notification("workspace/didChangeConfiguration",
-                                         {{"settings", {{"orth", {{"suggestions", 3}}}}}}) +
-                            kEnd);
+    Conversation lsp =
+        Talk(Initialize() + Open("Orthx and Zyqq and cafxe.") +
+             command(2, "orth.addWord", "Orthx") + command(3, "orth.ignoreWord", "Zyqq") +
+             // The ignore list outlives a change of session.
+             Notification("workspace/didChangeConfiguration",
+                          {{"settings", {{"orth", {{"suggestions", 3}}}}}}) +
+             kEnd);
     ASSERT_EQ(lsp.status, 0) << lsp.err;
     EXPECT_EQ(lsp.Reply(2)->at("result"), nullptr);
     EXPECT_EQ(lsp.Reply(3)->at("result"), nullptr);
