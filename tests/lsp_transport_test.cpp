@@ -82,6 +82,13 @@ TEST(LspTransport, ABodyTooLargeIsPassedOverWithoutBeingKept) {
     EXPECT_FALSE(reader.Partial());
 }
 
+TEST(LspTransport, ALengthPast32BitsDoesNotWrap) {
+    // 2^32 + 2: a 32-bit count would take the next two bytes for the body.
+    EXPECT_EQ(
+        Frames("Content-Length: 4294967298\r\n\r\n{}", 64),
+        std::vector<std::string>{"!a body of more than the 67108864 bytes taken; passed over"});
+}
+
 TEST(LspTransport, AnUnfinishedMessageIsPartial) {
     MessageReader reader;
     EXPECT_FALSE(reader.Partial());

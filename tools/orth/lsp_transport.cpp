@@ -35,8 +35,8 @@ size_t LengthNameAt(std::string_view line) {
 // The body length a header block announces, or the reason it announces
 // none that can be read. `block` holds the header lines without the empty
 // one that ends them.
-std::optional<size_t> AnnouncedLength(std::string_view block, std::string* error) {
-    std::optional<size_t> length;
+std::optional<uint64_t> AnnouncedLength(std::string_view block, std::string* error) {
+    std::optional<uint64_t> length;
     while (!block.empty()) {
         size_t end = block.find('\n');
         std::string_view line = block.substr(0, end);
@@ -134,14 +134,14 @@ std::optional<Frame> MessageReader::ReadHeader() {
                      "a header block longer than " + std::to_string(kMostHeaderBytes) + " bytes"};
     }
     std::string error;
-    std::optional<size_t> length = AnnouncedLength(rest.substr(0, end), &error);
+    std::optional<uint64_t> length = AnnouncedLength(rest.substr(0, end), &error);
     if (!length) return Frame{"", error};
     bodyBytes_ = *length;
     if (*length == 0) return Frame{"", ""};  // refused by the JSON reader after it
     if (*length > kMostBodyBytes) {
         state_ = State::kSkipBody;
-        return Frame{"", "a body of " + std::to_string(*length) + " bytes, more than the " +
-                             std::to_string(kMostBodyBytes) + " taken; passed over"};
+        return Frame{"", "a body of more than the " + std::to_string(kMostBodyBytes) +
+                             " bytes taken; passed over"};
     }
     state_ = State::kBody;
     return std::nullopt;
@@ -150,15 +150,16 @@ std::optional<Frame> MessageReader::ReadHeader() {
 std::optional<Frame> MessageReader::ReadBody() {
     size_t available = buffer_.size() - pos_;
     if (state_ == State::kSkipBody) {
-        size_t skipped = std::min(available, bodyBytes_);
+        auto skipped = static_cast<size_t>(std::min<uint64_t>(available, bodyBytes_));
         pos_ += skipped;
         bodyBytes_ -= skipped;
         if (bodyBytes_ == 0) state_ = State::kHeader;
         return std::nullopt;
     }
     if (available < bodyBytes_) return std::nullopt;
-    Frame frame{buffer_.substr(pos_, bodyBytes_), ""};
-    pos_ += bodyBytes_;
+    auto bytes = static_cast<size_t>(bodyBytes_);  // at most kMostBodyBytes here
+    Frame frame{buffer_.substr(pos_, bytes), ""};
+    pos_ += bytes;
     state_ = State::kHeader;
     return frame;
 }

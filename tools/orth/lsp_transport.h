@@ -19,6 +19,7 @@
 #define ORTH_TOOLS_LSP_TRANSPORT_H
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,7 +54,9 @@ class MessageReader {
     std::string buffer_;
     size_t pos_ = 0;  // bytes of buffer_ before it are consumed
     State state_ = State::kHeader;
-    size_t bodyBytes_ = 0;  // of the body being read or passed over
+    // Of the body being read or passed over: counted in 64 bits, so that no
+    // announced length wraps where size_t is smaller.
+    uint64_t bodyBytes_ = 0;
 };
 
 // A message body with its header block, as it goes on the wire.
