@@ -50,11 +50,14 @@ void Edit(Document& document, const nlohmann::json& message) {
             if (document.OffsetAt({line, character}) != fresh.OffsetAt({line, character})) abort();
         }
     }
-    // The cursor's walk ends inside the text and on a line it has.
+    // The cursor's positions come back to their offsets, forward and back.
     Document::Cursor cursor(document);
-    orthtool::Position last = cursor.At(document.text().size());
-    if (cursor.ByteOffset() > document.text().size()) abort();
-    if (last.line < 0 || static_cast<size_t>(last.line) >= document.LineCount()) abort();
+    size_t size = document.text().size();
+    for (size_t offset : {size, size / 2, size / 3, size}) {
+        orthtool::Position at = cursor.At(offset);
+        if (at.line < 0 || static_cast<size_t>(at.line) >= document.LineCount()) abort();
+        if (document.OffsetAt(at) > offset) abort();
+    }
 }
 
 }  // namespace

@@ -115,20 +115,19 @@ TEST(LspDocument, RandomEditsAgreeWithAFreshReading) {
     }
 }
 
-TEST(LspDocument, TheCursorPlacesCharactersForwardAndBack) {
+TEST(LspDocument, TheCursorPlacesOffsetsForwardAndBack) {
     Document document(kText);
-    // Characters: a b é c CR LF x 😀 y CR z LF.
     struct Case {
-        size_t index;
+        size_t offset;
         Position position;
     };
     const Case cases[] = {
-        {0, {0, 0}}, {3, {0, 3}}, {4, {0, 4}},  {6, {1, 0}},  {8, {1, 3}},
-        {7, {1, 1}}, {2, {0, 2}}, {10, {2, 0}}, {12, {3, 0}}, {99, {3, 0}},
+        {0, {0, 0}}, {3, {0, 2}}, {4, {0, 3}},  {7, {1, 0}},  {12, {1, 3}},  // 3: inside é
+        {9, {1, 1}}, {2, {0, 2}}, {14, {2, 0}}, {16, {3, 0}}, {99, {3, 0}}, {8, {1, 1}},
     };
     Document::Cursor cursor(document);
     for (const Case& c : cases) {
-        EXPECT_EQ(cursor.At(c.index), c.position) << "character " << c.index;
+        EXPECT_EQ(cursor.At(c.offset), c.position) << "offset " << c.offset;
     }
 }
 

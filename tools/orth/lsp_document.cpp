@@ -82,26 +82,26 @@ bool Document::Replace(const Range& range, std::string_view newText) {
     return true;
 }
 
-Position Document::Cursor::At(size_t index) {
+Position Document::Cursor::At(size_t offset) {
     const std::string& text = document_.text_;
     const std::vector<size_t>& starts = document_.lineStarts_;
-    if (index < index_) {
-        if (index < lineIndex_) line_ = 0, lineIndex_ = 0;
-        index_ = lineIndex_;
+    if (offset < byte_) {
+        if (offset < starts[line_]) {
+            line_ = static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), offset) -
+                                        starts.begin() - 1);
+        }
         byte_ = starts[line_];
         units_ = 0;
     }
-    while (index_ < index && byte_ < text.size()) {
+    while (byte_ < text.size()) {
         auto [width, bytes] = Units(text, byte_);
+        if (byte_ + bytes > offset) break;
         byte_ += bytes;
         units_ += width;
-        ++index_;
         while (line_ + 1 < starts.size() && starts[line_ + 1] <= byte_) {
             ++line_;
-            lineIndex_ = index_;
             units_ = 0;
         }
-        // A step into the middle of a line break's CR LF stays on its line.
     }
     return {static_cast<int64_t>(line_), units_};
 }

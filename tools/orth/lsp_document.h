@@ -48,26 +48,22 @@ class Document {
     bool Replace(const Range& range, std::string_view newText);
     void ReplaceAll(std::string text);
 
-    // Walks the text character by character as the engine's text counts
-    // them (one for each UTF-8 sequence, one for each byte that is not part
-    // of one): the positions of ascending character numbers in time
-    // proportional to the distance walked. A step back starts again from
-    // the line's start, or from the text's.
+    // Walks the text character by character: the positions of ascending
+    // byte offsets in time proportional to the distance walked. A step back
+    // starts again from the line's start, or from the text's.
     class Cursor {
       public:
         explicit Cursor(const Document& document) : document_(document) {}
-        // The position of character `index`; the end of the text when it
-        // has fewer characters.
-        Position At(size_t index);
-        size_t ByteOffset() const { return byte_; }
+        // The position of the character that starts at `offset` (or, inside
+        // a character, of the one that holds it); the end of the text past
+        // it.
+        Position At(size_t offset);
 
       private:
         const Document& document_;
-        size_t index_ = 0;
         size_t byte_ = 0;
         size_t line_ = 0;
-        size_t lineIndex_ = 0;  // the character number of the line's start
-        int64_t units_ = 0;     // UTF-16 units from the start of the line
+        int64_t units_ = 0;  // UTF-16 units from the start of the line
     };
 
   private:
