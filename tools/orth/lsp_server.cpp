@@ -32,6 +32,10 @@ constexpr int kWarningMessage = 2;
 constexpr int kSeverityInformation = 3;
 constexpr int kIncrementalSync = 2;
 
+// The most findings a code action offers fixes for: each asks for
+// suggestions, and a range may take in a whole document.
+constexpr size_t kMostFindingsFixed = 50;
+
 constexpr const char* kAddWordCommand = "orth.addWord";
 constexpr const char* kIgnoreWordCommand = "orth.ignoreWord";
 
@@ -325,8 +329,10 @@ json LanguageServer::CodeActions(const json& params) {
     if (open.changed) CheckNow(uri, open);
 
     json actions = json::array();
+    size_t fixed = 0;
     for (const DocumentFinding& item : open.findings) {
         if (!Overlaps(item.range, range)) continue;
+        if (++fixed > kMostFindingsFixed) break;
         json diagnostic = DiagnosticJson(item);
         bool first = true;
         for (const Suggestion& proposal : session_->Proposals(item.finding, kMostSuggestions)) {
