@@ -26,3 +26,21 @@ if(TARGET orth_markup)
                    ${CMAKE_CURRENT_SOURCE_DIR}/data/fuzz/markup_fuzz)
   set_tests_properties(FuzzReplay.markup_fuzz PROPERTIES TIMEOUT 120)
 endif()
+# The language server's message reader, replayed the same way over its kept
+# corpus; it is built from the command's sources.
+if(TARGET orth)
+  find_package(nlohmann_json 3 CONFIG REQUIRED)
+  add_executable(lsp_reader_fuzz_replay ${PROJECT_SOURCE_DIR}/fuzz/lsp_reader_fuzz.cpp
+                                        ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp
+                                        ${PROJECT_SOURCE_DIR}/tools/orth/lsp_transport.cpp
+                                        ${PROJECT_SOURCE_DIR}/tools/orth/lsp_document.cpp
+                                        ${PROJECT_SOURCE_DIR}/tools/shared/encoding.cpp)
+  target_include_directories(lsp_reader_fuzz_replay PRIVATE ${PROJECT_SOURCE_DIR}
+                                                            ${PROJECT_SOURCE_DIR}/tools/shared
+                                                            ${PROJECT_SOURCE_DIR}/include)
+  target_link_libraries(lsp_reader_fuzz_replay PRIVATE nlohmann_json::nlohmann_json)
+  target_compile_options(lsp_reader_fuzz_replay PRIVATE ${ORTH_WARNINGS})
+  add_test(NAME FuzzReplay.lsp_reader_fuzz
+           COMMAND lsp_reader_fuzz_replay ${PROJECT_SOURCE_DIR}/fuzz/corpus/lsp_reader_fuzz)
+  set_tests_properties(FuzzReplay.lsp_reader_fuzz PROPERTIES TIMEOUT 120)
+endif()

@@ -44,6 +44,7 @@ TEST_F(OrthCli, EveryHelpTextIsItsCheckedInCopy) {
         {{"suggest", "--help"}, "suggest"},
         {{"interactive", "--help"}, "interactive"},
         {{"pipe", "--help"}, "pipe"},
+        {{"lsp", "--help"}, "lsp"},
         {{"compress", "--help"}, "compress"},
         {{"add", "--help"}, "add"},
         {{"create", "--help"}, "create"},

@@ -56,6 +56,10 @@ bool HostIsTerminal(std::FILE* stream);
 // The width in columns of the terminal the stream writes to; 0 when it is
 // no terminal or does not say.
 int HostTerminalColumns(std::FILE* stream);
+// Reads from standard input what it holds, waiting only until something is
+// there: at most `size` bytes, 0 at its end, -1 on a read error (errno
+// says which). Interrupted reads are tried again.
+long HostReadSomeInput(char* buffer, size_t size);
 
 }  // namespace orthtool
 

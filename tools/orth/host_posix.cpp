@@ -142,4 +142,12 @@ int HostTerminalColumns(std::FILE* stream) {
     return size.ws_col;
 }
 
+long HostReadSomeInput(char* buffer, size_t size) {
+    ssize_t got = 0;
+    do {
+        got = read(0, buffer, size);
+    } while (got < 0 && errno == EINTR);
+    return static_cast<long>(got);
+}
+
 }  // namespace orthtool

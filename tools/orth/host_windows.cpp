@@ -6,6 +6,7 @@
 #include <process.h>
 #include <windows.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -95,6 +96,15 @@ int HostTerminalColumns(std::FILE* stream) {
     CONSOLE_SCREEN_BUFFER_INFO info;
     if (console == INVALID_HANDLE_VALUE || !GetConsoleScreenBufferInfo(console, &info)) return 0;
     return info.srWindow.Right - info.srWindow.Left + 1;
+}
+
+long HostReadSomeInput(char* buffer, size_t size) {
+    unsigned most = size > 0x7FFFFFFF ? 0x7FFFFFFFu : static_cast<unsigned>(size);
+    int got = 0;
+    do {
+        got = _read(0, buffer, most);
+    } while (got < 0 && errno == EINTR);
+    return got;
 }
 
 }  // namespace orthtool

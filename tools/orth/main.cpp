@@ -34,6 +34,7 @@ CommandRun AddCreateCommand(CLI::App& command);
 CommandRun AddWordsCommand(CLI::App& command);
 CommandRun AddVerifyCommand(CLI::App& command);
 CommandRun AddDictsCommand(CLI::App& command);
+CommandRun AddLspCommand(CLI::App& command);
 
 namespace {
 
@@ -46,6 +47,7 @@ constexpr Subcommand kSubcommands[] = {
     {"interactive", "correct files in place, finding by finding (an editor's speller)",
      AddInteractiveCommand},
     {"pipe", "speak the line-oriented pipe protocol of editors", AddPipeCommand},
+    {"lsp", "speak the language server protocol on standard input and output", AddLspCommand},
     {"compress", "make a compressed lexicon from word lists", AddCompressCommand},
     {"add", "add a word to a text lexicon", AddAddCommand},
     {"create", "create an empty text lexicon", AddCreateCommand},

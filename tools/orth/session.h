@@ -125,6 +125,9 @@ class Session {
     // --engine-order, no model files) the engine's own.
     std::vector<Suggestion> Suggest(const std::string& word, int most);
     std::vector<Suggestion> EngineSuggest(const std::string& word, int most);
+    // What a finding proposes, at most `most`: the engine's replacement
+    // first, then the suggestions; nothing for a doubled word.
+    std::vector<Suggestion> Proposals(const Finding& finding, int most);
     // The correction layer over this session, opened on first use; throws
     // ToolError when its model files cannot be read.
     Layer& CorrectionLayer();
@@ -140,7 +143,6 @@ class Session {
   private:
     int16_t OpenLexicon(const std::string& path);
     int16_t OpenOrCreateUserLexicon(const std::string& path);
-    std::vector<Suggestion> Proposals(const Finding& finding, int most);
     bool AcceptedWithPlainApostrophes(const std::string& word, int16_t result);
     void ReportFinding(int32_t cursor, const std::string& word, int16_t result,
                        const char* replacement, int proposals,
