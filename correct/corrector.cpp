@@ -172,15 +172,13 @@ std::string ToLower(std::string_view word) {
 
 Corrector::Corrector(int16_t session, WordPriors priors, OcrModel ocr)
     : session_(session), priors_(std::move(priors)), ocr_(std::move(ocr)) {
-    std::vector<size_t> perLevel(256, 0);
-    for (uint32_t e = 0; e < priors_.size(); ++e) ++perLevel[priors_.EntryLevel(e)];
     for (size_t level = 0; level < 256; ++level) {
+        uint32_t words = priors_.WordsAtLevel(static_cast<uint8_t>(level));
         double share = kOtherLevelShare;
         for (const LevelShare& s : kLevelShares) {
             if (s.level == level) share = s.share;
         }
-        levelChance_[level] =
-            perLevel[level] == 0 ? 0 : share / static_cast<double>(perLevel[level]);
+        levelChance_[level] = words == 0 ? 0 : share / static_cast<double>(words);
     }
 }
 
@@ -343,9 +341,7 @@ void Corrector::Gather(const std::string& lower, bool capital,
     std::vector<NearWord> near;
     priors_.Near(lower, 1, 2, kCommonLevel, near);
     // The full alignment is dear: the nearest and most common words get it.
-    auto bound = [&](const NearWord& w) {
-        return WordPrior(priors_.Word(w.entry)) - 3.0 * w.distance;
-    };
+    auto bound = [&](const NearWord& w) { return WordPrior(w.word) - 3.0 * w.distance; };
     if (near.size() > kMostAligned) {
         // Each bound is computed once and kept as a double: recomputed inside
         // the comparison, x87 code (32-bit x86) may give one word two values
@@ -359,7 +355,7 @@ void Corrector::Gather(const std::string& lower, bool capital,
         for (size_t i = 0; i < kMostAligned; ++i) near.push_back(keyed[i].second);
     }
     for (const NearWord& w : near) {
-        const std::string& word = priors_.Word(w.entry);
+        const std::string& word = w.word;
         if (word == lower) continue;
         auto [it, added] = found.try_emplace(word);
         if (added) it->second.form = word;

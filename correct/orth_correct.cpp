@@ -48,10 +48,14 @@ int16_t OrthCorrectOpen(int16_t sessionId, const char* modelFolder, OrthCorrecto
         std::string folder(modelFolder);
         orthcorrect::WordPriors priors;
         orthcorrect::OcrModel ocr;
-        std::string priorsPath = folder + "/en_US.priors";
-        if (!priors.Load(priorsPath)) return FileFailure(priorsPath);
-        std::string countsPath = folder + "/en_US.counts";
-        if (!priors.LoadCounts(countsPath)) return FileFailure(countsPath);
+        switch (priors.Open(folder + "/en_US.priors")) {
+            case orthcorrect::ModelStatus::kOk:
+                break;
+            case orthcorrect::ModelStatus::kCannotRead:
+                return KODA_ERR_OPEN_FAILED;
+            case orthcorrect::ModelStatus::kBadFormat:
+                return KODA_ERR_BAD_FORMAT;
+        }
         std::string ocrPath = folder + "/ocr.confusions";
         if (!ocr.Load(ocrPath)) return FileFailure(ocrPath);
         *corrector =

@@ -2,9 +2,11 @@
 // in-memory lexicon and small model files made in a temporary folder.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
+#include "correct/priors_builder.h"
 #include "orth.h"
 #include "orth_correct.h"
 #include "testutil.h"
@@ -16,24 +18,12 @@ using orthtest::WriteFile;
 
 constexpr uint16_t kLanguage = 24941;
 
-// Word priors: word and list size, sorted.
-const char* const kPriors =
-    "#orth-priors 1\n"
-    "a\t35\n"
-    "cart\t50\n"
-    "cat\t35\n"
-    "colour\t70\n"
-    "concede\t50\n"
-    "conceded\t50\n"
-    "concerned\t35\n"
-    "convened\t70\n"
-    "in\t35\n"
-    "of\t35\n"
-    "speak\t35\n"
-    "the\t35\n"
-    "to\t35\n"
-    "we\t35\n"
-    "you\t35\n";
+// Word priors: word and list size.
+const std::map<std::string, uint8_t> kPriors = {
+    {"a", 35},        {"cart", 50},      {"cat", 35},      {"colour", 70}, {"concede", 50},
+    {"conceded", 50}, {"concerned", 35}, {"convened", 70}, {"in", 35},     {"of", 35},
+    {"speak", 35},    {"the", 35},       {"to", 35},       {"we", 35},     {"you", 35},
+};
 const char* const kCounts =
     "#orth-counts 1\n"
     "the\t500\n"
@@ -57,6 +47,13 @@ const char* const kConfusions =
     " \t\t4.5\n"
     " \t'\t5\n";
 
+// The priors file of the small models, as make_priors writes it.
+std::string PriorsFile() {
+    orthcorrect::WordCounts counts;
+    EXPECT_TRUE(orthcorrect::ParseWordCounts(kCounts, &counts));
+    return orthcorrect::BuildPriors(kPriors, counts);
+}
+
 struct Ranked {
     std::string word;
     uint16_t confidence;
@@ -66,8 +63,7 @@ struct Ranked {
 class CorrectTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        WriteFile(models_.File("en_US.priors"), kPriors);
-        WriteFile(models_.File("en_US.counts"), kCounts);
+        WriteFile(models_.File("en_US.priors"), PriorsFile());
         WriteFile(models_.File("ocr.confusions"), kConfusions);
         session_ = ORTH_OpenSession();
         ASSERT_GE(session_, 0);
@@ -281,13 +277,32 @@ TEST(CorrectOpen, ReportsWhatIsWrong) {
               KODA_ERR_BAD_SESSION);
     EXPECT_EQ(OrthCorrectOpen(session, models.path().string().c_str(), &corrector),
               KODA_ERR_OPEN_FAILED);
-    WriteFile(models.File("en_US.priors"), "not priors\n");
-    WriteFile(models.File("en_US.counts"), kCounts);
     WriteFile(models.File("ocr.confusions"), kConfusions);
-    EXPECT_EQ(OrthCorrectOpen(session, models.path().string().c_str(), &corrector),
-              KODA_ERR_BAD_FORMAT);
-    EXPECT_EQ(corrector, nullptr);
-    WriteFile(models.File("en_US.priors"), kPriors);
+    // Damaged priors files are refused: none of them is read past its end.
+    const std::string priors = PriorsFile();
+    auto changed = [&](size_t at, char value) {
+        std::string bytes = priors;
+        bytes[at] = value;
+        return bytes;
+    };
+    const std::string damaged[] = {
+        "not priors\n",
+        priors.substr(0, 31),                 // the header cut short
+        priors.substr(0, priors.size() - 1),  // the file cut short
+        priors + '\0',                        // more than the file holds
+        changed(0, 'O'),                      // the magic
+        changed(8, 2),                        // the format version
+        changed(12, 'X'),                     // another kind of model
+        changed(20, 99),                      // more sections than there are
+        changed(36, '\x7f'),                  // a section's offset (caught by the checksum)
+    };
+    for (const std::string& bytes : damaged) {
+        WriteFile(models.File("en_US.priors"), bytes);
+        EXPECT_EQ(OrthCorrectOpen(session, models.path().string().c_str(), &corrector),
+                  KODA_ERR_BAD_FORMAT);
+        EXPECT_EQ(corrector, nullptr);
+    }
+    WriteFile(models.File("en_US.priors"), priors);
     WriteFile(models.File("ocr.confusions"), "#orth-confusions 2\n");
     EXPECT_EQ(OrthCorrectOpen(session, models.path().string().c_str(), &corrector),
               KODA_ERR_BAD_FORMAT);
@@ -302,6 +317,43 @@ TEST(CorrectOpen, ReportsWhatIsWrong) {
     EXPECT_STREQ(OrthCorrectSourceName(99), "unknown");
     OrthCorrectClose(corrector);
     OrthCorrectClose(nullptr);
+    ORTH_CloseSession(session);
+}
+
+// Inside the sections, damage is not caught when the file opens (that would
+// read the whole file); every link is checked as it is followed, so a
+// damaged trie gives wrong answers at worst.
+TEST(CorrectOpen, ADamagedTrieIsNeverReadOutside) {
+    TempDir models;
+    WriteFile(models.File("ocr.confusions"), kConfusions);
+    int16_t session = ORTH_OpenSession();
+    ASSERT_GE(session, 0);
+    const std::string priors = PriorsFile();
+    // The first section is the trie: its offset and size follow its tag.
+    auto load32 = [&](size_t at) {
+        uint32_t value = 0;
+        for (int k = 3; k >= 0; --k)
+            value = value << 8 | static_cast<unsigned char>(priors[at + k]);
+        return value;
+    };
+    ASSERT_EQ(priors.substr(32, 4), "TRIE");
+    const uint32_t offset = load32(36), size = load32(40);
+    ASSERT_LE(offset + size, priors.size());
+    for (uint32_t at = offset; at < offset + size; ++at) {
+        for (char value : {'\x00', '\x01', '\xff'}) {
+            std::string bytes = priors;
+            bytes[at] = value;
+            WriteFile(models.File("en_US.priors"), bytes);
+            OrthCorrector* corrector = nullptr;
+            ASSERT_EQ(OrthCorrectOpen(session, models.path().string().c_str(), &corrector),
+                      KODA_OK);
+            OrthCorrectCandidate found[5];
+            EXPECT_GE(OrthCorrectWord(corrector, "concemed", found, 5), 0);
+            OrthCorrection corrections[4];
+            EXPECT_GE(OrthCorrectText(corrector, "we'speak inthe cart", 19, 0, corrections, 4), 0);
+            OrthCorrectClose(corrector);
+        }
+    }
     ORTH_CloseSession(session);
 }
 
