@@ -144,6 +144,67 @@ double CompoundPenalty(std::string_view joined) {
                : 0;
 }
 
+// Closed-class words (articles, pronouns, prepositions, conjunctions, forms
+// of be) that a hyphenated compound seldom has as a part, while two words
+// joined by a stray mark often do (to-your, The-GNU, of-the). Left out are
+// those that do make compounds: he and she (she-bear), a (a-hunting),
+// the auxiliaries (would-be, must-have, can-do), what, if and then
+// (what-if, then-current).
+constexpr std::string_view kClosedClassWords[] = {
+    "the",  "an", "this", "that", "these", "those", "you",   "we",    "they",  "him", "us",
+    "them", "my", "your", "his",  "its",   "our",   "their", "of",    "to",    "in",  "on",
+    "at",   "by", "for",  "with", "from",  "into",  "about", "and",   "or",    "but", "than",
+    "nor",  "is", "are",  "was",  "were",  "which", "who",   "where", "there",
+};
+// Those that do begin compounds (in-place, on-line, by-product, at-risk,
+// for-profit, to-do) or end them (built-in, set-up, add-on, check-out).
+constexpr std::string_view kCompoundFirstParts[] = {"in", "on", "by", "at", "for", "to"};
+constexpr std::string_view kCompoundLastParts[] = {"in", "on", "by", "to"};
+// What follows the apostrophe of a contraction or a possessive.
+constexpr std::string_view kApostropheEndings[] = {"s",  "t", "d",  "ll", "re",
+                                                   "ve", "m", "em", "st"};
+// The confidence of a stray-mark split: a hyphen with a closed-class word on
+// one side or on both, an apostrophe with no contraction's ending after it.
+constexpr double kStrayHyphenOneSide = 0.9;
+constexpr double kStrayHyphenBothSides = 0.97;
+constexpr double kStrayApostrophe = 0.9;
+
+// Whether one word is the other with letters added at its start or end
+// (mlocate and locate, uncompress and uncompressed): the shape of a term
+// made from a common word, which a misreading seldom has.
+constexpr size_t kShortestStem = 4;
+constexpr size_t kLongestAffix = 3;
+bool EdgeAffixed(std::string_view a, std::string_view b) {
+    if (a.size() > b.size()) std::swap(a, b);
+    if (a.size() < kShortestStem || b.size() - a.size() > kLongestAffix || a.size() == b.size()) {
+        return false;
+    }
+    return b.substr(0, a.size()) == a || b.substr(b.size() - a.size()) == a;
+}
+
+// A change of a token that looks technical, or of a term the text repeats,
+// needs a confidence of at least this.
+constexpr double kOverwhelming = 0.9999;
+
+// Characters next to a token that make it part of a path, an option, a
+// file or program name, an identifier or an address.
+bool TechnicalNeighbour(unsigned char c) {
+    return c == '_' || c == '/' || c == '\\' || c == '.' || c == '-' || c == '=' || c == '@' ||
+           c == '~' || c == '$' || c == '<' || c == '>' || c == '(' || c == '[' || c == '{' ||
+           c == '#' || c == '%' || c == '+' || c == ':' || orthchars::IsDigit(c);
+}
+
+template <size_t N>
+bool Listed(const std::string_view (&list)[N], std::string_view word) {
+    return std::find(std::begin(list), std::end(list), word) != std::end(list);
+}
+
+bool AllLetters(std::string_view part) {
+    return !part.empty() && std::all_of(part.begin(), part.end(), [](char c) {
+        return IsLetter(static_cast<unsigned char>(c));
+    });
+}
+
 }  // namespace
 
 const char* SourceName(Source source) {
@@ -194,7 +255,7 @@ double Corrector::WordPrior(std::string_view lowerWord) const {
                                                : static_cast<double>(priors_.Count(lowerWord)) /
                                                      static_cast<double>(priors_.TotalCount());
     double chance = kCountedWeight * counted + kLevelWeight * listed;
-    if (seenTotal_ > 0) {
+    if (seenTotal_ > 0 && textPrior_) {
         auto seen = seen_.find(std::string(lowerWord));
         double inText = seen == seen_.end() ? 0 : seen->second / static_cast<double>(seenTotal_);
         chance = (1 - kTextWeight) * chance + kTextWeight * inText;
@@ -261,6 +322,50 @@ bool Corrector::Accepted(const std::string& form, std::string* accepted, bool* c
         start = space + 1;
     }
     return true;
+}
+
+bool Corrector::HeldWhole(const std::string& word) const {
+    if (ORTH_GetOption(session_, KODA_OPT_SPLIT_HYPHENATED) != 1) {
+        return ORTH_CheckWord(session_, word.c_str(), nullptr, 0) == KODA_CHECK_OK;
+    }
+    ORTH_SetOption(session_, KODA_OPT_SPLIT_HYPHENATED, 0);
+    bool held = ORTH_CheckWord(session_, word.c_str(), nullptr, 0) == KODA_CHECK_OK;
+    ORTH_SetOption(session_, KODA_OPT_SPLIT_HYPHENATED, 1);
+    return held;
+}
+
+bool Corrector::StrayMarkSplit(std::string_view word, std::string* split,
+                               double* confidence) const {
+    size_t mark = std::string_view::npos;
+    for (size_t k = 0; k < word.size(); ++k) {
+        if (!IsJoiner(static_cast<unsigned char>(word[k]))) continue;
+        if (mark != std::string_view::npos) return false;  // one mark, two parts
+        mark = k;
+    }
+    if (mark == std::string_view::npos) return false;
+    std::string_view left = word.substr(0, mark), right = word.substr(mark + 1);
+    if (!AllLetters(left) || !AllLetters(right)) return false;
+    std::string lowerLeft = ToLower(left), lowerRight = ToLower(right);
+    bool capital = IsUpper(static_cast<unsigned char>(word[0]));
+    if ((left.size() == 1 && !OneLetterWord(lowerLeft, capital)) ||
+        (right.size() == 1 && !OneLetterWord(lowerRight, false))) {
+        return false;
+    }
+    if (word[mark] == '-') {
+        bool closedLeft =
+            Listed(kClosedClassWords, lowerLeft) && !Listed(kCompoundFirstParts, lowerLeft);
+        bool closedRight =
+            Listed(kClosedClassWords, lowerRight) && !Listed(kCompoundLastParts, lowerRight);
+        if (!closedLeft && !closedRight) return false;
+        if (HeldWhole(std::string(word))) return false;
+        *confidence = closedLeft && closedRight ? kStrayHyphenBothSides : kStrayHyphenOneSide;
+    } else {
+        if (Listed(kApostropheEndings, lowerRight)) return false;
+        *confidence = kStrayApostrophe;
+    }
+    bool caseChanged = false;
+    std::string parts = std::string(left) + " " + std::string(right);
+    return Accepted(parts, split, &caseChanged) && !caseChanged;
 }
 
 void Corrector::AddEngineSuggestions(const std::string& word,
@@ -434,6 +539,20 @@ std::vector<Candidate> Corrector::Rank(std::string_view word, size_t most,
     for (Candidate& c : ranked) {
         if (c.source != Source::kAutoChange) c.confidence = std::exp(c.score - top) / total;
     }
+    // A stray mark between two words outranks what the scores say: the
+    // others share the chance that is left.
+    std::string split;
+    double splitConfidence = 0;
+    if (StrayMarkSplit(given, &split, &splitConfidence)) {
+        std::erase_if(ranked, [&](const Candidate& c) { return c.word == split; });
+        for (Candidate& c : ranked) {
+            if (c.source != Source::kAutoChange) c.confidence *= 1 - splitConfidence;
+        }
+        auto at = std::find_if(ranked.begin(), ranked.end(),
+                               [](const Candidate& c) { return c.source != Source::kAutoChange; });
+        ranked.insert(at, {split, splitConfidence, Source::kStrayMark, 0.0});
+        if (ranked.size() > most) ranked.resize(most);
+    }
     return ranked;
 }
 
@@ -468,9 +587,55 @@ bool HasInnerCapital(std::string_view word) {
 
 }  // namespace
 
+// A token that looks technical (digits, a mark inside, a path, option or
+// file name around it), or that the text repeats, is changed only on
+// overwhelming evidence; and a change onto a word read elsewhere in the
+// text that only adds or drops letters at an end must hold without the
+// prior of the words read in the text, which would otherwise pull a rare
+// term onto a common word nearby (mlocate -> locate).
+bool Corrector::SafeChange(std::string_view text, size_t offset, size_t length,
+                           const Candidate& best, double minConfidence) {
+    std::string_view word = text.substr(offset, length);
+    bool technical = std::any_of(word.begin(), word.end(), [](char c) {
+        auto u = static_cast<unsigned char>(c);
+        return orthchars::IsDigit(u) || IsJoiner(u);
+    });
+    if (offset > 0 && TechnicalNeighbour(static_cast<unsigned char>(text[offset - 1]))) {
+        technical = true;
+    }
+    // After a token, a period, colon or hyphen is technical only inside a
+    // name (file.txt, host:port); before a blank it ends a sentence or clause.
+    size_t end = offset + length;
+    if (end < text.size()) {
+        auto next = static_cast<unsigned char>(text[end]);
+        bool followed =
+            end + 1 < text.size() && IsWordCharacter(static_cast<unsigned char>(text[end + 1]));
+        if (next == '_' || next == '/' || next == '\\' || next == '=' || next == '@' ||
+            next == '(' || next == '[' ||
+            ((next == '.' || next == ':' || next == '-') && followed)) {
+            technical = true;
+        }
+    }
+    auto repeated = flagged_.find(ToLower(word));
+    if (repeated != flagged_.end() && repeated->second > 1) technical = true;
+    if (technical && best.confidence < kOverwhelming) return false;
+
+    std::string lowerBest = ToLower(best.word);
+    if (seenTotal_ == 0 || seen_.count(lowerBest) == 0) return true;
+    if (!EdgeAffixed(ToLower(word), lowerBest)) return true;
+    textPrior_ = false;
+    std::vector<Candidate> without = Rank(word, 1, RankingContext{kTextOcrShare, 0});
+    textPrior_ = true;
+    return !without.empty() && without[0].word == best.word &&
+           without[0].confidence >= minConfidence;
+}
+
 std::vector<TextCorrection> Corrector::CorrectText(std::string_view text, double minConfidence) {
     ForgetText();
     std::vector<Token> tokens;
+    // Tokens that the session accepts part by part, but two words joined by
+    // a stray hyphen.
+    std::vector<TextCorrection> strays;
     // The words by the engine's rule for text read from print: letters and
     // digits, with single apostrophes or hyphens between them.
     const auto size = static_cast<int32_t>(text.size());
@@ -491,6 +656,13 @@ std::vector<TextCorrection> Corrector::CorrectText(std::string_view text, double
             }
         }
         if (token.result == KODA_CHECK_OK) {
+            std::string split;
+            double confidence = 0;
+            if (word.find('-') != std::string::npos && StrayMarkSplit(word, &split, &confidence)) {
+                strays.push_back(
+                    {token.offset, token.length, word, split, confidence, Source::kStrayMark});
+                continue;
+            }
             NoteCorrectWord(word);
             continue;
         }
@@ -522,9 +694,18 @@ std::vector<TextCorrection> Corrector::CorrectText(std::string_view text, double
         }
         if (it->second.empty() || it->second[0].confidence < minConfidence) continue;
         const Candidate& best = it->second[0];
+        if (best.source != Source::kStrayMark &&
+            !SafeChange(text, token.offset, token.length, best, minConfidence)) {
+            continue;
+        }
         corrections.push_back(
             {token.offset, token.length, word, best.word, best.confidence, best.source});
     }
+    for (TextCorrection& stray : strays) {
+        if (stray.confidence >= minConfidence) corrections.push_back(std::move(stray));
+    }
+    std::sort(corrections.begin(), corrections.end(),
+              [](const TextCorrection& a, const TextCorrection& b) { return a.offset < b.offset; });
     return corrections;
 }
 

@@ -161,7 +161,9 @@ std::string ModelWriter::Bytes() const {
     AppendU32(header, 0);
     size_t offset = kHeaderSize + sections_.size() * kEntrySize;
     std::string body;
-    auto pad = [](size_t n) { return (kSectionAlignment - n % kSectionAlignment) % kSectionAlignment; };
+    auto pad = [](size_t n) {
+        return (kSectionAlignment - n % kSectionAlignment) % kSectionAlignment;
+    };
     size_t start = offset + pad(offset);
     body.append(start - offset, '\0');
     for (const Pending& s : sections_) {

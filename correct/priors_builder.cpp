@@ -37,7 +37,8 @@ std::vector<BuiltNode> BuildTrie(const std::vector<std::pair<std::string, uint8_
     for (size_t q = 0; q < queue.size(); ++q) {
         Pending p = queue[q];
         uint32_t lo = p.lo;
-        if (lo < p.hi && words[lo].first.size() == p.depth) nodes[p.node].level = words[lo++].second;
+        if (lo < p.hi && words[lo].first.size() == p.depth)
+            nodes[p.node].level = words[lo++].second;
         nodes[p.node].firstChild = static_cast<uint32_t>(nodes.size());
         while (lo < p.hi) {
             auto c = static_cast<unsigned char>(words[lo].first[p.depth]);

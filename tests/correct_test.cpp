@@ -97,6 +97,24 @@ class CorrectTest : public ::testing::Test {
         return words;
     }
 
+    // The text with its corrections of at least minConfidence applied.
+    std::string Corrected(const std::string& text, uint16_t minConfidence = 800) {
+        std::vector<OrthCorrection> found(16);
+        int32_t count =
+            OrthCorrectText(corrector_, text.data(), static_cast<int32_t>(text.size()),
+                            minConfidence, found.data(), static_cast<int32_t>(found.size()));
+        EXPECT_GE(count, 0);
+        EXPECT_LE(count, static_cast<int32_t>(found.size()));
+        std::string out;
+        int32_t at = 0;
+        for (int32_t i = 0; i < count && i < static_cast<int32_t>(found.size()); ++i) {
+            out += text.substr(static_cast<size_t>(at), static_cast<size_t>(found[i].offset - at));
+            out += found[i].replacement;
+            at = found[i].offset + found[i].length;
+        }
+        return out + text.substr(static_cast<size_t>(at));
+    }
+
     TempDir models_;
     int16_t session_ = -1;
     int16_t lexicon_ = -1;
@@ -232,16 +250,21 @@ TEST_F(CorrectTest, AWordReadCorrectlyElsewhereInTheTextIsPreferred) {
 }
 
 TEST_F(CorrectTest, ACapitalisedWordInsideASentenceIsMoreLikelyAName) {
-    // The same token inside a sentence and, after it, at the start of one:
-    // the one inside is corrected with less confidence.
-    const std::string text = "We speak of Concemed. Concemed we speak.";
-    std::vector<OrthCorrection> found(4);
-    int32_t count = OrthCorrectText(corrector_, text.data(), static_cast<int32_t>(text.size()), 0,
-                                    found.data(), static_cast<int32_t>(found.size()));
-    ASSERT_EQ(count, 2);
-    for (int32_t i = 0; i < count; ++i) EXPECT_STREQ(found[i].replacement, "Concerned");
-    EXPECT_EQ(found[0].offset, 12);
-    EXPECT_LT(found[0].confidence, found[1].confidence);
+    // The same token inside a sentence and at the start of one, in texts of
+    // their own (a token repeated in one text is left alone, as a term): the
+    // one inside is corrected with less confidence.
+    std::vector<OrthCorrection> inside(2), first(2);
+    const std::string insideText = "We speak of Vou.", firstText = "Vou we speak.";
+    ASSERT_EQ(OrthCorrectText(corrector_, insideText.data(),
+                              static_cast<int32_t>(insideText.size()), 0, inside.data(), 2),
+              1);
+    ASSERT_EQ(OrthCorrectText(corrector_, firstText.data(), static_cast<int32_t>(firstText.size()),
+                              0, first.data(), 2),
+              1);
+    EXPECT_STREQ(inside[0].replacement, "You");
+    EXPECT_STREQ(first[0].replacement, "You");
+    EXPECT_EQ(inside[0].offset, 12);
+    EXPECT_LT(inside[0].confidence, first[0].confidence);
 }
 
 TEST_F(CorrectTest, AWordIsRankedAsBeforeAfterATextThatTaughtNothing) {
@@ -261,6 +284,53 @@ TEST_F(CorrectTest, AWordIsRankedAsBeforeAfterATextThatTaughtNothing) {
         EXPECT_EQ(after[i].word, before[i].word);
         EXPECT_EQ(after[i].confidence, before[i].confidence);
         EXPECT_EQ(after[i].source, before[i].source);
+    }
+}
+
+TEST_F(CorrectTest, TwoWordsGluedByAStrayMarkAreMended) {
+    ASSERT_EQ(ORTH_AddToLex(session_, lexicon_, "to-cart", KODA_ACTION_IGNORE, nullptr), 0);
+    struct Case {
+        const char* text;
+        const char* corrected;
+    } cases[] = {
+        {"We speak to-you.", "We speak to you."},
+        {"The-cart of-the cat.", "The cart of the cat."},
+        {"we'speak of the cart", "we speak of the cart"},
+        {"We speak in-cart.", "We speak in-cart."},  // in begins compounds (in-place)
+        {"A cart-cat.", "A cart-cat."},              // no closed-class part: a compound
+        {"We speak to-cart.", "We speak to-cart."},  // the lexicon holds it whole
+        {"to-cart-you", "to-cart-you"},              // three parts
+        {"We speak to-you2.", "We speak to-you2."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Corrected(c.text), c.corrected);
+    }
+    // A contraction's ending after the apostrophe is no stray mark.
+    EXPECT_EQ(Corrected("you'll", 0).find("you ll"), std::string::npos);
+    EXPECT_EQ(Corrected("we'st", 0).find("we st"), std::string::npos);
+    // Ranking a glued token offers the split first, as the text does.
+    std::vector<Ranked> ranked = Rank("we'speak");
+    ASSERT_FALSE(ranked.empty());
+    EXPECT_EQ(ranked[0].word, "we speak");
+    EXPECT_EQ(ranked[0].source, ORTH_CORRECT_STRAY_MARK);
+    EXPECT_GE(ranked[0].confidence, 800);
+}
+
+TEST_F(CorrectTest, TokensThatLookTechnicalAreLeftAlone) {
+    // Plain words the evidence is strong for, not overwhelming (a likely
+    // misreading of a common word).
+    ASSERT_EQ(Corrected("We vou."), "We you.");
+    ASSERT_EQ(Corrected("We vou: the cart."), "We you: the cart.");
+    const char* const kept[] = {
+        "We run vou_x.",   "We read /usr/vou now.", "We set --vou now.",
+        "We read vou.txt", "We call vou(1).",       "We read vou2 now.",
+        "A cart-vou cat.", "We vou, we vou.",       "We read host:vou",
+        "We vou=1",
+    };
+    for (const char* text : kept) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(Corrected(text), text);
     }
 }
 
