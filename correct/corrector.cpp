@@ -11,8 +11,9 @@
 namespace orthcorrect {
 
 struct Corrector::RankingContext {
-    double ocrShare;   // of the OCR model in the mixture of error models
-    double keepBonus;  // for the word being ranked: more likely right as it is
+    double ocrShare;          // of the OCR model in the mixture of error models
+    double keepBonus;         // for the word being ranked: more likely right as it is
+    std::string left, right;  // the lower-case words read next to it, or empty
 };
 
 struct Corrector::Scored {
@@ -68,6 +69,16 @@ constexpr double kOcrShare = 0.95;
 constexpr double kTextOcrShare = 0.98;
 // A Capitalised word inside a sentence is more likely a name than a misread.
 constexpr double kCapitalisedKeepBonus = 3.0;
+
+// The context model: the weight of the association of a candidate with the
+// words next to it, its bounds, and the smoothing of a pair's count (in
+// words) toward the share of its second word.
+constexpr double kContextWeight = 2.0;
+constexpr double kMostContextBonus = 4.0;
+constexpr double kMostContextPenalty = 1.0;
+constexpr double kContextSmoothing = 20.0;
+constexpr double kUnseenContextCount = 0.5;
+constexpr double kUnseenPairPenalty = 4.0;
 
 // Windows-1252, its cases paired letter by letter (Š and š, Ÿ and ÿ).
 bool IsLetter(unsigned char c) {
@@ -144,22 +155,29 @@ double CompoundPenalty(std::string_view joined) {
                : 0;
 }
 
-// Closed-class words (articles, pronouns, prepositions, conjunctions, forms
-// of be) that a hyphenated compound seldom has as a part, while two words
-// joined by a stray mark often do (to-your, The-GNU, of-the). Left out are
-// those that do make compounds: he and she (she-bear), a (a-hunting),
-// the auxiliaries (would-be, must-have, can-do), what, if and then
-// (what-if, then-current).
+// Closed-class words (articles, pronouns, prepositions, conjunctions,
+// auxiliaries) that a hyphenated compound seldom has as a part, while two
+// words joined by a stray mark often do (to-your, The-GNU, of-the). Left out
+// are he and she (she-bear) and what, if and then (what-if, then-current).
 constexpr std::string_view kClosedClassWords[] = {
-    "the",  "an", "this", "that", "these", "those", "you",   "we",    "they",  "him", "us",
-    "them", "my", "your", "his",  "its",   "our",   "their", "of",    "to",    "in",  "on",
-    "at",   "by", "for",  "with", "from",  "into",  "about", "and",   "or",    "but", "than",
-    "nor",  "is", "are",  "was",  "were",  "which", "who",   "where", "there",
+    "a",    "an",    "the",   "this", "that",  "these", "those", "i",     "you",    "we",  "they",
+    "him",  "us",    "them",  "my",   "your",  "his",   "its",   "our",   "their",  "of",  "to",
+    "in",   "on",    "at",    "by",   "for",   "with",  "from",  "into",  "about",  "and", "or",
+    "but",  "than",  "nor",   "is",   "are",   "was",   "were",  "be",    "been",   "has", "have",
+    "had",  "do",    "does",  "did",  "will",  "would", "can",   "could", "should", "may", "might",
+    "must", "shall", "which", "who",  "where", "there",
 };
-// Those that do begin compounds (in-place, on-line, by-product, at-risk,
-// for-profit, to-do) or end them (built-in, set-up, add-on, check-out).
-constexpr std::string_view kCompoundFirstParts[] = {"in", "on", "by", "at", "for", "to"};
+// Those that do begin compounds (in-place, on-line, by-product, at-risk) or
+// end them (built-in, set-up, add-on, check-out).
+constexpr std::string_view kCompoundFirstParts[] = {"in", "on", "by", "at"};
 constexpr std::string_view kCompoundLastParts[] = {"in", "on", "by", "to"};
+// Compounds of closed-class words beyond those (and a- before a word in
+// -ing: a-hunting).
+constexpr std::string_view kClosedClassCompounds[] = {
+    "to-do",      "for-profit", "would-be", "must-have", "can-do",
+    "do-nothing", "has-been",   "have-not", "have-nots", "will-o",
+    "may-day",    "know-it",    "a-ha",     "is-a",      "has-a",
+};
 // What follows the apostrophe of a contraction or a possessive.
 constexpr std::string_view kApostropheEndings[] = {"s",  "t", "d",  "ll", "re",
                                                    "ve", "m", "em", "st"};
@@ -280,13 +298,44 @@ double Corrector::KeepScore(std::string_view lower, const RankingContext& contex
     return score;
 }
 
+// ln P(second | first) / P(second) under the context counts, the pair's
+// count smoothed toward the second word's share, within bounds: how much
+// likelier the pair is than the two words apart.
+double Corrector::Association(std::string_view first, std::string_view second) const {
+    uint64_t total = priors_.ContextTotal();
+    if (first.empty() || second.empty() || total == 0) return 0;
+    double firstCount = priors_.ContextCount(first);
+    double secondShare =
+        std::max(static_cast<double>(priors_.ContextCount(second)), kUnseenContextCount) /
+        static_cast<double>(total);
+    std::string pair = std::string(first) + " " + std::string(second);
+    double pairCount = priors_.ContextCount(pair);
+    double value = std::log((pairCount + kContextSmoothing * secondShare) /
+                            ((firstCount + kContextSmoothing) * secondShare));
+    return std::clamp(value, -kMostContextPenalty, kMostContextBonus);
+}
+
+// The words next to a candidate, and between the two words of a split.
+double Corrector::ContextBonus(std::string_view key, const RankingContext& context) const {
+    size_t space = key.find(' ');
+    std::string_view first = key.substr(0, space);
+    std::string_view last = space == std::string_view::npos ? key : key.substr(space + 1);
+    double bonus = Association(context.left, first) + Association(last, context.right);
+    if (space == std::string_view::npos) return kContextWeight * bonus;
+    bonus += Association(first, last);
+    // Two words that the prose never has side by side are more likely one
+    // word the lists lack (maintainership) than two run together.
+    bool unseen = priors_.ContextTotal() != 0 && priors_.ContextCount(key) == 0;
+    return kContextWeight * bonus - (unseen ? kUnseenPairPenalty : 0);
+}
+
 void Corrector::Score(const std::string& lower, const RankingContext& context,
                       Scored& candidate) const {
     std::string key = ToLower(candidate.form);
     double ocr = ocr_.Cost(lower, key);
     double typing = TypingCost(lower, key);
-    candidate.score =
-        Prior(key) - MixtureCost(ocr, typing, context.ocrShare) - CompoundPenalty(key);
+    candidate.score = Prior(key) - MixtureCost(ocr, typing, context.ocrShare) -
+                      CompoundPenalty(key) + ContextBonus(key, context);
     if (candidate.source == Source::kOcr || candidate.source == Source::kEngine) {
         bool typed = typing + std::log(context.ocrShare / (1 - context.ocrShare)) < ocr;
         if (!candidate.fromEngine || candidate.distance <= 2) {
@@ -352,12 +401,21 @@ bool Corrector::StrayMarkSplit(std::string_view word, std::string* split,
         return false;
     }
     if (word[mark] == '-') {
+        std::string lowerWord = ToLower(word);
+        if (Listed(kClosedClassCompounds, lowerWord) ||
+            (lowerLeft == "a" && lowerRight.size() > 3 &&
+             lowerRight.compare(lowerRight.size() - 3, 3, "ing") == 0)) {
+            return false;
+        }
         bool closedLeft =
             Listed(kClosedClassWords, lowerLeft) && !Listed(kCompoundFirstParts, lowerLeft);
         bool closedRight =
             Listed(kClosedClassWords, lowerRight) && !Listed(kCompoundLastParts, lowerRight);
-        if (!closedLeft && !closedRight) return false;
         if (HeldWhole(std::string(word))) return false;
+        // Two other words are left joined: prose writes many compounds both
+        // ways (hard disk, lower-case), so that the words are seen apart
+        // tells little.
+        if (!closedLeft && !closedRight) return false;
         *confidence = closedLeft && closedRight ? kStrayHyphenBothSides : kStrayHyphenOneSide;
     } else {
         if (Listed(kApostropheEndings, lowerRight)) return false;
@@ -472,7 +530,7 @@ void Corrector::Gather(const std::string& lower, bool capital,
 
 // A word asked about may have been typed or read.
 std::vector<Candidate> Corrector::Rank(std::string_view word, size_t most) const {
-    return Rank(word, most, RankingContext{kOcrShare, 0});
+    return Rank(word, most, RankingContext{kOcrShare, 0, {}, {}});
 }
 
 std::vector<Candidate> Corrector::Rank(std::string_view word, size_t most,
@@ -563,7 +621,33 @@ struct Token {
     int16_t result;
     std::string replacement;
     bool capitalisedInSentence;  // Capitalised, and not the first word of a sentence
+    size_t index;                // among all the words of the text
 };
+
+// A word of the text, and whether the session accepts it.
+struct TextWord {
+    size_t offset, length;
+    bool accepted;
+};
+
+// The lower-case word next to words[index] (before it or after it) when the
+// session accepts it and only blanks, or one line end, stand between them.
+std::string Neighbour(std::string_view text, const std::vector<TextWord>& words, size_t index,
+                      bool before) {
+    if (before ? index == 0 : index + 1 >= words.size()) return {};
+    const TextWord& here = words[index];
+    const TextWord& other = words[before ? index - 1 : index + 1];
+    if (!other.accepted) return {};
+    size_t from = before ? other.offset + other.length : here.offset + here.length;
+    size_t to = before ? here.offset : other.offset;
+    int lineEnds = 0;
+    for (size_t k = from; k < to; ++k) {
+        char c = text[k];
+        if (c == '\n') ++lineEnds;
+        if ((c != ' ' && c != '\t' && c != '\r' && c != '\n') || lineEnds > 1) return {};
+    }
+    return ToLower(text.substr(other.offset, other.length));
+}
 
 bool StartsSentence(std::string_view text, size_t offset) {
     while (offset > 0) {
@@ -624,7 +708,7 @@ bool Corrector::SafeChange(std::string_view text, size_t offset, size_t length,
     if (seenTotal_ == 0 || seen_.count(lowerBest) == 0) return true;
     if (!EdgeAffixed(ToLower(word), lowerBest)) return true;
     textPrior_ = false;
-    std::vector<Candidate> without = Rank(word, 1, RankingContext{kTextOcrShare, 0});
+    std::vector<Candidate> without = Rank(word, 1, RankingContext{kTextOcrShare, 0, {}, {}});
     textPrior_ = true;
     return !without.empty() && without[0].word == best.word &&
            without[0].confidence >= minConfidence;
@@ -636,6 +720,7 @@ std::vector<TextCorrection> Corrector::CorrectText(std::string_view text, double
     // Tokens that the session accepts part by part, but two words joined by
     // a stray hyphen.
     std::vector<TextCorrection> strays;
+    std::vector<TextWord> words;
     // The words by the engine's rule for text read from print: letters and
     // digits, with single apostrophes or hyphens between them.
     const auto size = static_cast<int32_t>(text.size());
@@ -643,7 +728,9 @@ std::vector<TextCorrection> Corrector::CorrectText(std::string_view text, double
     for (int32_t offset = OrthTextJoinedWord(text.data(), size, 0, &length); offset >= 0;
          offset = OrthTextJoinedWord(text.data(), size, offset + length, &length)) {
         if (static_cast<size_t>(length) > KODA_MAX_WORD) continue;
-        Token token{static_cast<size_t>(offset), static_cast<size_t>(length), 0, {}, false};
+        Token token{
+            static_cast<size_t>(offset), static_cast<size_t>(length), 0, {}, false, words.size()};
+        words.push_back({token.offset, token.length, false});
         std::string word(text.substr(token.offset, token.length));
         char replacement[KODA_WORD_BUFFER] = {};
         token.result = ORTH_CheckWord(session_, word.c_str(), replacement,
@@ -656,6 +743,7 @@ std::vector<TextCorrection> Corrector::CorrectText(std::string_view text, double
             }
         }
         if (token.result == KODA_CHECK_OK) {
+            words.back().accepted = true;
             std::string split;
             double confidence = 0;
             if (word.find('-') != std::string::npos && StrayMarkSplit(word, &split, &confidence)) {
@@ -684,14 +772,14 @@ std::vector<TextCorrection> Corrector::CorrectText(std::string_view text, double
             continue;
         }
         if (token.result != KODA_CHECK_MISSPELLED || HasInnerCapital(word)) continue;
-        std::string key = word + (token.capitalisedInSentence ? "\n" : "");
+        // The text was read from print: the OCR model explains its errors.
+        RankingContext context{
+            kTextOcrShare, token.capitalisedInSentence ? kCapitalisedKeepBonus : 0,
+            Neighbour(text, words, token.index, true), Neighbour(text, words, token.index, false)};
+        std::string key = word + (token.capitalisedInSentence ? "\n1\n" : "\n0\n") + context.left +
+                          "\n" + context.right;
         auto it = ranked.find(key);
-        if (it == ranked.end()) {
-            // The text was read from print: the OCR model explains its errors.
-            RankingContext context{kTextOcrShare,
-                                   token.capitalisedInSentence ? kCapitalisedKeepBonus : 0};
-            it = ranked.emplace(key, Rank(word, 1, context)).first;
-        }
+        if (it == ranked.end()) it = ranked.emplace(key, Rank(word, 1, context)).first;
         if (it->second.empty() || it->second[0].confidence < minConfidence) continue;
         const Candidate& best = it->second[0];
         if (best.source != Source::kStrayMark &&

@@ -83,6 +83,8 @@ class Corrector {
     double Prior(std::string_view lowerWord) const;
     double WordPrior(std::string_view lowerWord) const;
     void Score(const std::string& lower, const RankingContext& context, Scored& candidate) const;
+    double Association(std::string_view first, std::string_view second) const;
+    double ContextBonus(std::string_view key, const RankingContext& context) const;
     // The form of a candidate that the session accepts, or nothing.
     bool Accepted(const std::string& form, std::string* accepted, bool* caseChanged) const;
     double KeepScore(std::string_view lower, const RankingContext& context) const;

@@ -1,8 +1,8 @@
 // make_priors: writes the word priors of the correction layer from word
 // lists of growing size, each word at the level of the smallest list that
-// holds it, and from the word counts of English prose (their text form,
-// priors_builder.h).
-//   make_priors OUTPUT COUNTS LEVEL=WORDLIST...
+// holds it, and from the word counts and context counts of English prose
+// (their text forms, priors_builder.h).
+//   make_priors OUTPUT COUNTS CONTEXT LEVEL=WORDLIST...
 // The lists are UTF-8, one word a line; a word with a character outside
 // Windows-1252's Latin-1 letters is left out.
 #include <cstdio>
@@ -50,8 +50,8 @@ std::string ToLowerCp1252(const std::string& utf8) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: make_priors OUTPUT COUNTS LEVEL=WORDLIST...\n");
+    if (argc < 5) {
+        std::fprintf(stderr, "usage: make_priors OUTPUT COUNTS CONTEXT LEVEL=WORDLIST...\n");
         return 2;
     }
     std::string countsText;
@@ -61,8 +61,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "make_priors: %s: not a word counts file\n", argv[2]);
         return 2;
     }
+    std::string contextText;
+    orthcorrect::WordCounts context;
+    if (!orthcorrect::ReadModelFile(argv[3], &contextText) ||
+        !orthcorrect::ParseContextCounts(contextText, &context)) {
+        std::fprintf(stderr, "make_priors: %s: not a context counts file\n", argv[3]);
+        return 2;
+    }
     std::map<std::string, uint8_t> levels;
-    for (int a = 3; a < argc; ++a) {
+    for (int a = 4; a < argc; ++a) {
         std::string arg = argv[a];
         size_t eq = arg.find('=');
         int level = eq == std::string::npos ? 0 : std::atoi(arg.substr(0, eq).c_str());
@@ -85,7 +92,7 @@ int main(int argc, char** argv) {
         }
     }
     std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
-    out << orthcorrect::BuildPriors(levels, counts);
+    out << orthcorrect::BuildPriors(levels, counts, context);
     out.close();
     if (!out) {
         std::fprintf(stderr, "make_priors: %s: cannot write\n", argv[1]);

@@ -11,6 +11,20 @@ namespace orthcorrect {
 namespace {
 
 constexpr std::string_view kCountsMagic = "#orth-counts 1";
+constexpr std::string_view kContextMagic = "#orth-bigrams 1";
+
+bool ParseCounts(std::string_view text, std::string_view magic, size_t longest,
+                 WordCounts* counts) {
+    counts->counts.clear();
+    counts->total = 0;
+    return ForEachModelLine(text, magic, [&](std::string_view line) {
+        std::string_view word;
+        uint64_t count = 0;
+        if (!ParseWordNumber(line, longest, UINT32_MAX, &word, &count)) return;
+        counts->counts[std::string(word)] = static_cast<uint32_t>(count);
+        counts->total += count;
+    });
+}
 
 struct BuiltNode {
     uint32_t firstChild = 0;
@@ -75,18 +89,21 @@ std::vector<BuiltNode> BuildTrie(const std::vector<std::pair<std::string, uint8_
 }  // namespace
 
 bool ParseWordCounts(std::string_view text, WordCounts* counts) {
-    counts->counts.clear();
-    counts->total = 0;
-    return ForEachModelLine(text, kCountsMagic, [&](std::string_view line) {
-        std::string_view word;
-        uint64_t count = 0;
-        if (!ParseWordNumber(line, KODA_MAX_WORD, UINT32_MAX, &word, &count)) return;
-        counts->counts[std::string(word)] = static_cast<uint32_t>(count);
-        counts->total += count;
-    });
+    return ParseCounts(text, kCountsMagic, KODA_MAX_WORD, counts);
 }
 
-std::string BuildPriors(const std::map<std::string, uint8_t>& levels, const WordCounts& counts) {
+bool ParseContextCounts(std::string_view text, WordCounts* counts) {
+    if (!ParseCounts(text, kContextMagic, 2 * KODA_MAX_WORD + 1, counts)) return false;
+    // The total is of the words: a pair is counted with its two words.
+    counts->total = 0;
+    for (const auto& [key, count] : counts->counts) {
+        if (key.find(' ') == std::string::npos) counts->total += count;
+    }
+    return true;
+}
+
+std::string BuildPriors(const std::map<std::string, uint8_t>& levels, const WordCounts& counts,
+                        const WordCounts& context) {
     std::vector<std::pair<std::string, uint8_t>> words;
     uint32_t wordsAtLevel[256] = {};
     for (const auto& [word, level] : levels) {
@@ -114,6 +131,10 @@ std::string BuildPriors(const std::map<std::string, uint8_t>& levels, const Word
     writer.Add(kLevelsTag, std::move(perLevel));
     writer.Add(kTotalTag, std::move(total));
     KeyTable::Write({counts.counts.begin(), counts.counts.end()}, kCountTags, writer);
+    std::string contextTotal;
+    AppendU64(contextTotal, context.total);
+    writer.Add(kContextTotalTag, std::move(contextTotal));
+    KeyTable::Write({context.counts.begin(), context.counts.end()}, kContextTags, writer);
     return writer.Bytes();
 }
 

@@ -19,8 +19,10 @@ ModelStatus WordPriors::Open(const std::string& path) {
     trie_ = file_.Section(kTrieTag);
     std::string_view levels = file_.Section(kLevelsTag);
     std::string_view total = file_.Section(kTotalTag);
+    std::string_view contextTotal = file_.Section(kContextTotalTag);
     if (trie_.empty() || trie_.size() % kNodeSize != 0 || levels.size() != 4 * 256 ||
-        total.size() != 8 || !counts_.Open(file_, kCountTags)) {
+        total.size() != 8 || contextTotal.size() != 8 || !counts_.Open(file_, kCountTags) ||
+        !context_.Open(file_, kContextTags)) {
         file_ = ModelFile();
         return ModelStatus::kBadFormat;
     }
@@ -29,23 +31,8 @@ ModelStatus WordPriors::Open(const std::string& path) {
         wordsAtLevel_[level] = LoadU32(levels.data() + 4 * level);
     }
     totalCount_ = LoadU64(total.data());
+    contextTotal_ = LoadU64(contextTotal.data());
     return ModelStatus::kOk;
-}
-
-WordPriors::Node WordPriors::NodeAt(uint32_t index) const {
-    const char* p = trie_.data() + static_cast<size_t>(index) * kNodeSize;
-    Node node{LoadU32(p),
-              LoadU16(p + 4),
-              static_cast<unsigned char>(p[6]),
-              static_cast<uint8_t>(p[7]),
-              static_cast<uint8_t>(p[8]),
-              static_cast<uint8_t>(p[9]),
-              static_cast<uint8_t>(p[10])};
-    if (node.firstChild <= index || node.firstChild > nodeCount_ ||
-        node.children > nodeCount_ - node.firstChild) {
-        node.children = 0;
-    }
-    return node;
 }
 
 // A walk down the trie, a child found by binary search at each character.

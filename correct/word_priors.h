@@ -13,6 +13,10 @@
 //   LEVS  256 u32: how many words each level holds
 //   TOTL  u64: the number of words of the counted prose
 //   CKEY, COFF, CVAL  the words counted and their counts (a KeyTable)
+//   XTOT  u64: the number of words of the context counts' prose
+//   XKEY, XOFF, XVAL  the context counts: words ("word") and pairs of words
+//         ("word word") of other prose, and how often each occurs
+//         (a KeyTable)
 #ifndef ORTH_CORRECT_WORD_PRIORS_H
 #define ORTH_CORRECT_WORD_PRIORS_H
 
@@ -30,6 +34,8 @@ inline constexpr uint32_t kTrieTag = ModelTag("TRIE");
 inline constexpr uint32_t kLevelsTag = ModelTag("LEVS");
 inline constexpr uint32_t kTotalTag = ModelTag("TOTL");
 inline constexpr KeyTable::Tags kCountTags{ModelTag("CKEY"), ModelTag("COFF"), ModelTag("CVAL")};
+inline constexpr uint32_t kContextTotalTag = ModelTag("XTOT");
+inline constexpr KeyTable::Tags kContextTags{ModelTag("XKEY"), ModelTag("XOFF"), ModelTag("XVAL")};
 inline constexpr size_t kNodeSize = 12;
 
 // A word of the priors near a searched word.
@@ -52,6 +58,11 @@ class WordPriors {
     // How often a lower-case word occurs in the counted prose, and in all.
     uint32_t Count(std::string_view lowerWord) const { return counts_.Find(lowerWord); }
     uint64_t TotalCount() const { return totalCount_; }
+
+    // How often a lower-case word, or two words with a blank between, occur
+    // in the context counts' prose, and how many words it has.
+    uint32_t ContextCount(std::string_view key) const { return context_.Find(key); }
+    uint64_t ContextTotal() const { return contextTotal_; }
 
     // Appends every word within `nearDistance` edits (insertion, deletion,
     // substitution, transposition of neighbours) of a lower-case word, and
@@ -83,7 +94,26 @@ class WordPriors {
     uint32_t wordsAtLevel_[256] = {};
     uint64_t totalCount_ = 0;
     KeyTable counts_;
+    uint64_t contextTotal_ = 0;
+    KeyTable context_;
 };
+
+// Decoded in place on every step of a search: kept inline.
+inline WordPriors::Node WordPriors::NodeAt(uint32_t index) const {
+    const char* p = trie_.data() + static_cast<size_t>(index) * kNodeSize;
+    Node node{LoadU32(p),
+              LoadU16(p + 4),
+              static_cast<unsigned char>(p[6]),
+              static_cast<uint8_t>(p[7]),
+              static_cast<uint8_t>(p[8]),
+              static_cast<uint8_t>(p[9]),
+              static_cast<uint8_t>(p[10])};
+    if (node.firstChild <= index || node.firstChild > nodeCount_ ||
+        node.children > nodeCount_ - node.firstChild) {
+        node.children = 0;
+    }
+    return node;
+}
 
 }  // namespace orthcorrect
 

@@ -2,6 +2,7 @@
 // in-memory lexicon and small model files made in a temporary folder.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -332,6 +333,56 @@ TEST_F(CorrectTest, TokensThatLookTechnicalAreLeftAlone) {
         SCOPED_TRACE(text);
         EXPECT_EQ(Corrected(text), text);
     }
+}
+
+// The words next to a token decide between candidates the token fits about
+// equally: the context counts have "push cart" and "black cat".
+TEST(CorrectContext, TheNeighboursChooseBetweenCandidates) {
+    TempDir models;
+    WriteFile(models.File("ocr.confusions"), kConfusions);
+    std::map<std::string, uint8_t> levels = kPriors;
+    levels["push"] = 50;
+    levels["black"] = 50;
+    orthcorrect::WordCounts counts, context;
+    ASSERT_TRUE(orthcorrect::ParseWordCounts(kCounts, &counts));
+    ASSERT_TRUE(
+        orthcorrect::ParseContextCounts("#orth-bigrams 1\n"
+                                        "black\t60\n"
+                                        "black cat\t50\n"
+                                        "cart\t60\n"
+                                        "cat\t60\n"
+                                        "push\t60\n"
+                                        "push cart\t50\n"
+                                        "the\t5000\n",
+                                        &context));
+    EXPECT_EQ(context.total, 5240u);  // of the words, not the pairs
+    WriteFile(models.File("en_US.priors"), orthcorrect::BuildPriors(levels, counts, context));
+    int16_t session = ORTH_OpenSession();
+    ASSERT_GE(session, 0);
+    int16_t lexicon = ORTH_CreateLex(session, nullptr, kLanguage);
+    for (const char* word : {"push", "black", "cat", "cart", "we"}) {
+        ASSERT_EQ(ORTH_AddToLex(session, lexicon, word, KODA_ACTION_IGNORE, nullptr), 0);
+    }
+    OrthCorrector* corrector = nullptr;
+    ASSERT_EQ(OrthCorrectOpen(session, models.path().string().c_str(), &corrector), KODA_OK);
+    struct Case {
+        const char* text;
+        const char* best;
+    } cases[] = {
+        {"we push caat", "cart"},
+        {"we black caat", "cat"},
+        {"caat push", "cat"},  // the pair is "push cart", not "cart push"
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        OrthCorrection found[2];
+        int32_t n = OrthCorrectText(corrector, c.text, static_cast<int32_t>(std::strlen(c.text)), 0,
+                                    found, 2);
+        ASSERT_EQ(n, 1);
+        EXPECT_STREQ(found[0].replacement, c.best);
+    }
+    OrthCorrectClose(corrector);
+    ORTH_CloseSession(session);
 }
 
 TEST(CorrectOpen, ReportsWhatIsWrong) {
