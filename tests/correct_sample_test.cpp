@@ -118,7 +118,7 @@ TEST_F(CorrectSample, CorrectWordsThatAreReportedAreMostlyKept) {
         // of orth correct.
         std::string text = "It said " + p.read + " there.";
         int32_t count = OrthCorrectText(corrector_, text.data(), static_cast<int32_t>(text.size()),
-                                        800, nullptr, 0);
+                                        ORTH_CORRECT_DEFAULT_MIN_CONFIDENCE, nullptr, 0);
         ASSERT_GE(count, 0);
         ++all;
         if (count == 0) ++kept;

@@ -2,6 +2,7 @@
 // in-memory lexicon and small model files made in a temporary folder.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <string>
@@ -57,7 +58,7 @@ std::string PriorsFile() {
 
 struct Ranked {
     std::string word;
-    uint16_t confidence;
+    double confidence;
     uint16_t source;
 };
 
@@ -99,7 +100,8 @@ class CorrectTest : public ::testing::Test {
     }
 
     // The text with its corrections of at least minConfidence applied.
-    std::string Corrected(const std::string& text, uint16_t minConfidence = 800) {
+    std::string Corrected(const std::string& text,
+                          double minConfidence = ORTH_CORRECT_DEFAULT_MIN_CONFIDENCE) {
         std::vector<OrthCorrection> found(16);
         int32_t count =
             OrthCorrectText(corrector_, text.data(), static_cast<int32_t>(text.size()),
@@ -140,9 +142,9 @@ TEST_F(CorrectTest, ReadingErrorsRankTheMeantWordFirst) {
         ASSERT_FALSE(ranked.empty());
         EXPECT_EQ(ranked[0].word, c.meant);
         EXPECT_EQ(ranked[0].source, c.source);
-        uint32_t total = 0;
+        double total = 0;
         for (const Ranked& r : ranked) total += r.confidence;
-        EXPECT_LE(total, 1001u);  // the shares of one chance, rounded
+        EXPECT_LE(total, 1.0 + 1e-9);  // the shares of one chance
     }
 }
 
@@ -173,7 +175,7 @@ TEST_F(CorrectTest, AnAutoChangeComesFirstWithFullConfidence) {
     std::vector<Ranked> ranked = Rank("color");
     ASSERT_FALSE(ranked.empty());
     EXPECT_EQ(ranked[0].word, "colour");
-    EXPECT_EQ(ranked[0].confidence, 1000);
+    EXPECT_EQ(ranked[0].confidence, 1.0);
     EXPECT_EQ(ranked[0].source, ORTH_CORRECT_AUTO_CHANGE);
     EXPECT_STREQ(OrthCorrectSourceName(ranked[0].source), "auto-change");
 }
@@ -204,7 +206,7 @@ TEST_F(CorrectTest, TextCorrectionsKeepEverythingElse) {
     ASSERT_EQ(ORTH_AddToLex(session_, lexicon_, "color", KODA_ACTION_AUTO_CHANGE, "colour"), 0);
     const std::string text = "We speak of the color, concemed; vou xqzzy.\r\n";
     std::vector<OrthCorrection> found(8);
-    int32_t count = OrthCorrectText(corrector_, text.data(), static_cast<int32_t>(text.size()), 500,
+    int32_t count = OrthCorrectText(corrector_, text.data(), static_cast<int32_t>(text.size()), 0.5,
                                     found.data(), static_cast<int32_t>(found.size()));
     ASSERT_EQ(count, 3);
     std::string out;
@@ -220,11 +222,11 @@ TEST_F(CorrectTest, TextCorrectionsKeepEverythingElse) {
 
     // At full confidence only the auto-change is left; with no room the
     // count still tells how many there are.
-    EXPECT_EQ(OrthCorrectText(corrector_, text.data(), static_cast<int32_t>(text.size()), 1000,
+    EXPECT_EQ(OrthCorrectText(corrector_, text.data(), static_cast<int32_t>(text.size()), 1.0,
                               found.data(), static_cast<int32_t>(found.size())),
               1);
     EXPECT_EQ(found[0].source, ORTH_CORRECT_AUTO_CHANGE);
-    EXPECT_EQ(OrthCorrectText(corrector_, text.data(), static_cast<int32_t>(text.size()), 500,
+    EXPECT_EQ(OrthCorrectText(corrector_, text.data(), static_cast<int32_t>(text.size()), 0.5,
                               nullptr, 0),
               count);
 }
@@ -240,7 +242,7 @@ TEST_F(CorrectTest, AWordReadCorrectlyElsewhereInTheTextIsPreferred) {
                                     found.data(), 4);
         return n > 0
                    ? std::make_pair(std::string(found[n - 1].replacement), found[n - 1].confidence)
-                   : std::make_pair(std::string(), uint16_t{0});
+                   : std::make_pair(std::string(), 0.0);
     };
     auto [aloneWord, aloneConfidence] = best(alone);
     auto [contextWord, contextConfidence] = best(withContext);
@@ -315,7 +317,7 @@ TEST_F(CorrectTest, TwoWordsGluedByAStrayMarkAreMended) {
     ASSERT_FALSE(ranked.empty());
     EXPECT_EQ(ranked[0].word, "we speak");
     EXPECT_EQ(ranked[0].source, ORTH_CORRECT_STRAY_MARK);
-    EXPECT_GE(ranked[0].confidence, 800);
+    EXPECT_GE(ranked[0].confidence, ORTH_CORRECT_DEFAULT_MIN_CONFIDENCE);
 }
 
 TEST_F(CorrectTest, TokensThatLookTechnicalAreLeftAlone) {
@@ -435,6 +437,9 @@ TEST(CorrectOpen, ReportsWhatIsWrong) {
     EXPECT_EQ(OrthCorrectWord(corrector, "cat", nullptr, 1), KODA_ERR_BAD_ARGUMENT);
     EXPECT_EQ(OrthCorrectWord(corrector, "cat", &candidate, 0), 0);
     EXPECT_EQ(OrthCorrectText(corrector, "x", -1, 0, nullptr, 0), KODA_ERR_BAD_ARGUMENT);
+    for (double outside : {-0.1, 1.5, std::nan("")}) {
+        EXPECT_EQ(OrthCorrectText(corrector, "x", 1, outside, nullptr, 0), KODA_ERR_BAD_ARGUMENT);
+    }
     EXPECT_STREQ(OrthCorrectSourceName(99), "unknown");
     OrthCorrectClose(corrector);
     OrthCorrectClose(nullptr);

@@ -26,13 +26,13 @@ struct Change {
     uint32_t length;
     std::string old;  // as in the input
     std::string replacement;
-    uint16_t confidence;
+    double confidence;
     uint16_t source;
 };
 
 // The corrections of a text in this encoding, as byte ranges of the text.
 std::vector<Change> ChangesOf(const std::string& raw, Encoding encoding, Session& session,
-                              uint16_t minConfidence) {
+                              double minConfidence) {
     std::string text = ToEngineText(raw, encoding);
     std::vector<uint32_t> offsets = CharacterOffsets(raw, encoding);
     std::vector<Change> changes;
@@ -134,7 +134,7 @@ std::string JsonChanges(const std::string& label, const InputText& input,
             {"old", FromEngine(ToEngineText(c.old, encoding), Encoding::kUtf8)},
             {"new", FromEngine(ToEngineText(c.replacement, encoding), Encoding::kUtf8)},
             {"source", OrthCorrectSourceName(c.source)},
-            {"confidence", c.confidence / 1000.0},
+            {"confidence", std::round(c.confidence * 1000) / 1000},
         };
         out += object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     }
@@ -166,7 +166,7 @@ int RunCorrect(CorrectSettings settings) {
         ReportError(error.what());
         return kExitError;
     }
-    auto minConfidence = static_cast<uint16_t>(std::lround(settings.minConfidence * 1000));
+    double minConfidence = settings.minConfidence;
 
     bool changed = false, failed = false;
     for (const std::string& name : settings.files) {
