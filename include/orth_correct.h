@@ -12,9 +12,13 @@
  * rendered and re-read pages, and a typing-slip model).
  *
  * Texts and words are Windows-1252, like the engine's. Confidences are
- * chances, from 0 to 1. A corrector belongs to one session and is used from one
- * thread at a time; close it before its session. No function keeps a
- * caller's buffer.
+ * chances, from 0 to 1. A corrector belongs to one session and is used from
+ * one thread at a time, and the session is not used from another thread
+ * while the corrector works (to tell a hyphenated word that a lexicon holds
+ * whole from one it accepts part by part, OrthCorrectWord and
+ * OrthCorrectText turn the session's KODA_OPT_SPLIT_HYPHENATED off for a
+ * moment); close it before its session. No function keeps a caller's
+ * buffer.
  */
 #ifndef ORTH_CORRECT_H
 #define ORTH_CORRECT_H
