@@ -174,9 +174,8 @@ constexpr std::string_view kCompoundLastParts[] = {"in", "on", "by", "to"};
 // Compounds of closed-class words beyond those (and a- before a word in
 // -ing: a-hunting).
 constexpr std::string_view kClosedClassCompounds[] = {
-    "to-do",      "for-profit", "would-be", "must-have", "can-do",
-    "do-nothing", "has-been",   "have-not", "have-nots", "will-o",
-    "may-day",    "know-it",    "a-ha",     "is-a",      "has-a",
+    "to-do",    "for-profit", "would-be", "must-have", "can-do", "do-nothing", "has-been",
+    "have-not", "have-nots",  "may-day",  "a-ha",      "is-a",   "has-a",
 };
 // What follows the apostrophe of a contraction or a possessive.
 constexpr std::string_view kApostropheEndings[] = {"s",  "t", "d",  "ll", "re",
