@@ -11,8 +11,9 @@
 namespace orthcorrect {
 
 struct Corrector::RankingContext {
-    double ocrShare;   // of the OCR model in the mixture of error models
-    double keepBonus;  // for the word being ranked: more likely right as it is
+    double ocrShare;          // of the OCR model in the mixture of error models
+    double keepBonus;         // for the word being ranked: more likely right as it is
+    std::string left, right;  // the lower-case words read next to it, or empty
 };
 
 struct Corrector::Scored {
@@ -68,6 +69,16 @@ constexpr double kOcrShare = 0.95;
 constexpr double kTextOcrShare = 0.98;
 // A Capitalised word inside a sentence is more likely a name than a misread.
 constexpr double kCapitalisedKeepBonus = 3.0;
+
+// The context model: the weight of the association of a candidate with the
+// words next to it, its bounds, and the smoothing of a pair's count (in
+// words) toward the share of its second word.
+constexpr double kContextWeight = 2.0;
+constexpr double kMostContextBonus = 4.0;
+constexpr double kMostContextPenalty = 1.0;
+constexpr double kContextSmoothing = 20.0;
+constexpr double kUnseenContextCount = 0.5;
+constexpr double kUnseenPairPenalty = 4.0;
 
 // Windows-1252, its cases paired letter by letter (Š and š, Ÿ and ÿ).
 bool IsLetter(unsigned char c) {
@@ -144,6 +155,73 @@ double CompoundPenalty(std::string_view joined) {
                : 0;
 }
 
+// Closed-class words (articles, pronouns, prepositions, conjunctions,
+// auxiliaries) that a hyphenated compound seldom has as a part, while two
+// words joined by a stray mark often do (to-your, The-GNU, of-the). Left out
+// are he and she (she-bear) and what, if and then (what-if, then-current).
+constexpr std::string_view kClosedClassWords[] = {
+    "a",    "an",    "the",   "this", "that",  "these", "those", "i",     "you",    "we",  "they",
+    "him",  "us",    "them",  "my",   "your",  "his",   "its",   "our",   "their",  "of",  "to",
+    "in",   "on",    "at",    "by",   "for",   "with",  "from",  "into",  "about",  "and", "or",
+    "but",  "than",  "nor",   "is",   "are",   "was",   "were",  "be",    "been",   "has", "have",
+    "had",  "do",    "does",  "did",  "will",  "would", "can",   "could", "should", "may", "might",
+    "must", "shall", "which", "who",  "where", "there",
+};
+// Those that do begin compounds (in-place, on-line, by-product, at-risk) or
+// end them (built-in, set-up, add-on, check-out).
+constexpr std::string_view kCompoundFirstParts[] = {"in", "on", "by", "at"};
+constexpr std::string_view kCompoundLastParts[] = {"in", "on", "by", "to"};
+// Compounds of closed-class words beyond those (and a- before a word in
+// -ing: a-hunting).
+constexpr std::string_view kClosedClassCompounds[] = {
+    "to-do",    "for-profit", "would-be", "must-have", "can-do", "do-nothing", "has-been",
+    "have-not", "have-nots",  "may-day",  "a-ha",      "is-a",   "has-a",
+};
+// What follows the apostrophe of a contraction or a possessive.
+constexpr std::string_view kApostropheEndings[] = {"s",  "t", "d",  "ll", "re",
+                                                   "ve", "m", "em", "st"};
+// The confidence of a stray-mark split: a hyphen with a closed-class word on
+// one side or on both, an apostrophe with no contraction's ending after it.
+constexpr double kStrayHyphenOneSide = 0.9;
+constexpr double kStrayHyphenBothSides = 0.97;
+constexpr double kStrayApostrophe = 0.9;
+
+// Whether one word is the other with letters added at its start or end
+// (mlocate and locate, uncompress and uncompressed): the shape of a term
+// made from a common word, which a misreading seldom has.
+constexpr size_t kShortestStem = 4;
+constexpr size_t kLongestAffix = 3;
+bool EdgeAffixed(std::string_view a, std::string_view b) {
+    if (a.size() > b.size()) std::swap(a, b);
+    if (a.size() < kShortestStem || b.size() - a.size() > kLongestAffix || a.size() == b.size()) {
+        return false;
+    }
+    return b.substr(0, a.size()) == a || b.substr(b.size() - a.size()) == a;
+}
+
+// A change of a token that looks technical, or of a term the text repeats,
+// needs a confidence of at least this.
+constexpr double kOverwhelming = 0.9999;
+
+// Characters next to a token that make it part of a path, an option, a
+// file or program name, an identifier or an address.
+bool TechnicalNeighbour(unsigned char c) {
+    return c == '_' || c == '/' || c == '\\' || c == '.' || c == '-' || c == '=' || c == '@' ||
+           c == '~' || c == '$' || c == '<' || c == '>' || c == '(' || c == '[' || c == '{' ||
+           c == '#' || c == '%' || c == '+' || c == ':' || orthchars::IsDigit(c);
+}
+
+template <size_t N>
+bool Listed(const std::string_view (&list)[N], std::string_view word) {
+    return std::find(std::begin(list), std::end(list), word) != std::end(list);
+}
+
+bool AllLetters(std::string_view part) {
+    return !part.empty() && std::all_of(part.begin(), part.end(), [](char c) {
+        return IsLetter(static_cast<unsigned char>(c));
+    });
+}
+
 }  // namespace
 
 const char* SourceName(Source source) {
@@ -172,15 +250,13 @@ std::string ToLower(std::string_view word) {
 
 Corrector::Corrector(int16_t session, WordPriors priors, OcrModel ocr)
     : session_(session), priors_(std::move(priors)), ocr_(std::move(ocr)) {
-    std::vector<size_t> perLevel(256, 0);
-    for (uint32_t e = 0; e < priors_.size(); ++e) ++perLevel[priors_.EntryLevel(e)];
     for (size_t level = 0; level < 256; ++level) {
+        uint32_t words = priors_.WordsAtLevel(static_cast<uint8_t>(level));
         double share = kOtherLevelShare;
         for (const LevelShare& s : kLevelShares) {
             if (s.level == level) share = s.share;
         }
-        levelChance_[level] =
-            perLevel[level] == 0 ? 0 : share / static_cast<double>(perLevel[level]);
+        levelChance_[level] = words == 0 ? 0 : share / static_cast<double>(words);
     }
 }
 
@@ -196,7 +272,7 @@ double Corrector::WordPrior(std::string_view lowerWord) const {
                                                : static_cast<double>(priors_.Count(lowerWord)) /
                                                      static_cast<double>(priors_.TotalCount());
     double chance = kCountedWeight * counted + kLevelWeight * listed;
-    if (seenTotal_ > 0) {
+    if (seenTotal_ > 0 && textPrior_) {
         auto seen = seen_.find(std::string(lowerWord));
         double inText = seen == seen_.end() ? 0 : seen->second / static_cast<double>(seenTotal_);
         chance = (1 - kTextWeight) * chance + kTextWeight * inText;
@@ -221,13 +297,44 @@ double Corrector::KeepScore(std::string_view lower, const RankingContext& contex
     return score;
 }
 
+// ln P(second | first) / P(second) under the context counts, the pair's
+// count smoothed toward the second word's share, within bounds: how much
+// likelier the pair is than the two words apart.
+double Corrector::Association(std::string_view first, std::string_view second) const {
+    uint64_t total = priors_.ContextTotal();
+    if (first.empty() || second.empty() || total == 0) return 0;
+    double firstCount = priors_.ContextCount(first);
+    double secondShare =
+        std::max(static_cast<double>(priors_.ContextCount(second)), kUnseenContextCount) /
+        static_cast<double>(total);
+    std::string pair = std::string(first) + " " + std::string(second);
+    double pairCount = priors_.ContextCount(pair);
+    double value = std::log((pairCount + kContextSmoothing * secondShare) /
+                            ((firstCount + kContextSmoothing) * secondShare));
+    return std::clamp(value, -kMostContextPenalty, kMostContextBonus);
+}
+
+// The words next to a candidate, and between the two words of a split.
+double Corrector::ContextBonus(std::string_view key, const RankingContext& context) const {
+    size_t space = key.find(' ');
+    std::string_view first = key.substr(0, space);
+    std::string_view last = space == std::string_view::npos ? key : key.substr(space + 1);
+    double bonus = Association(context.left, first) + Association(last, context.right);
+    if (space == std::string_view::npos) return kContextWeight * bonus;
+    bonus += Association(first, last);
+    // Two words that the prose never has side by side are more likely one
+    // word the lists lack (maintainership) than two run together.
+    bool unseen = priors_.ContextTotal() != 0 && priors_.ContextCount(key) == 0;
+    return kContextWeight * bonus - (unseen ? kUnseenPairPenalty : 0);
+}
+
 void Corrector::Score(const std::string& lower, const RankingContext& context,
                       Scored& candidate) const {
     std::string key = ToLower(candidate.form);
     double ocr = ocr_.Cost(lower, key);
     double typing = TypingCost(lower, key);
-    candidate.score =
-        Prior(key) - MixtureCost(ocr, typing, context.ocrShare) - CompoundPenalty(key);
+    candidate.score = Prior(key) - MixtureCost(ocr, typing, context.ocrShare) -
+                      CompoundPenalty(key) + ContextBonus(key, context);
     if (candidate.source == Source::kOcr || candidate.source == Source::kEngine) {
         bool typed = typing + std::log(context.ocrShare / (1 - context.ocrShare)) < ocr;
         if (!candidate.fromEngine || candidate.distance <= 2) {
@@ -263,6 +370,59 @@ bool Corrector::Accepted(const std::string& form, std::string* accepted, bool* c
         start = space + 1;
     }
     return true;
+}
+
+bool Corrector::HeldWhole(const std::string& word) const {
+    if (ORTH_GetOption(session_, KODA_OPT_SPLIT_HYPHENATED) != 1) {
+        return ORTH_CheckWord(session_, word.c_str(), nullptr, 0) == KODA_CHECK_OK;
+    }
+    ORTH_SetOption(session_, KODA_OPT_SPLIT_HYPHENATED, 0);
+    bool held = ORTH_CheckWord(session_, word.c_str(), nullptr, 0) == KODA_CHECK_OK;
+    ORTH_SetOption(session_, KODA_OPT_SPLIT_HYPHENATED, 1);
+    return held;
+}
+
+bool Corrector::StrayMarkSplit(std::string_view word, std::string* split,
+                               double* confidence) const {
+    size_t mark = std::string_view::npos;
+    for (size_t k = 0; k < word.size(); ++k) {
+        if (!IsJoiner(static_cast<unsigned char>(word[k]))) continue;
+        if (mark != std::string_view::npos) return false;  // one mark, two parts
+        mark = k;
+    }
+    if (mark == std::string_view::npos) return false;
+    std::string_view left = word.substr(0, mark), right = word.substr(mark + 1);
+    if (!AllLetters(left) || !AllLetters(right)) return false;
+    std::string lowerLeft = ToLower(left), lowerRight = ToLower(right);
+    bool capital = IsUpper(static_cast<unsigned char>(word[0]));
+    if ((left.size() == 1 && !OneLetterWord(lowerLeft, capital)) ||
+        (right.size() == 1 && !OneLetterWord(lowerRight, false))) {
+        return false;
+    }
+    if (word[mark] == '-') {
+        std::string lowerWord = ToLower(word);
+        if (Listed(kClosedClassCompounds, lowerWord) ||
+            (lowerLeft == "a" && lowerRight.size() > 3 &&
+             lowerRight.compare(lowerRight.size() - 3, 3, "ing") == 0)) {
+            return false;
+        }
+        bool closedLeft =
+            Listed(kClosedClassWords, lowerLeft) && !Listed(kCompoundFirstParts, lowerLeft);
+        bool closedRight =
+            Listed(kClosedClassWords, lowerRight) && !Listed(kCompoundLastParts, lowerRight);
+        if (HeldWhole(std::string(word))) return false;
+        // Two other words are left joined: prose writes many compounds both
+        // ways (hard disk, lower-case), so that the words are seen apart
+        // tells little.
+        if (!closedLeft && !closedRight) return false;
+        *confidence = closedLeft && closedRight ? kStrayHyphenBothSides : kStrayHyphenOneSide;
+    } else {
+        if (Listed(kApostropheEndings, lowerRight)) return false;
+        *confidence = kStrayApostrophe;
+    }
+    bool caseChanged = false;
+    std::string parts = std::string(left) + " " + std::string(right);
+    return Accepted(parts, split, &caseChanged) && !caseChanged;
 }
 
 void Corrector::AddEngineSuggestions(const std::string& word,
@@ -343,9 +503,7 @@ void Corrector::Gather(const std::string& lower, bool capital,
     std::vector<NearWord> near;
     priors_.Near(lower, 1, 2, kCommonLevel, near);
     // The full alignment is dear: the nearest and most common words get it.
-    auto bound = [&](const NearWord& w) {
-        return WordPrior(priors_.Word(w.entry)) - 3.0 * w.distance;
-    };
+    auto bound = [&](const NearWord& w) { return WordPrior(w.word) - 3.0 * w.distance; };
     if (near.size() > kMostAligned) {
         // Each bound is computed once and kept as a double: recomputed inside
         // the comparison, x87 code (32-bit x86) may give one word two values
@@ -359,7 +517,7 @@ void Corrector::Gather(const std::string& lower, bool capital,
         for (size_t i = 0; i < kMostAligned; ++i) near.push_back(keyed[i].second);
     }
     for (const NearWord& w : near) {
-        const std::string& word = priors_.Word(w.entry);
+        const std::string& word = w.word;
         if (word == lower) continue;
         auto [it, added] = found.try_emplace(word);
         if (added) it->second.form = word;
@@ -371,7 +529,7 @@ void Corrector::Gather(const std::string& lower, bool capital,
 
 // A word asked about may have been typed or read.
 std::vector<Candidate> Corrector::Rank(std::string_view word, size_t most) const {
-    return Rank(word, most, RankingContext{kOcrShare, 0});
+    return Rank(word, most, RankingContext{kOcrShare, 0, {}, {}});
 }
 
 std::vector<Candidate> Corrector::Rank(std::string_view word, size_t most,
@@ -438,6 +596,20 @@ std::vector<Candidate> Corrector::Rank(std::string_view word, size_t most,
     for (Candidate& c : ranked) {
         if (c.source != Source::kAutoChange) c.confidence = std::exp(c.score - top) / total;
     }
+    // A stray mark between two words outranks what the scores say: the
+    // others share the chance that is left.
+    std::string split;
+    double splitConfidence = 0;
+    if (StrayMarkSplit(given, &split, &splitConfidence)) {
+        std::erase_if(ranked, [&](const Candidate& c) { return c.word == split; });
+        for (Candidate& c : ranked) {
+            if (c.source != Source::kAutoChange) c.confidence *= 1 - splitConfidence;
+        }
+        auto at = std::find_if(ranked.begin(), ranked.end(),
+                               [](const Candidate& c) { return c.source != Source::kAutoChange; });
+        ranked.insert(at, {split, splitConfidence, Source::kStrayMark, 0.0});
+        if (ranked.size() > most) ranked.resize(most);
+    }
     return ranked;
 }
 
@@ -448,7 +620,33 @@ struct Token {
     int16_t result;
     std::string replacement;
     bool capitalisedInSentence;  // Capitalised, and not the first word of a sentence
+    size_t index;                // among all the words of the text
 };
+
+// A word of the text, and whether the session accepts it.
+struct TextWord {
+    size_t offset, length;
+    bool accepted;
+};
+
+// The lower-case word next to words[index] (before it or after it) when the
+// session accepts it and only blanks, or one line end, stand between them.
+std::string Neighbour(std::string_view text, const std::vector<TextWord>& words, size_t index,
+                      bool before) {
+    if (before ? index == 0 : index + 1 >= words.size()) return {};
+    const TextWord& here = words[index];
+    const TextWord& other = words[before ? index - 1 : index + 1];
+    if (!other.accepted) return {};
+    size_t from = before ? other.offset + other.length : here.offset + here.length;
+    size_t to = before ? here.offset : other.offset;
+    int lineEnds = 0;
+    for (size_t k = from; k < to; ++k) {
+        char c = text[k];
+        if (c == '\n') ++lineEnds;
+        if ((c != ' ' && c != '\t' && c != '\r' && c != '\n') || lineEnds > 1) return {};
+    }
+    return ToLower(text.substr(other.offset, other.length));
+}
 
 bool StartsSentence(std::string_view text, size_t offset) {
     while (offset > 0) {
@@ -472,9 +670,56 @@ bool HasInnerCapital(std::string_view word) {
 
 }  // namespace
 
+// A token that looks technical (digits, a mark inside, a path, option or
+// file name around it), or that the text repeats, is changed only on
+// overwhelming evidence; and a change onto a word read elsewhere in the
+// text that only adds or drops letters at an end must hold without the
+// prior of the words read in the text, which would otherwise pull a rare
+// term onto a common word nearby (mlocate -> locate).
+bool Corrector::SafeChange(std::string_view text, size_t offset, size_t length,
+                           const Candidate& best, double minConfidence) {
+    std::string_view word = text.substr(offset, length);
+    bool technical = std::any_of(word.begin(), word.end(), [](char c) {
+        auto u = static_cast<unsigned char>(c);
+        return orthchars::IsDigit(u) || IsJoiner(u);
+    });
+    if (offset > 0 && TechnicalNeighbour(static_cast<unsigned char>(text[offset - 1]))) {
+        technical = true;
+    }
+    // After a token, a period, colon or hyphen is technical only inside a
+    // name (file.txt, host:port); before a blank it ends a sentence or clause.
+    size_t end = offset + length;
+    if (end < text.size()) {
+        auto next = static_cast<unsigned char>(text[end]);
+        bool followed =
+            end + 1 < text.size() && IsWordCharacter(static_cast<unsigned char>(text[end + 1]));
+        if (next == '_' || next == '/' || next == '\\' || next == '=' || next == '@' ||
+            next == '(' || next == '[' ||
+            ((next == '.' || next == ':' || next == '-') && followed)) {
+            technical = true;
+        }
+    }
+    auto repeated = flagged_.find(ToLower(word));
+    if (repeated != flagged_.end() && repeated->second > 1) technical = true;
+    if (technical && best.confidence < kOverwhelming) return false;
+
+    std::string lowerBest = ToLower(best.word);
+    if (seenTotal_ == 0 || seen_.count(lowerBest) == 0) return true;
+    if (!EdgeAffixed(ToLower(word), lowerBest)) return true;
+    textPrior_ = false;
+    std::vector<Candidate> without = Rank(word, 1, RankingContext{kTextOcrShare, 0, {}, {}});
+    textPrior_ = true;
+    return !without.empty() && without[0].word == best.word &&
+           without[0].confidence >= minConfidence;
+}
+
 std::vector<TextCorrection> Corrector::CorrectText(std::string_view text, double minConfidence) {
     ForgetText();
     std::vector<Token> tokens;
+    // Tokens that the session accepts part by part, but two words joined by
+    // a stray hyphen.
+    std::vector<TextCorrection> strays;
+    std::vector<TextWord> words;
     // The words by the engine's rule for text read from print: letters and
     // digits, with single apostrophes or hyphens between them.
     const auto size = static_cast<int32_t>(text.size());
@@ -482,7 +727,9 @@ std::vector<TextCorrection> Corrector::CorrectText(std::string_view text, double
     for (int32_t offset = OrthTextJoinedWord(text.data(), size, 0, &length); offset >= 0;
          offset = OrthTextJoinedWord(text.data(), size, offset + length, &length)) {
         if (static_cast<size_t>(length) > KODA_MAX_WORD) continue;
-        Token token{static_cast<size_t>(offset), static_cast<size_t>(length), 0, {}, false};
+        Token token{
+            static_cast<size_t>(offset), static_cast<size_t>(length), 0, {}, false, words.size()};
+        words.push_back({token.offset, token.length, false});
         std::string word(text.substr(token.offset, token.length));
         char replacement[KODA_WORD_BUFFER] = {};
         token.result = ORTH_CheckWord(session_, word.c_str(), replacement,
@@ -495,6 +742,14 @@ std::vector<TextCorrection> Corrector::CorrectText(std::string_view text, double
             }
         }
         if (token.result == KODA_CHECK_OK) {
+            words.back().accepted = true;
+            std::string split;
+            double confidence = 0;
+            if (word.find('-') != std::string::npos && StrayMarkSplit(word, &split, &confidence)) {
+                strays.push_back(
+                    {token.offset, token.length, word, split, confidence, Source::kStrayMark});
+                continue;
+            }
             NoteCorrectWord(word);
             continue;
         }
@@ -516,19 +771,28 @@ std::vector<TextCorrection> Corrector::CorrectText(std::string_view text, double
             continue;
         }
         if (token.result != KODA_CHECK_MISSPELLED || HasInnerCapital(word)) continue;
-        std::string key = word + (token.capitalisedInSentence ? "\n" : "");
+        // The text was read from print: the OCR model explains its errors.
+        RankingContext context{
+            kTextOcrShare, token.capitalisedInSentence ? kCapitalisedKeepBonus : 0,
+            Neighbour(text, words, token.index, true), Neighbour(text, words, token.index, false)};
+        std::string key = word + (token.capitalisedInSentence ? "\n1\n" : "\n0\n") + context.left +
+                          "\n" + context.right;
         auto it = ranked.find(key);
-        if (it == ranked.end()) {
-            // The text was read from print: the OCR model explains its errors.
-            RankingContext context{kTextOcrShare,
-                                   token.capitalisedInSentence ? kCapitalisedKeepBonus : 0};
-            it = ranked.emplace(key, Rank(word, 1, context)).first;
-        }
+        if (it == ranked.end()) it = ranked.emplace(key, Rank(word, 1, context)).first;
         if (it->second.empty() || it->second[0].confidence < minConfidence) continue;
         const Candidate& best = it->second[0];
+        if (best.source != Source::kStrayMark &&
+            !SafeChange(text, token.offset, token.length, best, minConfidence)) {
+            continue;
+        }
         corrections.push_back(
             {token.offset, token.length, word, best.word, best.confidence, best.source});
     }
+    for (TextCorrection& stray : strays) {
+        if (stray.confidence >= minConfidence) corrections.push_back(std::move(stray));
+    }
+    std::sort(corrections.begin(), corrections.end(),
+              [](const TextCorrection& a, const TextCorrection& b) { return a.offset < b.offset; });
     return corrections;
 }
 

@@ -83,10 +83,20 @@ class Corrector {
     double Prior(std::string_view lowerWord) const;
     double WordPrior(std::string_view lowerWord) const;
     void Score(const std::string& lower, const RankingContext& context, Scored& candidate) const;
+    double Association(std::string_view first, std::string_view second) const;
+    double ContextBonus(std::string_view key, const RankingContext& context) const;
     // The form of a candidate that the session accepts, or nothing.
     bool Accepted(const std::string& form, std::string* accepted, bool* caseChanged) const;
     double KeepScore(std::string_view lower, const RankingContext& context) const;
+    // Two words joined by a stray ' or -, split, when the join is far less
+    // likely than the two words: the split and its confidence.
+    bool StrayMarkSplit(std::string_view word, std::string* split, double* confidence) const;
+    // Whether the session holds a hyphenated word whole, not only its parts.
+    bool HeldWhole(const std::string& word) const;
 
+    // Whether a change of a reported token is safe enough to make.
+    bool SafeChange(std::string_view text, size_t offset, size_t length, const Candidate& best,
+                    double minConfidence);
     // Words read correctly raise the prior of the same word elsewhere.
     void NoteCorrectWord(std::string_view word);
     void ForgetText() {
@@ -101,6 +111,7 @@ class Corrector {
     double levelChance_[256] = {};               // P(word) of a word of each list size
     std::unordered_map<std::string, int> seen_;  // lower-case words read correctly
     uint64_t seenTotal_ = 0;
+    bool textPrior_ = true;  // whether the words read in the text raise priors
     std::unordered_map<std::string, int> flagged_;  // lower-case tokens reported in the text
 };
 

@@ -1,7 +1,8 @@
 // make_priors: writes the word priors of the correction layer from word
 // lists of growing size, each word at the level of the smallest list that
-// holds it.
-//   make_priors OUTPUT LEVEL=WORDLIST...
+// holds it, and from the word counts and context counts of English prose
+// (their text forms, priors_builder.h).
+//   make_priors OUTPUT COUNTS CONTEXT LEVEL=WORDLIST...
 // The lists are UTF-8, one word a line; a word with a character outside
 // Windows-1252's Latin-1 letters is left out.
 #include <cstdio>
@@ -11,7 +12,8 @@
 #include <map>
 #include <string>
 
-#include "correct/word_priors.h"
+#include "correct/model_text.h"
+#include "correct/priors_builder.h"
 #include "orth.h"
 #include "orth_chars.h"
 
@@ -48,12 +50,26 @@ std::string ToLowerCp1252(const std::string& utf8) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: make_priors OUTPUT LEVEL=WORDLIST...\n");
+    if (argc < 5) {
+        std::fprintf(stderr, "usage: make_priors OUTPUT COUNTS CONTEXT LEVEL=WORDLIST...\n");
         return 2;
     }
-    std::map<std::string, int> levels;
-    for (int a = 2; a < argc; ++a) {
+    std::string countsText;
+    orthcorrect::WordCounts counts;
+    if (!orthcorrect::ReadModelFile(argv[2], &countsText) ||
+        !orthcorrect::ParseWordCounts(countsText, &counts)) {
+        std::fprintf(stderr, "make_priors: %s: not a word counts file\n", argv[2]);
+        return 2;
+    }
+    std::string contextText;
+    orthcorrect::WordCounts context;
+    if (!orthcorrect::ReadModelFile(argv[3], &contextText) ||
+        !orthcorrect::ParseContextCounts(contextText, &context)) {
+        std::fprintf(stderr, "make_priors: %s: not a context counts file\n", argv[3]);
+        return 2;
+    }
+    std::map<std::string, uint8_t> levels;
+    for (int a = 4; a < argc; ++a) {
         std::string arg = argv[a];
         size_t eq = arg.find('=');
         int level = eq == std::string::npos ? 0 : std::atoi(arg.substr(0, eq).c_str());
@@ -71,13 +87,12 @@ int main(int argc, char** argv) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
             std::string word = ToLowerCp1252(line);
             if (word.empty() || word.size() > KODA_MAX_WORD || word[0] == '#') continue;
-            auto [it, added] = levels.emplace(word, level);
+            auto [it, added] = levels.emplace(word, static_cast<uint8_t>(level));
             if (!added && level < it->second) it->second = level;
         }
     }
     std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
-    out << orthcorrect::kPriorsMagic << '\n';
-    for (const auto& [word, level] : levels) out << word << '\t' << level << '\n';
+    out << orthcorrect::BuildPriors(levels, counts, context);
     out.close();
     if (!out) {
         std::fprintf(stderr, "make_priors: %s: cannot write\n", argv[1]);

@@ -18,18 +18,14 @@ struct OrthCorrector {
 
 namespace {
 
-constexpr int32_t kPerMille = 1000;
-
 void CopyWord(const std::string& word, char* out) {
     size_t length = std::min(word.size(), static_cast<size_t>(ORTH_CORRECT_WORD_SIZE - 1));
     std::memcpy(out, word.data(), length);
     out[length] = '\0';
 }
 
-uint16_t PerMille(double confidence) {
-    double value = confidence * kPerMille + 0.5;
-    if (value < 0) return 0;
-    return static_cast<uint16_t>(value > kPerMille ? kPerMille : value);
+double Chance(double confidence) {
+    return std::clamp(confidence, 0.0, 1.0);
 }
 
 // Why a model file did not load: it cannot be read, or it is no model file.
@@ -48,10 +44,14 @@ int16_t OrthCorrectOpen(int16_t sessionId, const char* modelFolder, OrthCorrecto
         std::string folder(modelFolder);
         orthcorrect::WordPriors priors;
         orthcorrect::OcrModel ocr;
-        std::string priorsPath = folder + "/en_US.priors";
-        if (!priors.Load(priorsPath)) return FileFailure(priorsPath);
-        std::string countsPath = folder + "/en_US.counts";
-        if (!priors.LoadCounts(countsPath)) return FileFailure(countsPath);
+        switch (priors.Open(folder + "/en_US.priors")) {
+            case orthcorrect::ModelStatus::kOk:
+                break;
+            case orthcorrect::ModelStatus::kCannotRead:
+                return KODA_ERR_OPEN_FAILED;
+            case orthcorrect::ModelStatus::kBadFormat:
+                return KODA_ERR_BAD_FORMAT;
+        }
         std::string ocrPath = folder + "/ocr.confusions";
         if (!ocr.Load(ocrPath)) return FileFailure(ocrPath);
         *corrector =
@@ -82,7 +82,7 @@ int32_t OrthCorrectWord(OrthCorrector* corrector, const char* word,
             if (count >= most) break;
             OrthCorrectCandidate& out = candidates[count++];
             CopyWord(c.word, out.word);
-            out.confidence = PerMille(c.confidence);
+            out.confidence = Chance(c.confidence);
             out.source = static_cast<uint16_t>(c.source);
         }
         return count;
@@ -94,21 +94,20 @@ int32_t OrthCorrectWord(OrthCorrector* corrector, const char* word,
 }
 
 int32_t OrthCorrectText(OrthCorrector* corrector, const char* text, int32_t length,
-                        uint16_t minConfidence, OrthCorrection* corrections, int32_t capacity) {
+                        double minConfidence, OrthCorrection* corrections, int32_t capacity) {
     if (corrector == nullptr || text == nullptr || length < 0 ||
-        (corrections == nullptr && capacity > 0)) {
+        (corrections == nullptr && capacity > 0) || !(minConfidence >= 0 && minConfidence <= 1)) {
         return KODA_ERR_BAD_ARGUMENT;
     }
     try {
-        std::vector<orthcorrect::TextCorrection> found =
-            corrector->corrector.CorrectText(std::string_view(text, static_cast<size_t>(length)),
-                                             static_cast<double>(minConfidence) / kPerMille);
+        std::vector<orthcorrect::TextCorrection> found = corrector->corrector.CorrectText(
+            std::string_view(text, static_cast<size_t>(length)), minConfidence);
         for (size_t k = 0; k < found.size() && static_cast<int64_t>(k) < capacity; ++k) {
             OrthCorrection& out = corrections[k];
             out.offset = static_cast<int32_t>(found[k].offset);
             out.length = static_cast<int32_t>(found[k].length);
             CopyWord(found[k].replacement, out.replacement);
-            out.confidence = PerMille(found[k].confidence);
+            out.confidence = Chance(found[k].confidence);
             out.source = static_cast<uint16_t>(found[k].source);
         }
         return static_cast<int32_t>(found.size());

@@ -1,91 +1,119 @@
 // The word priors of the correction layer: every word of the English word
-// lists with the smallest list size that holds it, searchable by edit
-// distance.
+// lists with the smallest list size that holds it (its level, 1 to 255,
+// smaller: more common), searchable by edit distance, and how often words
+// occur in English prose.
 //
-// File format (text, Windows-1252, LF line ends): a first line
-// "#orth-priors 1", then one entry a line, "word<TAB>level", with the word in
-// lower case and the level a number from 1 to 255 (smaller: more common).
-// Entries are sorted by byte value and unique. Example:
-//   #orth-priors 1
-//   the	35
-//   thee	50
-//
-// A counts file adds how often words occur in English prose: a first line
-// "#orth-counts 1", then "word<TAB>count" lines, lower case.
+// They are a model file (model_file.h) of kind "PRIO", made at build time by
+// make_priors (priors_builder.h), with the sections
+//   TRIE  the words' trie, breadth first, kNodeSize bytes a node: u32 first
+//         child, u16 number of children, u8 character, u8 level of the word
+//         ending here (0: none), u8 smallest level, u8 shortest and u8
+//         longest length of the words below, u8 zero. The root is node 0;
+//         a node's children are side by side, ordered by character, after it.
+//   LEVS  256 u32: how many words each level holds
+//   TOTL  u64: the number of words of the counted prose
+//   CKEY, COFF, CVAL  the words counted and their counts (a KeyTable)
+//   XTOT  u64: the number of words of the context counts' prose
+//   XKEY, XOFF, XVAL  the context counts: words ("word") and pairs of words
+//         ("word word") of other prose, and how often each occurs
+//         (a KeyTable)
 #ifndef ORTH_CORRECT_WORD_PRIORS_H
 #define ORTH_CORRECT_WORD_PRIORS_H
 
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
+
+#include "correct/model_file.h"
 
 namespace orthcorrect {
 
-// The first line of a priors file.
-inline constexpr std::string_view kPriorsMagic = "#orth-priors 1";
+inline constexpr uint32_t kPriorsKind = ModelTag("PRIO");
+inline constexpr uint32_t kTrieTag = ModelTag("TRIE");
+inline constexpr uint32_t kLevelsTag = ModelTag("LEVS");
+inline constexpr uint32_t kTotalTag = ModelTag("TOTL");
+inline constexpr KeyTable::Tags kCountTags{ModelTag("CKEY"), ModelTag("COFF"), ModelTag("CVAL")};
+inline constexpr uint32_t kContextTotalTag = ModelTag("XTOT");
+inline constexpr KeyTable::Tags kContextTags{ModelTag("XKEY"), ModelTag("XOFF"), ModelTag("XVAL")};
+inline constexpr size_t kNodeSize = 12;
 
 // A word of the priors near a searched word.
 struct NearWord {
-    uint32_t entry;    // index of the entry
+    std::string word;
+    uint8_t level;
     uint8_t distance;  // optimal-string-alignment distance to the searched word
 };
 
 class WordPriors {
   public:
-    // Reads the priors from the text of a priors file; false (and empty
-    // priors) when it is not one.
-    bool Parse(std::string_view text);
-    // Reads a priors file; false when it cannot be read or is not one.
-    bool Load(const std::string& path);
+    // Opens a priors file; the status tells why it could not be.
+    ModelStatus Open(const std::string& path);
 
-    size_t size() const { return words_.size(); }
-    const std::string& Word(uint32_t entry) const { return words_[entry]; }
-    uint8_t EntryLevel(uint32_t entry) const { return levels_[entry]; }
+    // How many words have a level.
+    uint32_t WordsAtLevel(uint8_t level) const { return wordsAtLevel_[level]; }
     // The level of a lower-case word, 0 when the priors do not hold it.
     uint8_t Level(std::string_view lowerWord) const;
 
-    // Reads the word counts; false when the text is not a counts file.
-    bool ParseCounts(std::string_view text);
-    bool LoadCounts(const std::string& path);
     // How often a lower-case word occurs in the counted prose, and in all.
-    uint32_t Count(std::string_view lowerWord) const;
+    uint32_t Count(std::string_view lowerWord) const { return counts_.Find(lowerWord); }
     uint64_t TotalCount() const { return totalCount_; }
 
-    // Appends every entry within `nearDistance` edits (insertion, deletion,
+    // How often a lower-case word, or two words with a blank between, occur
+    // in the context counts' prose, and how many words it has.
+    uint32_t ContextCount(std::string_view key) const { return context_.Find(key); }
+    uint64_t ContextTotal() const { return contextTotal_; }
+
+    // Appends every word within `nearDistance` edits (insertion, deletion,
     // substitution, transposition of neighbours) of a lower-case word, and
-    // the entries of at most `farLevel` within `farDistance` edits.
+    // the words of at most `farLevel` within `farDistance` edits, in the
+    // order of the trie.
     void Near(std::string_view lowerWord, int nearDistance, int farDistance, uint8_t farLevel,
               std::vector<NearWord>& out) const;
 
   private:
-    // A trie node: its children are nodes [firstChild, firstChild + children),
-    // ordered by character. entry is the word ending here, or kNoEntry. The
-    // words below the node have at least the level minLevel and from
-    // shortest to longest characters, so a search passes over what cannot
-    // match.
     struct Node {
         uint32_t firstChild;
-        uint32_t entry;
         uint16_t children;
         unsigned char character;
+        uint8_t level;
         uint8_t minLevel;
         uint8_t shortest;
         uint8_t longest;
     };
     struct Search;
-    static constexpr uint32_t kNoEntry = UINT32_MAX;
 
-    void BuildTrie();
-    void Visit(Search& search, uint32_t node, size_t depth) const;
+    // A node of the file; the children of a node whose links leave the
+    // trie, or point back, read as none.
+    Node NodeAt(uint32_t index) const;
+    void Visit(Search& search, const Node& node, size_t depth) const;
 
-    std::vector<std::string> words_;
-    std::vector<uint8_t> levels_;
-    std::vector<Node> nodes_;
-    std::unordered_map<std::string, uint32_t> counts_;
+    ModelFile file_;
+    std::string_view trie_;
+    uint32_t nodeCount_ = 0;
+    uint32_t wordsAtLevel_[256] = {};
     uint64_t totalCount_ = 0;
+    KeyTable counts_;
+    uint64_t contextTotal_ = 0;
+    KeyTable context_;
 };
+
+// Decoded in place on every step of a search: kept inline.
+inline WordPriors::Node WordPriors::NodeAt(uint32_t index) const {
+    const char* p = trie_.data() + static_cast<size_t>(index) * kNodeSize;
+    Node node{LoadU32(p),
+              LoadU16(p + 4),
+              static_cast<unsigned char>(p[6]),
+              static_cast<uint8_t>(p[7]),
+              static_cast<uint8_t>(p[8]),
+              static_cast<uint8_t>(p[9]),
+              static_cast<uint8_t>(p[10])};
+    if (node.firstChild <= index || node.firstChild > nodeCount_ ||
+        node.children > nodeCount_ - node.firstChild) {
+        node.children = 0;
+    }
+    return node;
+}
 
 }  // namespace orthcorrect
 

@@ -11,10 +11,14 @@
  * token is as a misreading of it (an OCR confusion model learned from
  * rendered and re-read pages, and a typing-slip model).
  *
- * Texts and words are Windows-1252, like the engine's. Confidences are per
- * mille (0 to 1000). A corrector belongs to one session and is used from one
- * thread at a time; close it before its session. No function keeps a
- * caller's buffer.
+ * Texts and words are Windows-1252, like the engine's. Confidences are
+ * chances, from 0 to 1. A corrector belongs to one session and is used from
+ * one thread at a time, and the session is not used from another thread
+ * while the corrector works (to tell a hyphenated word that a lexicon holds
+ * whole from one it accepts part by part, OrthCorrectWord and
+ * OrthCorrectText turn the session's KODA_OPT_SPLIT_HYPHENATED off for a
+ * moment); close it before its session. No function keeps a caller's
+ * buffer.
  */
 #ifndef ORTH_CORRECT_H
 #define ORTH_CORRECT_H
@@ -45,6 +49,10 @@
  * correction may be two words) and the NUL, rounded up. */
 #define ORTH_CORRECT_WORD_SIZE 96
 
+/* The least confidence of a correction to apply to a text, unless the
+ * caller chooses another: the default of every interface of the layer. */
+#define ORTH_CORRECT_DEFAULT_MIN_CONFIDENCE 0.8
+
 /* Where a correction comes from (the source fields below). */
 #define ORTH_CORRECT_AUTO_CHANGE 1 /* an auto-change entry of the session's lexicons */
 #define ORTH_CORRECT_OCR 2         /* a reading error (letter shapes, dropped letters) */
@@ -62,7 +70,7 @@ typedef struct OrthCorrector OrthCorrector;
 /* One ranked candidate for a word. */
 typedef struct OrthCorrectCandidate {
     char word[ORTH_CORRECT_WORD_SIZE]; /* NUL-terminated, in the case of the word */
-    uint16_t confidence;               /* per mille */
+    double confidence;                 /* 0 to 1 */
     uint16_t source;                   /* ORTH_CORRECT_ ... */
 } OrthCorrectCandidate;
 
@@ -72,8 +80,8 @@ typedef struct OrthCorrection {
     int32_t offset;
     int32_t length;
     char replacement[ORTH_CORRECT_WORD_SIZE];
-    uint16_t confidence; /* per mille; 1000 for an auto-change */
-    uint16_t source;     /* ORTH_CORRECT_ ... */
+    double confidence; /* 0 to 1; 1 for an auto-change */
+    uint16_t source;   /* ORTH_CORRECT_ ... */
 } OrthCorrection;
 
 /* Opens a corrector over an open session with the model files of a folder
@@ -89,7 +97,7 @@ ORTH_CORRECT_API int16_t ORTH_CORRECT_CALL OrthCorrectOpen(int16_t sessionId,
 ORTH_CORRECT_API void ORTH_CORRECT_CALL OrthCorrectClose(OrthCorrector* corrector);
 
 /* Up to `most` ranked candidates for a word, best first, into candidates.
- * An auto-change entry comes first with confidence 1000. The number written,
+ * An auto-change entry comes first with confidence 1. The number written,
  * or KODA_ERR_BAD_ARGUMENT or KODA_ERR_NO_MEMORY. */
 ORTH_CORRECT_API int32_t ORTH_CORRECT_CALL OrthCorrectWord(OrthCorrector* corrector,
                                                            const char* word,
@@ -98,13 +106,15 @@ ORTH_CORRECT_API int32_t ORTH_CORRECT_CALL OrthCorrectWord(OrthCorrector* correc
 
 /* The corrections of a text of `length` bytes, in text order: every
  * auto-change, and the best candidate of each reported word whose
- * confidence is at least minConfidence (per mille). Writes at most
+ * confidence is at least minConfidence (0 to 1;
+ * ORTH_CORRECT_DEFAULT_MIN_CONFIDENCE unless the caller has reason to choose
+ * another). Writes at most
  * `capacity` records and returns how many corrections there are in all (call
- * again with more room when that is larger), or KODA_ERR_BAD_ARGUMENT or
- * KODA_ERR_NO_MEMORY. */
+ * again with more room when that is larger), or KODA_ERR_BAD_ARGUMENT (also
+ * for a minConfidence outside 0 to 1) or KODA_ERR_NO_MEMORY. */
 ORTH_CORRECT_API int32_t ORTH_CORRECT_CALL OrthCorrectText(OrthCorrector* corrector,
                                                            const char* text, int32_t length,
-                                                           uint16_t minConfidence,
+                                                           double minConfidence,
                                                            OrthCorrection* corrections,
                                                            int32_t capacity);
 

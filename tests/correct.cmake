@@ -2,10 +2,12 @@
 # engine, the fixed sample of OCR pairs against the built models, and a C
 # program over the two shared libraries.
 if(TARGET correct_test)
-  target_link_libraries(correct_test PRIVATE orth_correct_static)
+  target_link_libraries(correct_test PRIVATE orth_correct_builder)
+  target_include_directories(correct_test PRIVATE ${PROJECT_SOURCE_DIR})
 endif()
 if(TARGET correct_sample_test)
   target_link_libraries(correct_sample_test PRIVATE orth_correct_static)
+  target_include_directories(correct_sample_test PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(correct_sample_test PRIVATE
     ORTH_OCR_SAMPLE="${CMAKE_CURRENT_SOURCE_DIR}/data/ocr/sample.tsv"
     ORTH_MODELS="${ORTH_BUILD_LEXICONDIR}")

@@ -35,7 +35,11 @@ int main(void) {
     EXPECT(OrthCorrectOpen(session, ORTH_MODELS, &corrector) == KODA_OK);
     EXPECT(OrthCorrectWord(corrector, "concemed", candidates, 3) == 1);
     EXPECT(strcmp(candidates[0].word, "concerned") == 0);
-    EXPECT(OrthCorrectText(corrector, "The color concemed", 18, 500, corrections, 2) == 2);
+    EXPECT(OrthCorrectText(corrector, "The color concemed", 18, ORTH_CORRECT_DEFAULT_MIN_CONFIDENCE,
+                           corrections, 2) == 2);
+    EXPECT(corrections[0].confidence == 1.0);
+    EXPECT(corrections[1].confidence >= ORTH_CORRECT_DEFAULT_MIN_CONFIDENCE &&
+           corrections[1].confidence <= 1.0);
     EXPECT(corrections[0].offset == 4 && corrections[0].length == 5);
     EXPECT(strcmp(corrections[0].replacement, "colour") == 0);
     EXPECT(corrections[1].offset == 10 && strcmp(corrections[1].replacement, "concerned") == 0);

@@ -3,12 +3,14 @@
 // floor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "correct/word_priors.h"
 #include "orth.h"
 #include "orth_chars.h"
 #include "orth_correct.h"
@@ -116,7 +118,7 @@ TEST_F(CorrectSample, CorrectWordsThatAreReportedAreMostlyKept) {
         // of orth correct.
         std::string text = "It said " + p.read + " there.";
         int32_t count = OrthCorrectText(corrector_, text.data(), static_cast<int32_t>(text.size()),
-                                        800, nullptr, 0);
+                                        ORTH_CORRECT_DEFAULT_MIN_CONFIDENCE, nullptr, 0);
         ASSERT_GE(count, 0);
         ++all;
         if (count == 0) ++kept;
@@ -126,48 +128,39 @@ TEST_F(CorrectSample, CorrectWordsThatAreReportedAreMostlyKept) {
     EXPECT_GE(static_cast<double>(kept) / all, kKeptFloor);
 }
 
-// The priors made from the word lists at build time: sorted unique words in
-// lower case by the letter pairs, of printable ASCII and letters, each at
-// the smallest list that holds it.
+// The priors made from the word lists at build time: the words in lower
+// case, each at the smallest list that holds it, found by edit distance.
 TEST(CorrectModels, TheBuiltPriorsHoldTheListsWordsInLowerCase) {
-    std::ifstream in(kModels + "/en_US.priors", std::ios::binary);
-    std::string line;
-    ASSERT_TRUE(std::getline(in, line));
-    EXPECT_EQ(line, "#orth-priors 1");
-    std::map<std::string, int> levels;
-    std::string previous;
-    while (std::getline(in, line)) {
-        size_t tab = line.find('\t');
-        ASSERT_NE(tab, std::string::npos) << line;
-        std::string word = line.substr(0, tab);
-        ASSERT_FALSE(word.empty()) << line;
-        EXPECT_LE(word.size(), static_cast<size_t>(KODA_MAX_WORD)) << word;
-        EXPECT_LT(previous, word);
-        for (char c : word) {
-            auto u = static_cast<unsigned char>(c);
-            EXPECT_TRUE(u < 0x80 ? u >= 0x20 : orthchars::IsLetter(u)) << word;
-            EXPECT_EQ(orthchars::PairLower(u), u) << word;
-        }
-        levels[word] = std::stoi(line.substr(tab + 1));
-        previous = word;
-    }
+    orthcorrect::WordPriors priors;
+    ASSERT_EQ(priors.Open(kModels + "/en_US.priors"), orthcorrect::ModelStatus::kOk);
     struct Case {
         const char* word;  // Windows-1252
-        int level;         // 0: any list
+        int level;         // 0: not held; -1: any list
     } cases[] = {
-        {"the", 35},
-        {"caf\xe9", 0},
-        {"\xe5ngstr\xf6m", 0},  // Capitalised in the lists
-        {"se\xf1or", 0},
+        {"the", 35},      {"caf\xe9", -1}, {"\xe5ngstr\xf6m", -1},  // Capitalised in the lists
+        {"se\xf1or", -1}, {"The", 0},      {"\xc5ngstr\xf6m", 0},  {"qzxv", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
-        auto found = levels.find(c.word);
-        ASSERT_NE(found, levels.end());
-        if (c.level != 0) {
-            EXPECT_EQ(found->second, c.level);
+        if (c.level < 0) {
+            EXPECT_NE(priors.Level(c.word), 0);
+        } else {
+            EXPECT_EQ(priors.Level(c.word), c.level);
         }
     }
+    EXPECT_GT(priors.WordsAtLevel(35), 10000u);
+    EXPECT_GT(priors.Count("the"), priors.Count("concerned"));
+    EXPECT_GT(priors.TotalCount(), static_cast<uint64_t>(priors.Count("the")));
+    std::vector<orthcorrect::NearWord> near;
+    priors.Near("teh", 1, 1, 0, near);
+    std::vector<std::string> words;
+    for (const orthcorrect::NearWord& w : near) {
+        EXPECT_LE(w.distance, 1);
+        EXPECT_EQ(w.level, priors.Level(w.word));
+        words.push_back(w.word);
+    }
+    EXPECT_NE(std::find(words.begin(), words.end(), "the"), words.end());
+    EXPECT_NE(std::find(words.begin(), words.end(), "ten"), words.end());
 }
 
 }  // namespace

@@ -2,9 +2,13 @@
 // in-memory lexicon and small model files made in a temporary folder.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "correct/priors_builder.h"
 #include "orth.h"
 #include "orth_correct.h"
 #include "testutil.h"
@@ -16,24 +20,12 @@ using orthtest::WriteFile;
 
 constexpr uint16_t kLanguage = 24941;
 
-// Word priors: word and list size, sorted.
-const char* const kPriors =
-    "#orth-priors 1\n"
-    "a\t35\n"
-    "cart\t50\n"
-    "cat\t35\n"
-    "colour\t70\n"
-    "concede\t50\n"
-    "conceded\t50\n"
-    "concerned\t35\n"
-    "convened\t70\n"
-    "in\t35\n"
-    "of\t35\n"
-    "speak\t35\n"
-    "the\t35\n"
-    "to\t35\n"
-    "we\t35\n"
-    "you\t35\n";
+// Word priors: word and list size.
+const std::map<std::string, uint8_t> kPriors = {
+    {"a", 35},        {"cart", 50},      {"cat", 35},      {"colour", 70}, {"concede", 50},
+    {"conceded", 50}, {"concerned", 35}, {"convened", 70}, {"in", 35},     {"of", 35},
+    {"speak", 35},    {"the", 35},       {"to", 35},       {"we", 35},     {"you", 35},
+};
 const char* const kCounts =
     "#orth-counts 1\n"
     "the\t500\n"
@@ -57,17 +49,23 @@ const char* const kConfusions =
     " \t\t4.5\n"
     " \t'\t5\n";
 
+// The priors file of the small models, as make_priors writes it.
+std::string PriorsFile() {
+    orthcorrect::WordCounts counts;
+    EXPECT_TRUE(orthcorrect::ParseWordCounts(kCounts, &counts));
+    return orthcorrect::BuildPriors(kPriors, counts);
+}
+
 struct Ranked {
     std::string word;
-    uint16_t confidence;
+    double confidence;
     uint16_t source;
 };
 
 class CorrectTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        WriteFile(models_.File("en_US.priors"), kPriors);
-        WriteFile(models_.File("en_US.counts"), kCounts);
+        WriteFile(models_.File("en_US.priors"), PriorsFile());
         WriteFile(models_.File("ocr.confusions"), kConfusions);
         session_ = ORTH_OpenSession();
         ASSERT_GE(session_, 0);
@@ -101,6 +99,25 @@ class CorrectTest : public ::testing::Test {
         return words;
     }
 
+    // The text with its corrections of at least minConfidence applied.
+    std::string Corrected(const std::string& text,
+                          double minConfidence = ORTH_CORRECT_DEFAULT_MIN_CONFIDENCE) {
+        std::vector<OrthCorrection> found(16);
+        int32_t count =
+            OrthCorrectText(corrector_, text.data(), static_cast<int32_t>(text.size()),
+                            minConfidence, found.data(), static_cast<int32_t>(found.size()));
+        EXPECT_GE(count, 0);
+        EXPECT_LE(count, static_cast<int32_t>(found.size()));
+        std::string out;
+        int32_t at = 0;
+        for (int32_t i = 0; i < count && i < static_cast<int32_t>(found.size()); ++i) {
+            out += text.substr(static_cast<size_t>(at), static_cast<size_t>(found[i].offset - at));
+            out += found[i].replacement;
+            at = found[i].offset + found[i].length;
+        }
+        return out + text.substr(static_cast<size_t>(at));
+    }
+
     TempDir models_;
     int16_t session_ = -1;
     int16_t lexicon_ = -1;
@@ -125,9 +142,9 @@ TEST_F(CorrectTest, ReadingErrorsRankTheMeantWordFirst) {
         ASSERT_FALSE(ranked.empty());
         EXPECT_EQ(ranked[0].word, c.meant);
         EXPECT_EQ(ranked[0].source, c.source);
-        uint32_t total = 0;
+        double total = 0;
         for (const Ranked& r : ranked) total += r.confidence;
-        EXPECT_LE(total, 1001u);  // the shares of one chance, rounded
+        EXPECT_LE(total, 1.0 + 1e-9);  // the shares of one chance
     }
 }
 
@@ -158,7 +175,7 @@ TEST_F(CorrectTest, AnAutoChangeComesFirstWithFullConfidence) {
     std::vector<Ranked> ranked = Rank("color");
     ASSERT_FALSE(ranked.empty());
     EXPECT_EQ(ranked[0].word, "colour");
-    EXPECT_EQ(ranked[0].confidence, 1000);
+    EXPECT_EQ(ranked[0].confidence, 1.0);
     EXPECT_EQ(ranked[0].source, ORTH_CORRECT_AUTO_CHANGE);
     EXPECT_STREQ(OrthCorrectSourceName(ranked[0].source), "auto-change");
 }
@@ -189,7 +206,7 @@ TEST_F(CorrectTest, TextCorrectionsKeepEverythingElse) {
     ASSERT_EQ(ORTH_AddToLex(session_, lexicon_, "color", KODA_ACTION_AUTO_CHANGE, "colour"), 0);
     const std::string text = "We speak of the color, concemed; vou xqzzy.\r\n";
     std::vector<OrthCorrection> found(8);
-    int32_t count = OrthCorrectText(corrector_, text.data(), static_cast<int32_t>(text.size()), 500,
+    int32_t count = OrthCorrectText(corrector_, text.data(), static_cast<int32_t>(text.size()), 0.5,
                                     found.data(), static_cast<int32_t>(found.size()));
     ASSERT_EQ(count, 3);
     std::string out;
@@ -205,11 +222,11 @@ TEST_F(CorrectTest, TextCorrectionsKeepEverythingElse) {
 
     // At full confidence only the auto-change is left; with no room the
     // count still tells how many there are.
-    EXPECT_EQ(OrthCorrectText(corrector_, text.data(), static_cast<int32_t>(text.size()), 1000,
+    EXPECT_EQ(OrthCorrectText(corrector_, text.data(), static_cast<int32_t>(text.size()), 1.0,
                               found.data(), static_cast<int32_t>(found.size())),
               1);
     EXPECT_EQ(found[0].source, ORTH_CORRECT_AUTO_CHANGE);
-    EXPECT_EQ(OrthCorrectText(corrector_, text.data(), static_cast<int32_t>(text.size()), 500,
+    EXPECT_EQ(OrthCorrectText(corrector_, text.data(), static_cast<int32_t>(text.size()), 0.5,
                               nullptr, 0),
               count);
 }
@@ -225,7 +242,7 @@ TEST_F(CorrectTest, AWordReadCorrectlyElsewhereInTheTextIsPreferred) {
                                     found.data(), 4);
         return n > 0
                    ? std::make_pair(std::string(found[n - 1].replacement), found[n - 1].confidence)
-                   : std::make_pair(std::string(), uint16_t{0});
+                   : std::make_pair(std::string(), 0.0);
     };
     auto [aloneWord, aloneConfidence] = best(alone);
     auto [contextWord, contextConfidence] = best(withContext);
@@ -236,16 +253,21 @@ TEST_F(CorrectTest, AWordReadCorrectlyElsewhereInTheTextIsPreferred) {
 }
 
 TEST_F(CorrectTest, ACapitalisedWordInsideASentenceIsMoreLikelyAName) {
-    // The same token inside a sentence and, after it, at the start of one:
-    // the one inside is corrected with less confidence.
-    const std::string text = "We speak of Concemed. Concemed we speak.";
-    std::vector<OrthCorrection> found(4);
-    int32_t count = OrthCorrectText(corrector_, text.data(), static_cast<int32_t>(text.size()), 0,
-                                    found.data(), static_cast<int32_t>(found.size()));
-    ASSERT_EQ(count, 2);
-    for (int32_t i = 0; i < count; ++i) EXPECT_STREQ(found[i].replacement, "Concerned");
-    EXPECT_EQ(found[0].offset, 12);
-    EXPECT_LT(found[0].confidence, found[1].confidence);
+    // The same token inside a sentence and at the start of one, in texts of
+    // their own (a token repeated in one text is left alone, as a term): the
+    // one inside is corrected with less confidence.
+    std::vector<OrthCorrection> inside(2), first(2);
+    const std::string insideText = "We speak of Vou.", firstText = "Vou we speak.";
+    ASSERT_EQ(OrthCorrectText(corrector_, insideText.data(),
+                              static_cast<int32_t>(insideText.size()), 0, inside.data(), 2),
+              1);
+    ASSERT_EQ(OrthCorrectText(corrector_, firstText.data(), static_cast<int32_t>(firstText.size()),
+                              0, first.data(), 2),
+              1);
+    EXPECT_STREQ(inside[0].replacement, "You");
+    EXPECT_STREQ(first[0].replacement, "You");
+    EXPECT_EQ(inside[0].offset, 12);
+    EXPECT_LT(inside[0].confidence, first[0].confidence);
 }
 
 TEST_F(CorrectTest, AWordIsRankedAsBeforeAfterATextThatTaughtNothing) {
@@ -268,6 +290,103 @@ TEST_F(CorrectTest, AWordIsRankedAsBeforeAfterATextThatTaughtNothing) {
     }
 }
 
+TEST_F(CorrectTest, TwoWordsGluedByAStrayMarkAreMended) {
+    ASSERT_EQ(ORTH_AddToLex(session_, lexicon_, "to-cart", KODA_ACTION_IGNORE, nullptr), 0);
+    struct Case {
+        const char* text;
+        const char* corrected;
+    } cases[] = {
+        {"We speak to-you.", "We speak to you."},
+        {"The-cart of-the cat.", "The cart of the cat."},
+        {"we'speak of the cart", "we speak of the cart"},
+        {"We speak in-cart.", "We speak in-cart."},  // in begins compounds (in-place)
+        {"A cart-cat.", "A cart-cat."},              // no closed-class part: a compound
+        {"We speak to-cart.", "We speak to-cart."},  // the lexicon holds it whole
+        {"to-cart-you", "to-cart-you"},              // three parts
+        {"We speak to-you2.", "We speak to-you2."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Corrected(c.text), c.corrected);
+    }
+    // A contraction's ending after the apostrophe is no stray mark.
+    EXPECT_EQ(Corrected("you'll", 0).find("you ll"), std::string::npos);
+    EXPECT_EQ(Corrected("we'st", 0).find("we st"), std::string::npos);
+    // Ranking a glued token offers the split first, as the text does.
+    std::vector<Ranked> ranked = Rank("we'speak");
+    ASSERT_FALSE(ranked.empty());
+    EXPECT_EQ(ranked[0].word, "we speak");
+    EXPECT_EQ(ranked[0].source, ORTH_CORRECT_STRAY_MARK);
+    EXPECT_GE(ranked[0].confidence, ORTH_CORRECT_DEFAULT_MIN_CONFIDENCE);
+}
+
+TEST_F(CorrectTest, TokensThatLookTechnicalAreLeftAlone) {
+    // Plain words the evidence is strong for, not overwhelming (a likely
+    // misreading of a common word).
+    ASSERT_EQ(Corrected("We vou."), "We you.");
+    ASSERT_EQ(Corrected("We vou: the cart."), "We you: the cart.");
+    const char* const kept[] = {
+        "We run vou_x.",   "We read /usr/vou now.", "We set --vou now.",
+        "We read vou.txt", "We call vou(1).",       "We read vou2 now.",
+        "A cart-vou cat.", "We vou, we vou.",       "We read host:vou",
+        "We vou=1",
+    };
+    for (const char* text : kept) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(Corrected(text), text);
+    }
+}
+
+// The words next to a token decide between candidates the token fits about
+// equally: the context counts have "push cart" and "black cat".
+TEST(CorrectContext, TheNeighboursChooseBetweenCandidates) {
+    TempDir models;
+    WriteFile(models.File("ocr.confusions"), kConfusions);
+    std::map<std::string, uint8_t> levels = kPriors;
+    levels["push"] = 50;
+    levels["black"] = 50;
+    orthcorrect::WordCounts counts, context;
+    ASSERT_TRUE(orthcorrect::ParseWordCounts(kCounts, &counts));
+    ASSERT_TRUE(
+        orthcorrect::ParseContextCounts("#orth-bigrams 1\n"
+                                        "black\t60\n"
+                                        "black cat\t50\n"
+                                        "cart\t60\n"
+                                        "cat\t60\n"
+                                        "push\t60\n"
+                                        "push cart\t50\n"
+                                        "the\t5000\n",
+                                        &context));
+    EXPECT_EQ(context.total, 5240u);  // of the words, not the pairs
+    WriteFile(models.File("en_US.priors"), orthcorrect::BuildPriors(levels, counts, context));
+    int16_t session = ORTH_OpenSession();
+    ASSERT_GE(session, 0);
+    int16_t lexicon = ORTH_CreateLex(session, nullptr, kLanguage);
+    for (const char* word : {"push", "black", "cat", "cart", "we"}) {
+        ASSERT_EQ(ORTH_AddToLex(session, lexicon, word, KODA_ACTION_IGNORE, nullptr), 0);
+    }
+    OrthCorrector* corrector = nullptr;
+    ASSERT_EQ(OrthCorrectOpen(session, models.path().string().c_str(), &corrector), KODA_OK);
+    struct Case {
+        const char* text;
+        const char* best;
+    } cases[] = {
+        {"we push caat", "cart"},
+        {"we black caat", "cat"},
+        {"caat push", "cat"},  // the pair is "push cart", not "cart push"
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        OrthCorrection found[2];
+        int32_t n = OrthCorrectText(corrector, c.text, static_cast<int32_t>(std::strlen(c.text)), 0,
+                                    found, 2);
+        ASSERT_EQ(n, 1);
+        EXPECT_STREQ(found[0].replacement, c.best);
+    }
+    OrthCorrectClose(corrector);
+    ORTH_CloseSession(session);
+}
+
 TEST(CorrectOpen, ReportsWhatIsWrong) {
     TempDir models;
     int16_t session = ORTH_OpenSession();
@@ -281,13 +400,32 @@ TEST(CorrectOpen, ReportsWhatIsWrong) {
               KODA_ERR_BAD_SESSION);
     EXPECT_EQ(OrthCorrectOpen(session, models.path().string().c_str(), &corrector),
               KODA_ERR_OPEN_FAILED);
-    WriteFile(models.File("en_US.priors"), "not priors\n");
-    WriteFile(models.File("en_US.counts"), kCounts);
     WriteFile(models.File("ocr.confusions"), kConfusions);
-    EXPECT_EQ(OrthCorrectOpen(session, models.path().string().c_str(), &corrector),
-              KODA_ERR_BAD_FORMAT);
-    EXPECT_EQ(corrector, nullptr);
-    WriteFile(models.File("en_US.priors"), kPriors);
+    // Damaged priors files are refused: none of them is read past its end.
+    const std::string priors = PriorsFile();
+    auto changed = [&](size_t at, char value) {
+        std::string bytes = priors;
+        bytes[at] = value;
+        return bytes;
+    };
+    const std::string damaged[] = {
+        "not priors\n",
+        priors.substr(0, 31),                 // the header cut short
+        priors.substr(0, priors.size() - 1),  // the file cut short
+        priors + '\0',                        // more than the file holds
+        changed(0, 'O'),                      // the magic
+        changed(8, 2),                        // the format version
+        changed(12, 'X'),                     // another kind of model
+        changed(20, 99),                      // more sections than there are
+        changed(36, '\x7f'),                  // a section's offset (caught by the checksum)
+    };
+    for (const std::string& bytes : damaged) {
+        WriteFile(models.File("en_US.priors"), bytes);
+        EXPECT_EQ(OrthCorrectOpen(session, models.path().string().c_str(), &corrector),
+                  KODA_ERR_BAD_FORMAT);
+        EXPECT_EQ(corrector, nullptr);
+    }
+    WriteFile(models.File("en_US.priors"), priors);
     WriteFile(models.File("ocr.confusions"), "#orth-confusions 2\n");
     EXPECT_EQ(OrthCorrectOpen(session, models.path().string().c_str(), &corrector),
               KODA_ERR_BAD_FORMAT);
@@ -299,9 +437,49 @@ TEST(CorrectOpen, ReportsWhatIsWrong) {
     EXPECT_EQ(OrthCorrectWord(corrector, "cat", nullptr, 1), KODA_ERR_BAD_ARGUMENT);
     EXPECT_EQ(OrthCorrectWord(corrector, "cat", &candidate, 0), 0);
     EXPECT_EQ(OrthCorrectText(corrector, "x", -1, 0, nullptr, 0), KODA_ERR_BAD_ARGUMENT);
+    for (double outside : {-0.1, 1.5, std::nan("")}) {
+        EXPECT_EQ(OrthCorrectText(corrector, "x", 1, outside, nullptr, 0), KODA_ERR_BAD_ARGUMENT);
+    }
     EXPECT_STREQ(OrthCorrectSourceName(99), "unknown");
     OrthCorrectClose(corrector);
     OrthCorrectClose(nullptr);
+    ORTH_CloseSession(session);
+}
+
+// Inside the sections, damage is not caught when the file opens (that would
+// read the whole file); every link is checked as it is followed, so a
+// damaged trie gives wrong answers at worst.
+TEST(CorrectOpen, ADamagedTrieIsNeverReadOutside) {
+    TempDir models;
+    WriteFile(models.File("ocr.confusions"), kConfusions);
+    int16_t session = ORTH_OpenSession();
+    ASSERT_GE(session, 0);
+    const std::string priors = PriorsFile();
+    // The first section is the trie: its offset and size follow its tag.
+    auto load32 = [&](size_t at) {
+        uint32_t value = 0;
+        for (int k = 3; k >= 0; --k)
+            value = value << 8 | static_cast<unsigned char>(priors[at + k]);
+        return value;
+    };
+    ASSERT_EQ(priors.substr(32, 4), "TRIE");
+    const uint32_t offset = load32(36), size = load32(40);
+    ASSERT_LE(offset + size, priors.size());
+    for (uint32_t at = offset; at < offset + size; ++at) {
+        for (char value : {'\x00', '\x01', '\xff'}) {
+            std::string bytes = priors;
+            bytes[at] = value;
+            WriteFile(models.File("en_US.priors"), bytes);
+            OrthCorrector* corrector = nullptr;
+            ASSERT_EQ(OrthCorrectOpen(session, models.path().string().c_str(), &corrector),
+                      KODA_OK);
+            OrthCorrectCandidate found[5];
+            EXPECT_GE(OrthCorrectWord(corrector, "concemed", found, 5), 0);
+            OrthCorrection corrections[4];
+            EXPECT_GE(OrthCorrectText(corrector, "we'speak inthe cart", 19, 0, corrections, 4), 0);
+            OrthCorrectClose(corrector);
+        }
+    }
     ORTH_CloseSession(session);
 }
 

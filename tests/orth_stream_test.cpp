@@ -169,7 +169,8 @@ TEST_F(OrthStream, BinaryDataIsToldFromTheFirstBlockAndPassedOver) {
 // orth correct hands the correction layer a text 16 blocks at a time: a
 // text of fewer comes out as from a whole text whatever straddles blocks.
 TEST_F(OrthStream, CorrectWritesEachFormAsFromAWholeText) {
-    std::string text = "The users were concemed.\r\n";
+    // (A misspelling that the text repeats is left alone, as a term might be.)
+    std::string text = "The users were worried.\r\n";
     for (int k = 0; k < 6; ++k) text += "line " + std::to_string(k) + " of the text\n";
     text += "Betore noon \xC3\xA9t\xC3\xA9 the concemed man.\nNo last line end";
     ASSERT_LT(text.size(), 16u * 16u);

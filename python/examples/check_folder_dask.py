@@ -5,7 +5,7 @@
                          [--include GLOB] [--exclude GLOB]
                          [--scheduler tcp://HOST:8786 | --workers N]
                          [--set OPTION] [--unset OPTION] [--lexicon PATH]
-                         [--engine-order] [--min-confidence 0.5]
+                         [--engine-order] [--min-confidence 0.8]
 
 Without --scheduler it starts a local cluster of N worker processes on this
 machine. It takes the text files of the folder as `orth check FOLDER` does and
@@ -48,8 +48,9 @@ def parse_arguments(argv):
     parser.add_argument("--encoding", default="utf-8", choices=["utf-8", "cp1252"])
     parser.add_argument("--engine-order", action="store_true",
                         help="suggestions in the engine's order, not the correction layer's")
-    parser.add_argument("--min-confidence", type=float, default=0.5,
-                        help="the least confidence of a correction (0 to 1, default 0.5)")
+    parser.add_argument("--min-confidence", type=float,
+                        default=orth.correct.DEFAULT_MIN_CONFIDENCE,
+                        help="the least confidence of a correction (0 to 1, default %(default)s)")
     return parser.parse_args(argv)
 
 
@@ -101,8 +102,8 @@ def main(argv=None):
         set_options=tuple(arguments.set_options), unset_options=tuple(arguments.unset_options),
         suggestions=arguments.suggestions, depth=arguments.depth, encoding=arguments.encoding,
         engine_order=arguments.engine_order,
-        min_confidence=round(arguments.min_confidence * 1000))
-    if not 0 <= settings.min_confidence <= 1000:
+        min_confidence=arguments.min_confidence)
+    if not 0 <= settings.min_confidence <= 1:
         return fail("--min-confidence is 0 to 1")
     for name in settings.set_options + settings.unset_options:
         try:

@@ -50,8 +50,8 @@ class Settings:
     encoding: str = "utf-8"
     # Suggestions in the engine's order rather than the correction layer's.
     engine_order: bool = False
-    # The least confidence (per mille) of a correction, as with orth correct.
-    min_confidence: int = DEFAULT_MIN_CONFIDENCE
+    # The least confidence (0 to 1) of a correction, as with orth correct.
+    min_confidence: float = DEFAULT_MIN_CONFIDENCE
 
     def open_session(self):
         options = {name: True for name in COMMAND_OPTIONS + tuple(self.set_options)}

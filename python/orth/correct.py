@@ -30,19 +30,19 @@ SONAME = "libORTHCorrect.so.0"
 WORD_SIZE = 96
 # How many candidates a word gets by default.
 DEFAULT_CANDIDATES = 5
-# The least confidence (per mille) of a correction the text corrections keep by
-# default, as with orth correct.
-DEFAULT_MIN_CONFIDENCE = 500
+# The least confidence (0 to 1) of a correction the text corrections keep by
+# default: ORTH_CORRECT_DEFAULT_MIN_CONFIDENCE, as with orth correct.
+DEFAULT_MIN_CONFIDENCE = 0.8
 
 
 class _Candidate(ctypes.Structure):
-    _fields_ = [("word", ctypes.c_char * WORD_SIZE), ("confidence", ctypes.c_uint16),
+    _fields_ = [("word", ctypes.c_char * WORD_SIZE), ("confidence", ctypes.c_double),
                 ("source", ctypes.c_uint16)]
 
 
 class _Correction(ctypes.Structure):
     _fields_ = [("offset", ctypes.c_int32), ("length", ctypes.c_int32),
-                ("replacement", ctypes.c_char * WORD_SIZE), ("confidence", ctypes.c_uint16),
+                ("replacement", ctypes.c_char * WORD_SIZE), ("confidence", ctypes.c_double),
                 ("source", ctypes.c_uint16)]
 
 
@@ -53,7 +53,7 @@ _PROTOTYPES = (
     ("OrthCorrectWord", ctypes.c_int32,
      (ctypes.c_void_p, ctypes.c_char_p, ctypes.POINTER(_Candidate), ctypes.c_int32)),
     ("OrthCorrectText", ctypes.c_int32,
-     (ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int32, ctypes.c_uint16,
+     (ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int32, ctypes.c_double,
       ctypes.POINTER(_Correction), ctypes.c_int32)),
     ("OrthCorrectSourceName", ctypes.c_char_p, (ctypes.c_uint16,)),
 )
@@ -122,10 +122,10 @@ def source_name(source):
 
 @dataclasses.dataclass(frozen=True)
 class Candidate:
-    """A ranked correction of a word; confidence in per mille."""
+    """A ranked correction of a word; confidence from 0 to 1."""
 
     word: str
-    confidence: int
+    confidence: float
     source: str
 
 
@@ -137,7 +137,7 @@ class Correction:
     offset: int
     length: int
     replacement: str
-    confidence: int
+    confidence: float
     source: str
 
     @property
@@ -195,10 +195,10 @@ class Corrector(Closing):
 
     def text(self, text, min_confidence=DEFAULT_MIN_CONFIDENCE):
         """The corrections of a text, in text order: every auto-change, and the
-        best candidate of each reported word whose confidence (per mille) is
-        at least `min_confidence`. Offsets index the str."""
-        if not 0 <= min_confidence <= 1000:
-            raise ValueError(f"min_confidence is 0 to 1000, not {min_confidence}")
+        best candidate of each reported word whose confidence (0 to 1) is at
+        least `min_confidence`. Offsets index the str."""
+        if not 0 <= min_confidence <= 1:
+            raise ValueError(f"min_confidence is 0 to 1, not {min_confidence}")
         data = text_to_engine(text)
         capacity = 64
         while True:

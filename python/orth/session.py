@@ -5,6 +5,7 @@ from __future__ import annotations
 import ctypes
 import typing
 import dataclasses
+import math
 import os
 import warnings
 
@@ -358,7 +359,7 @@ class Session(_Closing):
         if corrector is None or self._raw_check_with_replacement(encoded)[0] == 0:
             return self.suggest(word, depth)
         # Rounded up: every candidate offered has some chance.
-        return [Suggestion(c.word, max((c.confidence + 9) // 10, 1))
+        return [Suggestion(c.word, max(math.ceil(c.confidence * 100 - 1e-9), 1))
                 for c in corrector.word(word, MOST_SUGGESTIONS)]
 
     def corrector(self) -> Corrector:

@@ -132,7 +132,8 @@ def test_a_windows_1252_file_is_read_and_corrected_in_its_own_encoding(tmp_path,
     page = tmp_path / "page.txt"
     # 0x81 is undefined in Windows-1252: it holds no word and comes back as it was.
     page.write_bytes("Düsseldorf’s mornlng café ".encode("cp1252") + b"\x81 na\xefve.\n")
-    settings = orth.cluster.Settings(encoding="cp1252")
+    # A low threshold: the correction is here to show the encoding kept.
+    settings = orth.cluster.Settings(encoding="cp1252", min_confidence=0.3)
     corrected = tmp_path / "fixed.txt"
     records = orth.cluster.check_file(str(page), "page.txt", settings, str(corrected))
     for record in records:

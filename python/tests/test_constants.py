@@ -51,5 +51,6 @@ def test_the_package_has_every_constant_of_the_public_header_with_its_value():
 def test_the_correction_records_have_the_layers_sizes_and_sources():
     header = header_constants("orth_correct.h", "ORTH_CORRECT_")
     assert orth.correct.WORD_SIZE == header.pop("ORTH_CORRECT_WORD_SIZE")
+    assert orth.correct.DEFAULT_MIN_CONFIDENCE == header.pop("ORTH_CORRECT_DEFAULT_MIN_CONFIDENCE")
     sources = {n[len("ORTH_CORRECT_"):].lower().replace("_", "-"): v for n, v in header.items()}
     assert {orth.correct.source_name(v): v for v in sources.values()} == sources

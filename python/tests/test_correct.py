@@ -15,7 +15,7 @@ def corrector(session):
 def test_a_misread_word_gets_ranked_candidates(corrector):
     candidates = corrector.word("rnorning")
     assert candidates[0].word == "morning"
-    assert all(0 <= c.confidence <= 1000 for c in candidates)
+    assert all(0 <= c.confidence <= 1 for c in candidates)
     assert [c.confidence for c in candidates] == sorted((c.confidence for c in candidates),
                                                         reverse=True)
     assert {c.source for c in candidates} <= {"auto-change", "ocr", "typing", "engine", "split",
@@ -28,11 +28,11 @@ def test_a_misread_word_gets_ranked_candidates(corrector):
 
 def test_a_text_is_corrected_at_the_offsets_of_its_str(corrector):
     text = "Ωmega: tbe rnorning café’s newspapcrs.\n"
-    corrections = corrector.text(text)
+    corrections = corrector.text(text, min_confidence=0.5)
     fixed = orth.correct.apply_corrections(text, corrections)
     assert fixed == "Ωmega: the morning café’s newspapers.\n"
     assert [text[c.offset:c.end] for c in corrections] == ["tbe", "rnorning", "newspapcrs"]
-    strict = corrector.text(text, min_confidence=1000)
+    strict = corrector.text(text, min_confidence=1)
     assert len(strict) < len(corrections)
 
 
@@ -40,8 +40,8 @@ def test_auto_changes_of_the_session_come_first(session):
     session.create_lexicon().add("colour", orth.Action.AUTO_CHANGE, "color")
     with orth.correct.Corrector(session) as corrector:
         best = corrector.word("colour")[0]
-        assert (best.word, best.confidence, best.source) == ("color", 1000, "auto-change")
-        [change] = corrector.text("The colour.", min_confidence=1000)
+        assert (best.word, best.confidence, best.source) == ("color", 1.0, "auto-change")
+        [change] = corrector.text("The colour.", min_confidence=1)
         assert change.replacement == "color"
 
 

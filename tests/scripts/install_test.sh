@@ -23,6 +23,7 @@ cmake -S "$source_dir/tests/install" -B "$work/cmake-build" -G Ninja \
       -DCMAKE_EXE_LINKER_FLAGS="$cflags" >/dev/null
 cmake --build "$work/cmake-build" >/dev/null
 LD_LIBRARY_PATH=$libdir "$work/cmake-build/orth_install_check"
+LD_LIBRARY_PATH=$libdir "$work/cmake-build/orth_correct_install_check"
 
 export PKG_CONFIG_PATH=$libdir/pkgconfig
 # shellcheck disable=SC2086  # the flags are separate words
@@ -35,6 +36,13 @@ LD_LIBRARY_PATH=$libdir "$work/pkgconfig-check"
 "$cc" $cflags -o "$work/text-check" "$source_dir/tests/orth_text_c_test.c" \
   $(pkg-config --cflags orth) -L"$libdir" -lORTHText
 LD_LIBRARY_PATH=$libdir "$work/text-check"
+
+# The correction layer through its own .pc file, with its models.
+modeldir=$(pkg-config --variable=modeldir orth-correct)
+# shellcheck disable=SC2086
+"$cc" $cflags -o "$work/correct-check" "$source_dir/tests/correct_c_test.c" \
+  -DORTH_MODELS="\"$modeldir\"" $(pkg-config --cflags --libs orth-correct)
+LD_LIBRARY_PATH=$libdir "$work/correct-check"
 
 lexicondir=$(pkg-config --variable=lexicondir orth)
 [ -f "$lexicondir/en_US.clx" ] || { echo "lexicondir $lexicondir holds no en_US.clx" >&2; exit 1; }
@@ -55,4 +63,4 @@ if err=$(env -u LD_LIBRARY_PATH "$work/example-missing" 2>&1); then
   exit 1
 fi
 [ "$err" = "/nonexistent.clx: KODA_ERR_OPEN_FAILED" ] || { echo "example said: $err" >&2; exit 1; }
-echo "install: find_package and pkg-config link and name the lexicon folder; the text library links; the README example runs"
+echo "install: find_package and pkg-config link and name the lexicon folder; the text library and the correction layer link; the README example runs"

@@ -9,6 +9,7 @@
 
 #include "input_text.h"
 #include "options.h"
+#include "orth_correct.h"
 #include "subcommand.h"
 
 namespace orthtool {
@@ -46,7 +47,7 @@ int RunSuggest(SessionSettings settings, const std::vector<std::string>& words);
 
 // The share of the chance that a reported word is wrong and the candidate
 // right, above which orth correct changes it (the benchmark chose it).
-inline constexpr double kDefaultMinConfidence = 0.8;
+inline constexpr double kDefaultMinConfidence = ORTH_CORRECT_DEFAULT_MIN_CONFIDENCE;
 
 struct CorrectSettings {
     SessionSettings session;

@@ -30,7 +30,7 @@ struct Change {
     uint32_t length;
     std::string old;  // as in the input
     std::string replacement;
-    uint16_t confidence;
+    double confidence;
     uint16_t source;
 };
 
@@ -39,7 +39,7 @@ struct Change {
 // The changes of the next chunk of whole lines of a text, its markup blanked
 // by `filter`, whose state goes on from the chunks before.
 std::vector<Change> ChangesOf(const std::string& raw, Encoding encoding, Session& session,
-                              uint16_t minConfidence, MarkupFilter& filter) {
+                              double minConfidence, MarkupFilter& filter) {
     std::string text = ToEngineText(raw, encoding);
     filter.MaskLines(text);
     std::vector<uint32_t> offsets = CharacterOffsets(raw, encoding);
@@ -94,7 +94,7 @@ class JsonChanges {
                 {"old", FromEngine(ToEngineText(c.old, encoding_), Encoding::kUtf8)},
                 {"new", FromEngine(ToEngineText(c.replacement, encoding_), Encoding::kUtf8)},
                 {"source", OrthCorrectSourceName(c.source)},
-                {"confidence", c.confidence / 1000.0},
+                {"confidence", std::round(c.confidence * 1000) / 1000},
             };
             out += object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
         }
@@ -153,7 +153,7 @@ int RunCorrect(CorrectSettings settings) {
         ReportError(error.what());
         return kExitError;
     }
-    auto minConfidence = static_cast<uint16_t>(std::lround(settings.minConfidence * 1000));
+    double minConfidence = settings.minConfidence;
 
     bool changed = false, failed = false;
     for (const std::string& name : settings.files) {

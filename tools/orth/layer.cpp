@@ -27,8 +27,7 @@ std::vector<LayerCandidate> Layer::Rank(const std::string& word, int most) {
     return list;
 }
 
-std::vector<OrthCorrection> Layer::Corrections(std::string_view engineText,
-                                               uint16_t minConfidence) {
+std::vector<OrthCorrection> Layer::Corrections(std::string_view engineText, double minConfidence) {
     std::vector<OrthCorrection> list(engineText.size() / 16 + 64);
     while (true) {
         int32_t count =

@@ -13,9 +13,9 @@
 namespace orthtool {
 
 struct LayerCandidate {
-    std::string word;     // engine bytes
-    uint16_t confidence;  // per mille
-    uint16_t source;      // ORTH_CORRECT_ ...
+    std::string word;   // engine bytes
+    double confidence;  // 0 to 1
+    uint16_t source;    // ORTH_CORRECT_ ...
 };
 
 class Layer {
@@ -28,7 +28,7 @@ class Layer {
     Layer& operator=(const Layer&) = delete;
 
     std::vector<LayerCandidate> Rank(const std::string& word, int most);
-    std::vector<OrthCorrection> Corrections(std::string_view engineText, uint16_t minConfidence);
+    std::vector<OrthCorrection> Corrections(std::string_view engineText, double minConfidence);
 
   private:
     OrthCorrector* corrector_ = nullptr;

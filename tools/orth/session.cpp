@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -399,7 +400,7 @@ std::vector<Suggestion> Session::Suggest(const std::string& word, int most) {
         std::vector<Suggestion> list;
         for (const LayerCandidate& c : CorrectionLayer().Rank(word, most)) {
             // Rounded up: every candidate offered has some chance.
-            auto percent = static_cast<uint16_t>((c.confidence + 9) / 10);
+            auto percent = static_cast<uint16_t>(std::ceil(c.confidence * 100 - 1e-9));
             list.push_back({c.word, std::max<uint16_t>(percent, 1)});
         }
         return list;
