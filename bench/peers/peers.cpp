@@ -506,16 +506,16 @@ std::string Share(int32_t part, int32_t whole) {
 // What the figures were taken with: the build of this program (and so of the
 // engine, built in the same tree) and the peers' versions, as CMake found them.
 void PrintHeader(const Work& work, const std::vector<std::string>& lists) {
-    std::printf("Build: %s, %s, flags `%s`.\n", ORTH_BENCH_BUILD_TYPE, ORTH_BENCH_COMPILER,
+    std::printf("- Build: %s, %s, flags `%s`.\n", ORTH_BENCH_BUILD_TYPE, ORTH_BENCH_COMPILER,
                 ORTH_BENCH_FLAGS);
-    std::printf("Peers: %s.\n", ORTH_BENCH_PEER_VERSIONS);
+    std::printf("- Peers: %s.\n", ORTH_BENCH_PEER_VERSIONS);
     std::printf(
-        "Texts: prose %zu tokens (corpus.txt); distinct %zu words, each once (distinct.txt); "
+        "- Texts: prose %zu tokens (corpus.txt); distinct %zu words, each once (distinct.txt); "
         "own: each list's words, shuffled.\n",
         work.prose.size(), work.distinct.size());
-    std::printf("Suggestions: %zu codespell pairs, Orth at depth %d.\n", work.pairs.size(),
+    std::printf("- Suggestions: %zu codespell pairs, Orth at depth %d.\n", work.pairs.size(),
                 static_cast<int>(kSuggestDepth));
-    std::printf("Times: medians of %d runs. Lists:", work.runs);
+    std::printf("- Times: medians of %d runs. Lists:", work.runs);
     for (const std::string& list : lists) std::printf(" %s", list.c_str());
     std::printf(".\n");
 }
