@@ -530,7 +530,7 @@ struct ListFigures {
 void PrintFigures(const std::vector<ListFigures>& all) {
     std::printf(
         "\n| list | engine | load | peak RSS | on disk | check prose | check distinct | "
-        "check own | own rejected | suggest p50 | p90 | top-1 | top-5 |\n"
+        "check own | rejected: prose, distinct, own | suggest p50 | p90 | top-1 | top-5 |\n"
         "|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     for (const ListFigures& l : all) {
         for (size_t e = 0; e < l.specs.size(); ++e) {
@@ -541,17 +541,20 @@ void PrintFigures(const std::vector<ListFigures>& all) {
                             l.specs[e].name.c_str());
                 continue;
             }
-            std::printf("| %s | %s | %s | %s | %s | %s | %s | %s | %lld | %s | %s | %s | %s |\n",
-                        list.c_str(), l.specs[e].name.c_str(), Format("%.2f ms", f.loadMs).c_str(),
-                        Format("%.1f MiB", f.peakKiB / 1024).c_str(),
-                        Format("%.0f KiB", static_cast<double>(f.diskBytes) / 1024).c_str(),
-                        Format("%.0f ns", f.prose.nsPerWord).c_str(),
-                        Format("%.0f ns", f.distinct.nsPerWord).c_str(),
-                        Format("%.0f ns", f.own.nsPerWord).c_str(),
-                        static_cast<long long>(f.own.rejected),
-                        Format("%.3f ms", f.suggestP50Ms).c_str(),
-                        Format("%.3f ms", f.suggestP90Ms).c_str(), Share(f.top1, f.pairs).c_str(),
-                        Share(f.top5, f.pairs).c_str());
+            std::printf(
+                "| %s | %s | %s | %s | %s | %s | %s | %s | %lld, %lld, %lld | %s | %s | %s | %s "
+                "|\n",
+                list.c_str(), l.specs[e].name.c_str(), Format("%.2f ms", f.loadMs).c_str(),
+                Format("%.1f MiB", f.peakKiB / 1024).c_str(),
+                Format("%.0f KiB", static_cast<double>(f.diskBytes) / 1024).c_str(),
+                Format("%.0f ns", f.prose.nsPerWord).c_str(),
+                Format("%.0f ns", f.distinct.nsPerWord).c_str(),
+                Format("%.0f ns", f.own.nsPerWord).c_str(),
+                static_cast<long long>(f.prose.rejected),
+                static_cast<long long>(f.distinct.rejected), static_cast<long long>(f.own.rejected),
+                Format("%.3f ms", f.suggestP50Ms).c_str(),
+                Format("%.3f ms", f.suggestP90Ms).c_str(), Share(f.top1, f.pairs).c_str(),
+                Share(f.top5, f.pairs).c_str());
         }
     }
 }
