@@ -27,10 +27,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <nuspell/dictionary.hxx>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/api.h"
