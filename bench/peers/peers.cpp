@@ -1,16 +1,19 @@
 // Orth against the open spell checkers a user could pick instead, each through
-// its public C or C++ interface, each given the same word list and measured one
+// its public C or C++ interface, each given the same word lists and measured one
 // after another in one run:
 //
-//   orth_peers DATA_DIR [--pairs N] [--growth-pairs N] [--passes N] [--lists a,b,c]
+//   orth_peers DATA_DIR [--runs N] [--pairs N] [--lists small,medium,huge,insane]
 //
-// DATA_DIR is made by bench/peers/prepare-data. Every engine is measured in a
-// child process of its own, so that one engine's heap does not count against
-// the next: load time (median of several loads), resident memory after the
-// load and at its peak, check throughput over the corpus tokens (best of
-// several passes), suggestion latency and top-1 / top-5 on codespell pairs, and
-// the size of its dictionary files. Then one table of Orth's ratios to each
-// peer, and the growth of check and suggest cost with the lexicon's size.
+// DATA_DIR is made by bench/peers/prepare-data. For each word list, every
+// engine is measured in a child process of its own, so that one engine's heap
+// does not count against the next: load time, resident memory at its peak, the
+// cost of a check on three texts (the prose corpus, whose words come back and
+// profit from any cache; each distinct word of the corpus once; the list's own
+// words, shuffled), the latency of a suggestion on codespell pairs and how
+// often the right word comes first or in the first five. Every time is the
+// median of N runs, never the best one. The report is markdown: a header with
+// the build and the peers' versions, one table of figures, one of Orth's
+// ratios to each peer.
 #include <aspell.h>
 #include <hunspell/hunspell.h>
 #include <sys/wait.h>
@@ -24,14 +27,17 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <nuspell/dictionary.hxx>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/api.h"
 #include "orth.h"
+#include "orth_chars.h"
 
 namespace {
 
@@ -209,17 +215,27 @@ std::vector<EngineSpec> Engines(const std::string& dir, const std::string& list)
     };
 }
 
-// What one engine measured; trivially copyable, it travels through a pipe.
+bool IsOrth(const EngineSpec& spec) {
+    return spec.name.rfind("Orth", 0) == 0;
+}
+
+// The cost of checking one text: the median over the runs of the time a word
+// takes, and how many of its words the engine rejected.
+struct CheckCost {
+    double nsPerWord;
+    int64_t rejected;
+};
+
+// What one engine measured on one list; trivially copyable, it travels
+// through a pipe.
 struct Figures {
     bool ok;
     double loadMs;
-    double loadKiB;  // resident memory the load added
     double peakKiB;  // the largest resident memory above the start, work included
-    double checkWordsPerSecond;
-    int64_t flagged;  // corpus tokens reported as misspelled
-    double suggestMeanMs, suggestP50Ms, suggestP90Ms, suggestP99Ms;
-    int32_t pairs, top1, top5;
     int64_t diskBytes;
+    CheckCost prose, distinct, own;
+    double suggestP50Ms, suggestP90Ms;
+    int32_t pairs, top1, top5;
 };
 static_assert(std::is_trivially_copyable_v<Figures>);
 
@@ -237,22 +253,147 @@ void ResetPeak() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-double Percentile(std::vector<double> sorted, double p) {
-    if (sorted.empty()) return 0;
-    size_t i = static_cast<size_t>(p * static_cast<double>(sorted.size() - 1) + 0.5);
-    return sorted[std::min(i, sorted.size() - 1)];
+double Percentile(std::vector<double> values, double p) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    size_t i = static_cast<size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(i, values.size() - 1)];
+}
+
+double Median(std::vector<double> values) {
+    return Percentile(std::move(values), 0.5);
 }
 
 struct Pair {
     std::string wrong, right;
 };
 
+using Words = std::vector<std::string>;
+
+// A UTF-8 word in the engine's Windows-1252; a character that it cannot hold
+// (or a malformed sequence) stays as it was, and the engine rejects the word.
+std::string ToWindows1252(const std::string& word) {
+    std::string out;
+    for (size_t i = 0; i < word.size();) {
+        auto byte = static_cast<unsigned char>(word[i]);
+        size_t length = byte < 0x80    ? 1
+                        : byte >= 0xF0 ? 4
+                        : byte >= 0xE0 ? 3
+                        : byte >= 0xC0 ? 2
+                                       : 0;
+        if (length == 0 || i + length > word.size()) return word;
+        uint32_t cp = length == 1 ? byte : byte & (0x7F >> length);
+        for (size_t k = 1; k < length; ++k) {
+            auto next = static_cast<unsigned char>(word[i + k]);
+            if ((next & 0xC0) != 0x80) return word;
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        int converted = orthchars::ByteOf(cp);
+        if (converted < 0) return word;
+        out.push_back(static_cast<char>(converted));
+        i += length;
+    }
+    return out;
+}
+
+Words ToWindows1252(const Words& words) {
+    Words out;
+    out.reserve(words.size());
+    for (const std::string& word : words) out.push_back(ToWindows1252(word));
+    return out;
+}
+
+// What an engine reads on one list.
 struct Work {
-    const std::vector<std::string>* tokens;
-    const std::vector<Pair>* pairs;
-    int passes;
-    bool measureLoad;  // repeated loads for a stable load time
+    Words prose, distinct;
+    Words own;  // the list's own words, shuffled
+    std::vector<Pair> pairs;
+    int runs;
 };
+
+// Orth takes its words in Windows-1252, the peers in UTF-8 (their dictionaries
+// were made so): the conversion is done before any clock starts.
+Work ForOrth(const Work& utf8) {
+    Work work{ToWindows1252(utf8.prose),
+              ToWindows1252(utf8.distinct),
+              ToWindows1252(utf8.own),
+              {},
+              utf8.runs};
+    for (const Pair& pair : utf8.pairs)
+        work.pairs.push_back({ToWindows1252(pair.wrong), ToWindows1252(pair.right)});
+    return work;
+}
+
+// One pass over the words; the seconds it took and the words rejected.
+std::pair<double, int64_t> CheckPass(Engine& engine, const Words& words) {
+    int64_t rejected = 0;
+    Clock::time_point start = Clock::now();
+    for (const std::string& word : words) rejected += engine.Check(word) ? 0 : 1;
+    return {Seconds(start), rejected};
+}
+
+CheckCost Cost(const std::vector<double>& seconds, int64_t rejected, size_t words) {
+    return {Median(seconds) * 1e9 / static_cast<double>(std::max<size_t>(words, 1)), rejected};
+}
+
+// The prose: one engine for every run, so that from the second run on a
+// cache holds what the first one left.
+CheckCost CheckCached(Engine& engine, const Words& words, int runs) {
+    std::vector<double> seconds;
+    int64_t rejected = 0;
+    for (int run = 0; run < runs; ++run) {
+        auto [time, count] = CheckPass(engine, words);
+        seconds.push_back(time);
+        rejected = count;
+    }
+    return Cost(seconds, rejected, words.size());
+}
+
+// Words that never come back, each run on a freshly loaded engine, so that
+// no run profits from another. The load is not timed.
+CheckCost CheckFresh(const EngineSpec& spec, const Words& words, int runs) {
+    std::vector<double> seconds;
+    int64_t rejected = 0;
+    for (int run = 0; run < runs; ++run) {
+        std::unique_ptr<Engine> engine = spec.make();
+        if (!engine->Load()) return {0, 0};
+        auto [time, count] = CheckPass(*engine, words);
+        seconds.push_back(time);
+        rejected = count;
+        engine->Unload();
+    }
+    return Cost(seconds, rejected, words.size());
+}
+
+// Each run asks a freshly loaded engine for every pair once, so that no
+// answer comes from a cache of an earlier run; a pair's latency is the median
+// of its runs, and p50 and p90 are taken over the pairs. The load is not timed.
+bool MeasureSuggest(const EngineSpec& spec, const std::vector<Pair>& pairs, int runs, Figures& f) {
+    std::vector<std::vector<double>> times(pairs.size());
+    std::vector<std::vector<std::string>> lists(pairs.size());
+    for (int run = 0; run < runs; ++run) {
+        std::unique_ptr<Engine> engine = spec.make();
+        if (!engine->Load()) return false;
+        for (size_t i = 0; i < pairs.size(); ++i) {
+            Clock::time_point start = Clock::now();
+            lists[i] = engine->Suggest(pairs[i].wrong);
+            times[i].push_back(Seconds(start) * 1000);
+        }
+        engine->Unload();
+    }
+    std::vector<double> latencies;
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        latencies.push_back(Median(times[i]));
+        const std::vector<std::string>& list = lists[i];
+        auto at = std::find(list.begin(), list.end(), pairs[i].right);
+        if (at == list.begin() && !list.empty()) ++f.top1;
+        if (at != list.end() && at - list.begin() < 5) ++f.top5;
+    }
+    f.pairs = static_cast<int32_t>(pairs.size());
+    f.suggestP50Ms = Percentile(latencies, 0.50);
+    f.suggestP90Ms = Percentile(latencies, 0.90);
+    return true;
+}
 
 Figures Measure(const EngineSpec& spec, const Work& work) {
     Figures f{};
@@ -262,53 +403,24 @@ Figures Measure(const EngineSpec& spec, const Work& work) {
     }
     ResetPeak();
     long before = StatusKiB("VmRSS:");
-    std::unique_ptr<Engine> engine = spec.make();
-    Clock::time_point start = Clock::now();
-    if (!engine->Load()) return f;
-    std::vector<double> loads{Seconds(start) * 1000};
-    f.loadKiB = static_cast<double>(StatusKiB("VmRSS:") - before);
-
-    double best = 1e300;
-    for (int pass = 0; pass < work.passes; ++pass) {
-        int64_t flagged = 0;
-        start = Clock::now();
-        for (const std::string& token : *work.tokens) flagged += engine->Check(token) ? 0 : 1;
-        best = std::min(best, Seconds(start));
-        f.flagged = flagged;
-    }
-    f.checkWordsPerSecond = static_cast<double>(work.tokens->size()) / best;
-
-    std::vector<double> latencies;
-    for (const Pair& pair : *work.pairs) {
-        start = Clock::now();
-        std::vector<std::string> list = engine->Suggest(pair.wrong);
-        latencies.push_back(Seconds(start) * 1000);
-        auto at = std::find(list.begin(), list.end(), pair.right);
-        if (at == list.begin() && !list.empty()) ++f.top1;
-        if (at != list.end() && at - list.begin() < 5) ++f.top5;
-    }
-    f.pairs = static_cast<int32_t>(work.pairs->size());
-    if (!latencies.empty()) {
-        double sum = 0;
-        for (double l : latencies) sum += l;
-        f.suggestMeanMs = sum / static_cast<double>(latencies.size());
-        std::sort(latencies.begin(), latencies.end());
-        f.suggestP50Ms = Percentile(latencies, 0.50);
-        f.suggestP90Ms = Percentile(latencies, 0.90);
-        f.suggestP99Ms = Percentile(latencies, 0.99);
-    }
-    f.peakKiB = static_cast<double>(StatusKiB("VmHWM:") - before);
-    engine->Unload();
-
-    for (int i = 0; work.measureLoad && i < 4; ++i) {
-        std::unique_ptr<Engine> again = spec.make();
-        start = Clock::now();
-        if (!again->Load()) break;
+    std::vector<double> loads;
+    for (int run = 0; run < work.runs; ++run) {
+        std::unique_ptr<Engine> engine = spec.make();
+        Clock::time_point start = Clock::now();
+        if (!engine->Load()) return f;
         loads.push_back(Seconds(start) * 1000);
-        again->Unload();
+        engine->Unload();
     }
-    std::sort(loads.begin(), loads.end());
-    f.loadMs = loads[loads.size() / 2];
+    f.loadMs = Median(loads);
+
+    std::unique_ptr<Engine> engine = spec.make();
+    if (!engine->Load()) return f;
+    f.prose = CheckCached(*engine, work.prose, work.runs);
+    engine->Unload();
+    if (!MeasureSuggest(spec, work.pairs, work.runs, f)) return f;
+    f.distinct = CheckFresh(spec, work.distinct, work.runs);
+    f.own = CheckFresh(spec, work.own, work.runs);
+    f.peakKiB = static_cast<double>(StatusKiB("VmHWM:") - before);
     f.ok = true;
     return f;
 }
@@ -333,13 +445,17 @@ Figures MeasureApart(const EngineSpec& spec, const Work& work) {
     return f;
 }
 
-// The corpus cut into words: letters with inner apostrophes, as every engine
-// here reads them.
-std::vector<std::string> Tokens(const std::string& path) {
+std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), {});
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The corpus cut into words: letters with inner apostrophes, as every engine
+// here reads them (and as prepare-data cut distinct.txt).
+Words Tokens(const std::string& path) {
+    std::string text = ReadAll(path);
     auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
-    std::vector<std::string> tokens;
+    Words tokens;
     size_t i = 0;
     while (i < text.size()) {
         if (!letter(text[i])) {
@@ -356,6 +472,16 @@ std::vector<std::string> Tokens(const std::string& path) {
         i = j;
     }
     return tokens;
+}
+
+// A file of one word a line, in the file's order.
+Words Lines(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    Words lines;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty()) lines.push_back(line);
+    }
+    return lines;
 }
 
 // Every k-th pair, so that `most` of them spread over the whole dictionary.
@@ -375,56 +501,91 @@ std::string Format(const char* format, double value) {
     return buffer;
 }
 
-std::string MiB(double kib) {
-    return Format("%.1f MiB", kib / 1024);
+std::string Share(int32_t part, int32_t whole) {
+    return Format("%.1f %%", 100.0 * part / std::max(whole, 1));
 }
 
-void PrintMain(const std::vector<EngineSpec>& specs, const std::vector<Figures>& figures) {
+// What the figures were taken with: the build of this program (and so of the
+// engine, built in the same tree) and the peers' versions, as CMake found them.
+void PrintHeader(const Work& work, const std::vector<std::string>& lists) {
+    std::printf("- Build: %s, %s, flags `%s`.\n", ORTH_BENCH_BUILD_TYPE, ORTH_BENCH_COMPILER,
+                ORTH_BENCH_FLAGS);
+    std::printf("- Peers: %s.\n", ORTH_BENCH_PEER_VERSIONS);
     std::printf(
-        "| engine | load | RSS after load | peak RSS | size on disk | check, words/s | flagged | "
-        "suggest mean | p50 | p90 | p99 | top-1 | top-5 |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
-    for (size_t i = 0; i < specs.size(); ++i) {
-        const Figures& f = figures[i];
-        if (!f.ok) {
-            std::printf("| %s | failed to load |\n", specs[i].name.c_str());
-            continue;
+        "- Texts: prose %zu tokens (corpus.txt); distinct %zu words, each once (distinct.txt); "
+        "own: each list's words, shuffled.\n",
+        work.prose.size(), work.distinct.size());
+    std::printf("- Suggestions: %zu codespell pairs, Orth at depth %d.\n", work.pairs.size(),
+                static_cast<int>(kSuggestDepth));
+    std::printf("- Times: medians of %d runs. Lists:", work.runs);
+    for (const std::string& list : lists) std::printf(" %s", list.c_str());
+    std::printf(".\n");
+}
+
+struct ListFigures {
+    std::string list;
+    size_t words;
+    std::vector<EngineSpec> specs;
+    std::vector<Figures> figures;
+};
+
+void PrintFigures(const std::vector<ListFigures>& all) {
+    std::printf(
+        "\n| list | engine | load | peak RSS | on disk | check prose | check distinct | "
+        "check own | rejected: prose, distinct, own | suggest p50 | p90 | top-1 | top-5 |\n"
+        "|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+    for (const ListFigures& l : all) {
+        for (size_t e = 0; e < l.specs.size(); ++e) {
+            const Figures& f = l.figures[e];
+            std::string list = l.list + " (" + std::to_string(l.words) + ")";
+            if (!f.ok) {
+                std::printf("| %s | %s | failed to load |\n", list.c_str(),
+                            l.specs[e].name.c_str());
+                continue;
+            }
+            std::printf(
+                "| %s | %s | %s | %s | %s | %s | %s | %s | %lld, %lld, %lld | %s | %s | %s | %s "
+                "|\n",
+                list.c_str(), l.specs[e].name.c_str(), Format("%.2f ms", f.loadMs).c_str(),
+                Format("%.1f MiB", f.peakKiB / 1024).c_str(),
+                Format("%.0f KiB", static_cast<double>(f.diskBytes) / 1024).c_str(),
+                Format("%.0f ns", f.prose.nsPerWord).c_str(),
+                Format("%.0f ns", f.distinct.nsPerWord).c_str(),
+                Format("%.0f ns", f.own.nsPerWord).c_str(),
+                static_cast<long long>(f.prose.rejected),
+                static_cast<long long>(f.distinct.rejected), static_cast<long long>(f.own.rejected),
+                Format("%.3f ms", f.suggestP50Ms).c_str(),
+                Format("%.3f ms", f.suggestP90Ms).c_str(), Share(f.top1, f.pairs).c_str(),
+                Share(f.top5, f.pairs).c_str());
         }
-        std::printf("| %s | %s | %s | %s | %s | %s | %lld | %s | %s | %s | %s | %s | %s |\n",
-                    specs[i].name.c_str(), Format("%.2f ms", f.loadMs).c_str(),
-                    MiB(f.loadKiB).c_str(), MiB(f.peakKiB).c_str(),
-                    Format("%.0f KiB", static_cast<double>(f.diskBytes) / 1024).c_str(),
-                    Format("%.2f M", f.checkWordsPerSecond / 1e6).c_str(),
-                    static_cast<long long>(f.flagged), Format("%.3f ms", f.suggestMeanMs).c_str(),
-                    Format("%.3f ms", f.suggestP50Ms).c_str(),
-                    Format("%.3f ms", f.suggestP90Ms).c_str(),
-                    Format("%.3f ms", f.suggestP99Ms).c_str(),
-                    Format("%.1f %%", 100.0 * f.top1 / std::max(f.pairs, 1)).c_str(),
-                    Format("%.1f %%", 100.0 * f.top5 / std::max(f.pairs, 1)).c_str());
     }
 }
 
-// Orth's figure divided by the peer's: above 1 is better for check throughput,
-// below 1 better for everything else.
-void PrintRatios(const std::vector<EngineSpec>& specs, const std::vector<Figures>& figures) {
+// Orth's cost divided by the peer's, from the same run: below 1 Orth is the
+// faster (or the smaller).
+void PrintRatios(const std::vector<ListFigures>& all) {
     std::printf(
-        "\n| Orth ÷ peer | check throughput (higher is better) | suggest p50 | load | peak RSS "
-        "| size on disk |\n|---|---|---|---|---|---|\n");
+        "\n| list | Orth ÷ peer | check prose | check distinct | check own | suggest p50 | p90 | "
+        "peak RSS |\n|---|---|---|---|---|---|---|---|\n");
     auto ratio = [](double a, double b) {
         return b > 0 ? Format("%.2f", a / b) : std::string("-");
     };
-    for (size_t o = 0; o < specs.size(); ++o) {
-        if (specs[o].name.rfind("Orth", 0) != 0 || !figures[o].ok) continue;
-        for (size_t p = 0; p < specs.size(); ++p) {
-            if (specs[p].name.rfind("Orth", 0) == 0 || !figures[p].ok) continue;
-            const Figures& a = figures[o];
-            const Figures& b = figures[p];
-            std::printf(
-                "| %s ÷ %s | %s | %s | %s | %s | %s |\n", specs[o].name.c_str(),
-                specs[p].name.c_str(), ratio(a.checkWordsPerSecond, b.checkWordsPerSecond).c_str(),
-                ratio(a.suggestP50Ms, b.suggestP50Ms).c_str(), ratio(a.loadMs, b.loadMs).c_str(),
-                ratio(a.peakKiB, b.peakKiB).c_str(),
-                ratio(static_cast<double>(a.diskBytes), static_cast<double>(b.diskBytes)).c_str());
+    for (const ListFigures& l : all) {
+        for (size_t o = 0; o < l.specs.size(); ++o) {
+            if (!IsOrth(l.specs[o]) || !l.figures[o].ok) continue;
+            for (size_t p = 0; p < l.specs.size(); ++p) {
+                if (IsOrth(l.specs[p]) || !l.figures[p].ok) continue;
+                const Figures& a = l.figures[o];
+                const Figures& b = l.figures[p];
+                std::printf("| %s | %s ÷ %s | %s | %s | %s | %s | %s | %s |\n", l.list.c_str(),
+                            l.specs[o].name.c_str(), l.specs[p].name.c_str(),
+                            ratio(a.prose.nsPerWord, b.prose.nsPerWord).c_str(),
+                            ratio(a.distinct.nsPerWord, b.distinct.nsPerWord).c_str(),
+                            ratio(a.own.nsPerWord, b.own.nsPerWord).c_str(),
+                            ratio(a.suggestP50Ms, b.suggestP50Ms).c_str(),
+                            ratio(a.suggestP90Ms, b.suggestP90Ms).c_str(),
+                            ratio(a.peakKiB, b.peakKiB).c_str());
+            }
         }
     }
 }
@@ -441,22 +602,20 @@ std::vector<std::string> Split(const std::string& text) {
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr,
-                     "usage: orth_peers DATA_DIR [--pairs N] [--growth-pairs N] [--passes N] "
-                     "[--lists small,medium,huge]\n");
+                     "usage: orth_peers DATA_DIR [--runs N] [--pairs N] "
+                     "[--lists small,medium,huge,insane]\n");
         return 2;
     }
     std::string dir = std::filesystem::absolute(argv[1]).string();  // aspell wants it whole
-    size_t pairCount = 1000, growthPairs = 200;
-    int passes = 3;
-    std::vector<std::string> lists = {"small", "medium", "huge"};
+    size_t pairCount = 200;
+    int runs = 5;
+    std::vector<std::string> lists = {"small", "medium", "huge", "insane"};
     for (int i = 2; i + 1 < argc; i += 2) {
         std::string flag = argv[i];
         if (flag == "--pairs")
             pairCount = std::strtoul(argv[i + 1], nullptr, 10);
-        else if (flag == "--growth-pairs")
-            growthPairs = std::strtoul(argv[i + 1], nullptr, 10);
-        else if (flag == "--passes")
-            passes = std::max(1, std::atoi(argv[i + 1]));
+        else if (flag == "--runs")
+            runs = std::max(1, std::atoi(argv[i + 1]));
         else if (flag == "--lists")
             lists = Split(argv[i + 1]);
         else {
@@ -465,46 +624,34 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::vector<std::string> tokens = Tokens(dir + "/corpus.txt");
-    std::vector<Pair> pairs = Pairs(dir + "/pairs.txt", pairCount);
-    if (tokens.empty() || pairs.empty()) {
-        std::fprintf(stderr, "orth_peers: %s holds no corpus or no pairs (run prepare-data)\n",
+    Work work{Tokens(dir + "/corpus.txt"),
+              Lines(dir + "/distinct.txt"),
+              {},
+              Pairs(dir + "/pairs.txt", pairCount),
+              runs};
+    if (work.prose.empty() || work.distinct.empty() || work.pairs.empty()) {
+        std::fprintf(stderr,
+                     "orth_peers: %s lacks the corpus, its words or the pairs (run "
+                     "prepare-data)\n",
                      dir.c_str());
         return 2;
     }
-    std::printf("Corpus: %zu tokens; %zu codespell pairs; suggestions at depth %d for Orth.\n\n",
-                tokens.size(), pairs.size(), static_cast<int>(kSuggestDepth));
+    PrintHeader(work, lists);
 
-    std::string mainList =
-        std::find(lists.begin(), lists.end(), "medium") != lists.end() ? "medium" : lists[0];
-    std::vector<EngineSpec> specs = Engines(dir, mainList);
-    std::vector<Figures> figures;
-    Work work{&tokens, &pairs, passes, true};
-    for (const EngineSpec& spec : specs) figures.push_back(MeasureApart(spec, work));
-    std::printf("Word list `%s` (%s.txt):\n\n", mainList.c_str(), mainList.c_str());
-    PrintMain(specs, figures);
-    PrintRatios(specs, figures);
-
-    if (lists.size() > 1) {
-        std::vector<Pair> fewer = Pairs(dir + "/pairs.txt", growthPairs);
-        Work light{&tokens, &fewer, 1, false};
-        std::printf("\nGrowth with the lexicon (check words/s, suggest p50 over %zu pairs):\n\n",
-                    fewer.size());
-        std::printf("| engine |");
-        for (const std::string& list : lists)
-            std::printf(" %s: check | %s: p50 |", list.c_str(), list.c_str());
-        std::printf("\n|---|");
-        for (size_t i = 0; i < lists.size(); ++i) std::printf("---|---|");
-        std::printf("\n");
-        for (size_t e = 0; e < specs.size(); ++e) {
-            std::printf("| %s |", specs[e].name.c_str());
-            for (const std::string& list : lists) {
-                Figures f = MeasureApart(Engines(dir, list)[e], light);
-                std::printf(" %s | %s |", Format("%.2f M", f.checkWordsPerSecond / 1e6).c_str(),
-                            Format("%.3f ms", f.suggestP50Ms).c_str());
-            }
-            std::printf("\n");
+    std::vector<ListFigures> all;
+    for (const std::string& list : lists) {
+        work.own = Lines(dir + "/" + list + "-shuffled.txt");
+        if (work.own.empty()) {
+            std::fprintf(stderr, "orth_peers: no list %s in %s\n", list.c_str(), dir.c_str());
+            return 2;
         }
+        Work orthWork = ForOrth(work);
+        ListFigures l{list, work.own.size(), Engines(dir, list), {}};
+        for (const EngineSpec& spec : l.specs)
+            l.figures.push_back(MeasureApart(spec, IsOrth(spec) ? orthWork : work));
+        all.push_back(std::move(l));
     }
+    PrintFigures(all);
+    PrintRatios(all);
     return 0;
 }
