@@ -44,12 +44,14 @@ class LanguageDefaultsTest : public ::testing::Test {
 TEST_F(LanguageDefaultsTest, ReadsTheLanguageItsSourceAndItsOptions) {
     LanguageDefaults read = DefaultsOf(
         Lexicon("# comment\r\nlanguage Norwegian Bokm\xC3\xA5l \r\n\nsource  Debian wnorwegian\n"
-                "licence GPL-2+\nset split-contractions # elisions\nunset strip-possessives\n"));
+                "licence GPL-2+\nset split-contractions # elisions\nunset strip-possessives\n"
+                "inside \xC2\xB7\n"));
     EXPECT_EQ(read.language, "Norwegian Bokm\xC3\xA5l");
     EXPECT_EQ(read.source, "Debian wnorwegian");
     EXPECT_EQ(read.licence, "GPL-2+");
     EXPECT_EQ(read.set, KODA_OPT_SPLIT_CONTRACTIONS);
     EXPECT_EQ(read.unset, KODA_OPT_STRIP_POSSESSIVES);
+    EXPECT_EQ(read.joiners, "\xB7");
 
     LanguageDefaults none = DefaultsOf((folder_.path() / "none.clx").string());
     EXPECT_EQ(none.language, "");

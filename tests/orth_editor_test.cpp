@@ -153,6 +153,26 @@ TEST_F(OrthCli, BundledLanguagesBringTheirOwnDefaults) {
 #endif
     EXPECT_EQ(RunOrth({"check", "-d", "fr", "-"}, "l'homme qu'il d'accord\n").status, 0);
     EXPECT_EQ(RunOrth({"check", "-d", "it", "-"}, "dell'anno un'altra\n").status, 0);
+    // Elided forms that are no word alone, and Catalan's middle dot between
+    // two letters of a word.
+    EXPECT_EQ(RunOrth({"check", "-d", "fr", "-"}, "jusqu'\xC3\xA0 lorsqu'il entr'ouvert\n").status,
+              0);
+    const std::string dot = "\xC2\xB7";
+    bool catalan = true;
+#ifdef ORTH_CLI_PATH
+    catalan = std::filesystem::exists(folder / "ca_ES.clx");
+#endif
+    if (catalan) {
+        EXPECT_EQ(RunOrth({"check", "-d", "ca", "-"},
+                          "col" + dot + "lecci\xC3\xB3 il" + dot + "lusi\xC3\xB3\n")
+                      .status,
+                  0);
+        Outcome wrong = RunOrth({"check", "-d", "ca", "-"}, "col" + dot + "leccio\n");
+        EXPECT_EQ(wrong.out,
+                  "<stdin>:1:5: misspelled: leccio -> llenci, locaci\xC3\xB3, locuci\xC3\xB3\n");
+        // Elsewhere the dot keeps separating words.
+        EXPECT_EQ(RunOrth({"check", "--list", "-"}, "the" + dot + "wrod\n").out, "wrod\n");
+    }
     Outcome unset =
         RunOrth({"check", "-d", "fr", "--unset", "split-contractions", "-"}, "l'homme\n");
     EXPECT_EQ(unset.status, 1) << unset.out;

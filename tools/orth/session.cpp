@@ -14,6 +14,7 @@
 #include "host.h"
 #include "language_defaults.h"
 #include "layer.h"
+#include "orth_chars.h"
 #include "orth_internal.h"
 #include "personal_lexicon.h"
 
@@ -223,7 +224,9 @@ Session::Session(const SessionSettings& settings)
     if (!settings.noDefaultLexicon && english) {
         languages.push_back(BundledLanguageDefaults(DefaultLexiconPath()));
     }
-    ApplyOptionChanges(id(), CombineLanguageDefaults(languages));
+    OptionChanges changes = CombineLanguageDefaults(languages);
+    ApplyOptionChanges(id(), changes);
+    joiners_ = changes.joiners;
     for (const std::string& name : settings.setOptions) {
         uint32_t mask = OptionMask(name);
         if (mask == 0) throw ToolError{"unknown option '" + name + "'"};
@@ -323,6 +326,12 @@ void Session::Walk(const std::string& text, int proposals,
         if (onWord) reportWords(from, found ? cursor : INT64_MAX);
         if (!found) return;
 
+        int32_t joinedEnd = 0;
+        if (AcceptedAsJoinedWord(base, length, cursor, &joinedEnd)) {
+            if (onWord) onWord(cursor, word);
+            cursor = joinedEnd;
+            continue;
+        }
         if (AcceptedWithPlainApostrophes(word, result)) {
             if (onWord) onWord(cursor, word);
         } else {
@@ -333,6 +342,35 @@ void Session::Walk(const std::string& text, int proposals,
         if (next < 0) return;
         cursor = next > cursor ? next : cursor + 1;
     }
+}
+
+// A word that a language's mark joins to the letters beside it (col·lecció,
+// which the text walk sees as col and lecció) is accepted when the whole
+// joined word is; *end is then where that word ends.
+bool Session::AcceptedAsJoinedWord(const char* text, int32_t length, int32_t at, int32_t* end) {
+    if (joiners_.empty()) return false;
+    auto isLetter = [&](int32_t i) {
+        return i >= 0 && i < length && orthchars::IsLetter(static_cast<unsigned char>(text[i]));
+    };
+    auto isJoiner = [&](int32_t i) {
+        return i >= 0 && i < length && joiners_.find(text[i]) != std::string::npos;
+    };
+    int32_t start = at;
+    int32_t stop = at;
+    while (isLetter(stop)) ++stop;
+    bool joined = false;
+    while (isJoiner(start - 1) && isLetter(start - 2)) {
+        joined = true;
+        for (start -= 1; isLetter(start - 1);) --start;
+    }
+    while (isJoiner(stop) && isLetter(stop + 1)) {
+        joined = true;
+        for (stop += 1; isLetter(stop);) ++stop;
+    }
+    if (!joined || stop - start > KODA_MAX_WORD) return false;
+    if (CheckWord(std::string(text + start, text + stop), nullptr) != KODA_CHECK_OK) return false;
+    *end = stop;
+    return true;
 }
 
 // Text written with typographic apostrophes (U+2019) reaches the engine with

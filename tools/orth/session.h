@@ -144,6 +144,7 @@ class Session {
     int16_t OpenLexicon(const std::string& path);
     int16_t OpenOrCreateUserLexicon(const std::string& path);
     bool AcceptedWithPlainApostrophes(const std::string& word, int16_t result);
+    bool AcceptedAsJoinedWord(const char* text, int32_t length, int32_t at, int32_t* end);
     void ReportFinding(int32_t cursor, const std::string& word, int16_t result,
                        const char* replacement, int proposals,
                        const std::function<void(const Finding&)>& onFinding);
@@ -152,6 +153,7 @@ class Session {
     uint32_t options_ = 0;
     uint32_t markupOptions_ = 0;
     std::string personalLexicon_;  // where adds go first, when not the caller's default
+    std::string joiners_;  // marks that join letters inside a word, from the languages' defaults
     int depth_ = kDefaultDepth;
     int suggestions_ = -1;
     Encoding encoding_ = Encoding::kUtf8;

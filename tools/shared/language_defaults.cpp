@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "encoding.h"
 #include "option_names.h"
 #include "orth.h"
 
@@ -48,12 +49,21 @@ std::optional<LanguageDefaults> ReadLanguageDefaults(const std::string& lexiconP
             defaults.source = value;
         } else if (key == "licence") {
             defaults.licence = value;
+        } else if (key == "inside") {
+            std::optional<std::string> marks = WordToEngine(value, Encoding::kUtf8);
+            if (!marks) return fault("a mark that Windows-1252 cannot hold");
+            for (char mark : *marks) {
+                if (mark != ' ' && defaults.joiners.find(mark) == std::string::npos) {
+                    defaults.joiners.push_back(mark);
+                }
+            }
         } else if (key == "set" || key == "unset") {
             uint32_t mask = OptionMask(value);
             if (mask == 0) return fault("unknown option '" + value + "'");
             (key == "set" ? defaults.set : defaults.unset) |= mask;
         } else {
-            return fault("unknown line '" + key + "' (language, source, licence, set or unset)");
+            return fault("unknown line '" + key +
+                         "' (language, source, licence, set, unset or inside)");
         }
     }
     if (in.bad()) {
@@ -68,6 +78,9 @@ OptionChanges CombineLanguageDefaults(const std::vector<LanguageDefaults>& langu
     for (const LanguageDefaults& language : languages) {
         changes.set |= language.set;
         changes.unset |= language.unset;
+        for (char mark : language.joiners) {
+            if (changes.joiners.find(mark) == std::string::npos) changes.joiners.push_back(mark);
+        }
     }
     changes.unset &= ~changes.set;
     return changes;

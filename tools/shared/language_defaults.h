@@ -17,6 +17,9 @@ struct LanguageDefaults {
     std::string licence;
     uint32_t set = 0;    // option bits the language turns on
     uint32_t unset = 0;  // and off
+    // Marks that join two letters inside a word (the Catalan middle dot of
+    // col·lecció), in the engine's Windows-1252.
+    std::string joiners;
 };
 
 // The defaults file of the lexicon at `lexiconPath` (its name with the
@@ -35,6 +38,7 @@ std::optional<LanguageDefaults> ReadLanguageDefaults(const std::string& lexiconP
 struct OptionChanges {
     uint32_t set = 0;
     uint32_t unset = 0;
+    std::string joiners;  // every language's, each once
 };
 OptionChanges CombineLanguageDefaults(const std::vector<LanguageDefaults>& languages);
 
