@@ -268,7 +268,13 @@ int Session::ProposalCount(int commandDefault) const {
 }
 
 int16_t Session::OpenLexicon(const std::string& path) {
-    return OpenLexiconFile(id(), path, 0);
+    // A compressed lexicon of common size is read whole in one go: loading
+    // its segments one by one from the file costs an open, a seek and a read
+    // each, most of a short run's time. A very large one stays file-based.
+    constexpr uintmax_t kWholeLexiconBytes = 16u << 20;
+    std::error_code error;
+    uintmax_t bytes = std::filesystem::file_size(path, error);
+    return OpenLexiconFile(id(), path, !error && bytes <= kWholeLexiconBytes ? -1 : 0);
 }
 
 int16_t Session::OpenOrCreateUserLexicon(const std::string& path) {
