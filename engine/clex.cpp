@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "engine/chartab.h"
+#include "engine/keyscan.h"
 #include "engine/koda.h"
 #include "engine/lexmethods.h"
 #include "support/log.h"
@@ -127,6 +128,65 @@ int16_t ScanSegment(const ClexSegmentSource* source, int32_t index, const char* 
     return KODA_OK;
 }
 
+// The position of the only wildcard among a head's three bytes, or -1
+// when there is none or more than one.
+int SoleHeadWildcard(const uint8_t head[3]) {
+    int position = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (head[i] != '?') continue;
+        if (position >= 0) return -1;
+        position = i;
+    }
+    return position;
+}
+
+// Walks one segment that fits the pattern's head, passing over the words
+// that the lexicon's index shows cannot match: 0, or negative when the
+// segment cannot be brought into memory (it is brought in either way, before
+// the index is asked).
+int16_t MatchInSegment(const ClexSegmentSource* source, int32_t index, const char* pattern,
+                       ClexContext* context) {
+    ClexSegmentView view;
+    int16_t result = source->segmentAt(source->owner, index, &view);
+    if (result < 0) return result;
+    KeyScan* scan = KeyScanOf(source);
+    if (scan == nullptr ||
+        !KeyScanMatch(scan, index, view, pattern, context->flag != 0, ClexMatchCallback, context)) {
+        ScanView(view, pattern, ClexMatchCallback, context);
+    }
+    return KODA_OK;
+}
+
+// Whether the walk over the keys around the head's one wildcard does what
+// the walk over every key would: for a pattern of three or more characters
+// (a short word never matches it), with keys that ascend and hold no '?'
+// (so that no key that fails to fit the head ends the walk), and unless a
+// walk that stops on a full set starts with a full one (it would stop after
+// its first key, whatever that is).
+bool CanWalkAroundWildcard(const ClexSegmentSource* source, const KeyScan* scan,
+                           const char* pattern, int position, const SuggestionSet* matches,
+                           bool stopWhenFull) {
+    return scan != nullptr && position >= 0 && source->keysAscend != 0 &&
+           !KeyScanKeysHoldWildcard(scan) &&
+           strnlen(pattern, CLEX_KEY_LENGTH) == static_cast<size_t>(CLEX_KEY_LENGTH) &&
+           !(stopWhenFull && SetIsFull(matches));
+}
+
+// The keys that fit a head with one wildcard are those whose other two bytes
+// are the head's, which the index lists in ascending order.
+int16_t MatchAroundWildcard(const ClexSegmentSource* source, KeyScan* scan, const char* pattern,
+                            const uint8_t head[3], int position, ClexContext* context,
+                            bool stopWhenFull) {
+    const uint16_t* indices = nullptr;
+    int32_t count = KeyScanKeysAround(scan, position, head, &indices);
+    for (int32_t i = 0; i < count; ++i) {
+        int16_t result = MatchInSegment(source, indices[i], pattern, context);
+        if (result < 0) return result;
+        if (stopWhenFull && SetIsFull(context->set)) return KODA_OK;
+    }
+    return KODA_OK;
+}
+
 }  // namespace
 
 int16_t ClexCheckCallback(const char* keyWord, const char* checkWord, void* /*context*/) {
@@ -226,8 +286,13 @@ int16_t ClexFindMatches(const ClexSegmentSource* source, const char* pattern, in
             OfferShortWordMatch(key, pattern, comparator, matches);
             return KODA_OK;
         }
-        int16_t result = ScanSegment(source, index, pattern, ClexMatchCallback, &context);
-        return result < 0 ? result : KODA_OK;
+        return MatchInSegment(source, index, pattern, &context);
+    }
+
+    KeyScan* scan = KeyScanOf(source);
+    int position = SoleHeadWildcard(head);
+    if (CanWalkAroundWildcard(source, scan, pattern, position, matches, stopWhenFull)) {
+        return MatchAroundWildcard(source, scan, pattern, head, position, &context, stopWhenFull);
     }
 
     int32_t from = 0;
@@ -243,7 +308,7 @@ int16_t ClexFindMatches(const ClexSegmentSource* source, const char* pattern, in
             continue;
         }
         if (KeyFitsHead(key, head)) {
-            int16_t result = ScanSegment(source, index, pattern, ClexMatchCallback, &context);
+            int16_t result = MatchInSegment(source, index, pattern, &context);
             if (result < 0) return result;
         } else if (caseSensitive != 0 && KeyBeyondHead(key, head)) {
             return KODA_OK;
@@ -263,6 +328,9 @@ int16_t ClexSuggest(const ClexSegmentSource* source, const char* word, int32_t d
     // depth 0 asks for keys that score 100 against the word's first three
     // characters; every step of depth admits keys one point further off.
     const int64_t threshold = 100 - static_cast<int64_t>(depth);
+    // The keys' scores against this head, when the lexicon keeps them.
+    KeyScan* scan = KeyScanOf(source);
+    const int16_t* scores = scan != nullptr ? KeyScanHeadScores(scan, cb, head) : nullptr;
 
     for (int32_t index = 0; index < source->count; ++index) {
         const uint8_t* key = source->keyAt(source->owner, index);
@@ -272,7 +340,8 @@ int16_t ClexSuggest(const ClexSegmentSource* source, const char* word, int32_t d
             if (keyText[0] != '\0') ClexSuggestCallback(word, keyText, &context);
             continue;
         }
-        if (cb(head, keyText) >= threshold) {
+        int16_t score = scores != nullptr ? scores[index] : cb(head, keyText);
+        if (score >= threshold) {
             int16_t result = ScanSegment(source, index, word, ClexSuggestCallback, &context);
             if (result < 0) return result;
         }

@@ -17,6 +17,8 @@
 #include "engine/compare.h"
 #include "engine/suggset.h"
 
+struct KeyScan;  // engine/keyscan.h
+
 // The context of ClexMatchCallback and ClexSuggestCallback.
 struct ClexContext {
     SuggestionSet* set;
@@ -49,6 +51,9 @@ struct ClexSegmentSource {
     // (a damaged file's need not be): the matching walk may then go straight
     // to the keys that share the pattern's fixed first characters.
     int32_t keysAscend;
+    // The record's slot for the index that spares the find-matches and
+    // suggest walks most keys (engine/keyscan.h); null: walk every key.
+    KeyScan** scan;
 };
 static_assert(std::is_trivially_copyable_v<ClexSegmentSource>);
 

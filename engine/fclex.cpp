@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "engine/clex.h"
+#include "engine/keyscan.h"
 #include "engine/koda.h"
 #include "support/alloc.h"
 #include "support/log.h"
@@ -291,6 +292,7 @@ int16_t CheckBudget(const FclexRecord* lex) {
 }
 
 void ReleaseEverything(FclexRecord* lex) {
+    KeyScanFree(&lex->keyScan);
     if (lex->segIndex != nullptr) {
         for (int32_t i = 0; i < lex->numSegs; ++i) KodaFree(lex->segIndex[i]->data);
         KodaFree(lex->segIndex);
@@ -422,7 +424,7 @@ int16_t SegmentAt(void* owner, int32_t index, ClexSegmentView* view) {
 }
 
 ClexSegmentSource SourceOf(FclexRecord* lex) {
-    return {lex, lex->numSegs, KeyAt, SegmentAt, lex->keysAscend};
+    return {lex, lex->numSegs, KeyAt, SegmentAt, lex->keysAscend, &lex->keyScan};
 }
 
 }  // namespace

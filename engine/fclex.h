@@ -19,6 +19,8 @@
 #include "support/port.h"
 #include "support/sma.h"
 
+struct KeyScan;  // engine/keyscan.h
+
 #define FCLEX_MAGIC 0x0045066Bu
 
 struct SegmentRecord {
@@ -58,6 +60,7 @@ struct FclexRecord {
     uint32_t dataSize;
     // Nonzero when every segment key is above the one before it.
     int32_t keysAscend;
+    KeyScan* keyScan;  // owned; the find-matches and suggest walks build it
 };
 static_assert(std::is_trivially_copyable_v<FclexRecord>);
 
