@@ -48,6 +48,11 @@ bool KeyBeyondHead(const uint8_t key[3], const uint8_t head[3]) {
     return false;
 }
 
+// The lexicon's key index, built at its first walk; null when it keeps none.
+KeyScan* IndexOf(const ClexSegmentSource* source) {
+    return KeyScanOf(source->scan, source->owner, source->count, source->keyAt);
+}
+
 bool SetIsFull(const SuggestionSet* set) {
     return set->count >= set->capacity;
 }
@@ -149,7 +154,7 @@ int16_t MatchInSegment(const ClexSegmentSource* source, int32_t index, const cha
     ClexSegmentView view;
     int16_t result = source->segmentAt(source->owner, index, &view);
     if (result < 0) return result;
-    KeyScan* scan = KeyScanOf(source);
+    KeyScan* scan = IndexOf(source);
     if (scan == nullptr ||
         !KeyScanMatch(scan, index, view, pattern, context->flag != 0, ClexMatchCallback, context)) {
         ScanView(view, pattern, ClexMatchCallback, context);
@@ -185,6 +190,45 @@ int16_t MatchAroundWildcard(const ClexSegmentSource* source, KeyScan* scan, cons
         if (stopWhenFull && SetIsFull(context->set)) return KODA_OK;
     }
     return KODA_OK;
+}
+
+// The near-word walk's context: the set to fill and the comparator, with
+// the word prepared once for it when it is one of the engine's own.
+struct NearWordContext {
+    SuggestionSet* set;
+    WordComparator comparator;
+    const TypographicWord* typographic;  // set for TypographicComparator
+    const PhoneticWord* phonetic;        // set for PhoneticComparator
+};
+
+union PreparedWord {
+    TypographicWord typographic;
+    PhoneticWord phonetic;
+};
+
+void Prepare(const char* word, NearWordContext* context, PreparedWord* prepared) {
+    if (context->comparator == TypographicComparator) {
+        TypographicPrepare(word, &prepared->typographic);
+        context->typographic = &prepared->typographic;
+    } else if (context->comparator == PhoneticComparator) {
+        PhoneticPrepare(word, &prepared->phonetic);
+        context->phonetic = &prepared->phonetic;
+    }
+}
+
+// ClexSuggestCallback, scoring with the prepared word where there is one.
+int16_t NearWordCallback(const char* keyWord, const char* curWord, void* context) {
+    const auto* nearWord = static_cast<const NearWordContext*>(context);
+    int16_t score;
+    if (nearWord->typographic != nullptr) {
+        score = TypographicCompare(*nearWord->typographic, curWord);
+    } else if (nearWord->phonetic != nullptr) {
+        score = PhoneticCompare(*nearWord->phonetic, curWord);
+    } else {
+        score = nearWord->comparator(keyWord, curWord);
+    }
+    if (score > 0) SuggestionSetAdd(nearWord->set, curWord, score);
+    return 1;
 }
 
 }  // namespace
@@ -289,7 +333,7 @@ int16_t ClexFindMatches(const ClexSegmentSource* source, const char* pattern, in
         return MatchInSegment(source, index, pattern, &context);
     }
 
-    KeyScan* scan = KeyScanOf(source);
+    KeyScan* scan = IndexOf(source);
     int position = SoleHeadWildcard(head);
     if (CanWalkAroundWildcard(source, scan, pattern, position, matches, stopWhenFull)) {
         return MatchAroundWildcard(source, scan, pattern, head, position, &context, stopWhenFull);
@@ -320,7 +364,9 @@ int16_t ClexFindMatches(const ClexSegmentSource* source, const char* pattern, in
 
 int16_t ClexSuggest(const ClexSegmentSource* source, const char* word, int32_t depth,
                     WordComparator cb, SuggestionSet* suggestions) {
-    ClexContext context = {suggestions, 0, cb};
+    NearWordContext context = {suggestions, cb, nullptr, nullptr};
+    PreparedWord prepared;
+    Prepare(word, &context, &prepared);
     uint8_t headKey[3];
     ClexMakeKey(word, headKey);
     char head[4];  // the word's first three characters, fewer for a shorter word
@@ -329,7 +375,7 @@ int16_t ClexSuggest(const ClexSegmentSource* source, const char* word, int32_t d
     // characters; every step of depth admits keys one point further off.
     const int64_t threshold = 100 - static_cast<int64_t>(depth);
     // The keys' scores against this head, when the lexicon keeps them.
-    KeyScan* scan = KeyScanOf(source);
+    KeyScan* scan = IndexOf(source);
     const int16_t* scores = scan != nullptr ? KeyScanHeadScores(scan, cb, head) : nullptr;
 
     for (int32_t index = 0; index < source->count; ++index) {
@@ -337,12 +383,12 @@ int16_t ClexSuggest(const ClexSegmentSource* source, const char* word, int32_t d
         char keyText[4];
         ClexKeyText(key, keyText);
         if (ClexIsShortWordKey(key)) {
-            if (keyText[0] != '\0') ClexSuggestCallback(word, keyText, &context);
+            if (keyText[0] != '\0') NearWordCallback(word, keyText, &context);
             continue;
         }
         int16_t score = scores != nullptr ? scores[index] : cb(head, keyText);
         if (score >= threshold) {
-            int16_t result = ScanSegment(source, index, word, ClexSuggestCallback, &context);
+            int16_t result = ScanSegment(source, index, word, NearWordCallback, &context);
             if (result < 0) return result;
         }
     }

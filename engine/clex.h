@@ -27,17 +27,6 @@ struct ClexContext {
 };
 static_assert(std::is_trivially_copyable_v<ClexContext>);
 
-// One segment as the decoder needs it; data is null for a segment that
-// holds nothing to decode.
-struct ClexSegmentView {
-    const uint8_t* data;
-    uint32_t size;
-    const uint8_t* key;
-    uint16_t charWidth;
-    ClexSuffixes suffixes;
-};
-static_assert(std::is_trivially_copyable_v<ClexSegmentView>);
-
 // One compressed kind's segments as the shared walks see them.
 struct ClexSegmentSource {
     void* owner;    // the kind's record

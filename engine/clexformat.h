@@ -79,6 +79,17 @@ struct ClexSuffixes {
 };
 static_assert(std::is_trivially_copyable_v<ClexSuffixes>);
 
+// One segment as the decoder needs it; data is null for a segment that
+// holds nothing to decode.
+struct ClexSegmentView {
+    const uint8_t* data;
+    uint32_t size;
+    const uint8_t* key;
+    uint16_t charWidth;
+    ClexSuffixes suffixes;
+};
+static_assert(std::is_trivially_copyable_v<ClexSegmentView>);
+
 // One segment held in memory: its data (not owned) and its key.
 struct SegmentEntry {
     const uint8_t* data;

@@ -87,10 +87,11 @@ int32_t TranspositionScore(unsigned char bx, unsigned char by) {
 // True when the character at `at` in `self` repeats the one before it, and
 // the other word has that character just before its own position: a doubled
 // letter that the other word has single.
-bool IsDoubledInOneOnly(const WordView& self, int32_t at, const WordView& other, int32_t otherAt) {
+bool IsDoubledInOneOnly(const TypographicWord& self, int32_t at, const TypographicWord& other,
+                        int32_t otherAt) {
     if (at < 1 || otherAt < 1) return false;
-    unsigned char x = self.At(at);
-    return x == self.At(at - 1) && x == other.At(otherAt - 1);
+    unsigned char x = self.text[at];
+    return x == self.text[at - 1] && x == other.text[otherAt - 1];
 }
 
 int16_t Average(int32_t score, int32_t count) {
@@ -269,21 +270,35 @@ int16_t WildcardMatch(const char* pattern, const char* candidate, bool ignoreCas
 
 }  // namespace
 
-int16_t TypographicComparator(const char* word, const char* candidate) {
-    if (word == nullptr || candidate == nullptr) return 0;
-    WordView w(word);
-    WordView c(candidate);
+void TypographicPrepare(const char* word, TypographicWord* prepared) {
+    int32_t n = word == nullptr ? 0 : WordLength(word);
+    prepared->length = n;
+    for (int32_t i = 0; i < n; ++i) {
+        auto c = static_cast<unsigned char>(word[i]);
+        prepared->text[i] = c;
+        prepared->base[i] = CharBaseLetter(c);
+    }
+    // Past its end a word reads NUL.
+    prepared->text[n] = 0;
+    prepared->base[n] = CharBaseLetter(0);
+    prepared->base[n + 1] = CharBaseLetter(0);
+}
+
+int16_t TypographicCompare(const TypographicWord& w, const char* candidate) {
+    if (candidate == nullptr) return 0;
+    TypographicWord c;
+    TypographicPrepare(candidate, &c);
     int32_t i = 0;  // position in the word
     int32_t j = 0;  // position in the candidate
     int32_t score = 0;
     int32_t count = 0;
     while (i < w.length && j < c.length) {
-        unsigned char x = w.At(i);
-        unsigned char y = c.At(j);
-        unsigned char bx = w.BaseAt(i);
-        unsigned char by = c.BaseAt(j);
-        unsigned char nx = w.BaseAt(i + 1);
-        unsigned char ny = c.BaseAt(j + 1);
+        unsigned char x = w.text[i];
+        unsigned char y = c.text[j];
+        unsigned char bx = w.base[i];
+        unsigned char by = c.base[j];
+        unsigned char nx = w.base[i + 1];
+        unsigned char ny = c.base[j + 1];
         if (x == y) {
             score += 100;
             ++i, ++j, ++count;
@@ -323,18 +338,35 @@ int16_t TypographicComparator(const char* word, const char* candidate) {
     return Average(score, count);
 }
 
+int16_t TypographicComparator(const char* word, const char* candidate) {
+    if (word == nullptr || candidate == nullptr) return 0;
+    TypographicWord w;
+    TypographicPrepare(word, &w);
+    return TypographicCompare(w, candidate);
+}
+
+void PhoneticPrepare(const char* word, PhoneticWord* prepared) {
+    TypographicPrepare(word, &prepared->typographic);
+    char lowerWord[KODA_WORD_BUFFER];
+    LowerCopy(word == nullptr ? "" : word, lowerWord);
+    PhoneticCode(lowerWord, prepared->code);
+}
+
+int16_t PhoneticCompare(const PhoneticWord& word, const char* candidate) {
+    if (candidate == nullptr) return 0;
+    char lowerCandidate[KODA_WORD_BUFFER];
+    char candidateCode[2 * KODA_WORD_BUFFER];
+    LowerCopy(candidate, lowerCandidate);
+    PhoneticCode(lowerCandidate, candidateCode);
+    if (!CodesAgree(word.code, candidateCode)) return 0;
+    return TypographicCompare(word.typographic, candidate);
+}
+
 int16_t PhoneticComparator(const char* word, const char* candidate) {
     if (word == nullptr || candidate == nullptr) return 0;
-    char lowerWord[KODA_WORD_BUFFER];
-    char lowerCandidate[KODA_WORD_BUFFER];
-    char wordCode[2 * KODA_WORD_BUFFER];
-    char candidateCode[2 * KODA_WORD_BUFFER];
-    LowerCopy(word, lowerWord);
-    LowerCopy(candidate, lowerCandidate);
-    PhoneticCode(lowerWord, wordCode);
-    PhoneticCode(lowerCandidate, candidateCode);
-    if (!CodesAgree(wordCode, candidateCode)) return 0;
-    return TypographicComparator(word, candidate);
+    PhoneticWord w;
+    PhoneticPrepare(word, &w);
+    return PhoneticCompare(w, candidate);
 }
 
 int16_t WildcardComparator(const char* pattern, const char* candidate) {

@@ -8,6 +8,26 @@
 typedef int16_t (*WordComparator)(const char* word, const char* candidate);
 
 int16_t TypographicComparator(const char* word, const char* candidate);
+
+// A word prepared once for the typographic comparison with many candidates:
+// its first 80 characters and their base letters, 0 past its end.
+struct TypographicWord {
+    int32_t length;
+    unsigned char text[81];
+    unsigned char base[82];
+};
+void TypographicPrepare(const char* word, TypographicWord* prepared);
+// TypographicComparator(word, candidate) for the prepared word.
+int16_t TypographicCompare(const TypographicWord& word, const char* candidate);
+
+// A word prepared for the phonetic comparison: also its phonetic code.
+struct PhoneticWord {
+    TypographicWord typographic;
+    char code[2 * 81];
+};
+void PhoneticPrepare(const char* word, PhoneticWord* prepared);
+// PhoneticComparator(word, candidate) for the prepared word.
+int16_t PhoneticCompare(const PhoneticWord& word, const char* candidate);
 int16_t PhoneticComparator(const char* word, const char* candidate);
 int16_t WildcardComparator(const char* pattern, const char* candidate);
 int16_t WildcardComparatorNoCase(const char* pattern, const char* candidate);

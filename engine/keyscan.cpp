@@ -123,16 +123,14 @@ bool BuildAround(KeyScan* scan) {
     return built;
 }
 
-KeyScan* Build(const ClexSegmentSource* source) {
+KeyScan* Build(void* owner, int32_t keys, const uint8_t* (*keyAt)(void* owner, int32_t index)) {
     // Indices are kept in 16 bits, as the file format counts its segments.
-    if (source->count < 0 || source->count > static_cast<int32_t>(CLEX_MAX_SEGMENTS)) {
-        return nullptr;
-    }
+    if (keys < 0 || keys > static_cast<int32_t>(CLEX_MAX_SEGMENTS)) return nullptr;
     auto* scan = Allocate<KeyScan>(1);
     if (scan == nullptr) return nullptr;
     memset(scan, 0, sizeof *scan);
-    scan->count = source->count;
-    size_t count = static_cast<size_t>(source->count);
+    scan->count = keys;
+    size_t count = static_cast<size_t>(keys);
     scan->keys = Allocate<uint8_t>(3 * count + 1);
     scan->summaries = Allocate<SegmentSummary*>(count + 1);
     if (scan->summaries != nullptr) {
@@ -142,8 +140,8 @@ KeyScan* Build(const ClexSegmentSource* source) {
         KeyScanFree(&scan);
         return nullptr;
     }
-    for (int32_t i = 0; i < source->count; ++i) {
-        const uint8_t* key = source->keyAt(source->owner, i);
+    for (int32_t i = 0; i < keys; ++i) {
+        const uint8_t* key = keyAt(owner, i);
         memcpy(scan->keys + 3 * static_cast<size_t>(i), key, 3);
         scan->keysHoldWildcard |= key[0] == '?' || key[1] == '?' || key[2] == '?';
     }
@@ -382,10 +380,11 @@ void ScoreKeys(const KeyScan* scan, HeadScores* slot) {
 
 }  // namespace
 
-KeyScan* KeyScanOf(const ClexSegmentSource* source) {
-    if (source->scan == nullptr) return nullptr;
-    if (*source->scan == nullptr) *source->scan = Build(source);
-    return *source->scan;
+KeyScan* KeyScanOf(KeyScan** slot, void* owner, int32_t count,
+                   const uint8_t* (*keyAt)(void* owner, int32_t index)) {
+    if (slot == nullptr) return nullptr;
+    if (*slot == nullptr) *slot = Build(owner, count, keyAt);
+    return *slot;
 }
 
 void KeyScanFree(KeyScan** slot) {

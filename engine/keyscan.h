@@ -14,11 +14,16 @@
 
 #include <stdint.h>
 
-#include "engine/clex.h"
+#include "engine/clexformat.h"
+#include "engine/compare.h"
 
-// The index of a source, built at the first call (the record's slot holds
-// it from then on); null when memory runs out.
-KeyScan* KeyScanOf(const ClexSegmentSource* source);
+struct KeyScan;
+
+// The index of a lexicon's `count` segments, whose keys `keyAt` gives, built
+// at the first call (the record's `slot` holds it from then on); null when
+// memory runs out, or when there is no slot.
+KeyScan* KeyScanOf(KeyScan** slot, void* owner, int32_t count,
+                   const uint8_t* (*keyAt)(void* owner, int32_t index));
 // Releases a record's index; the slot is left null.
 void KeyScanFree(KeyScan** slot);
 
