@@ -197,19 +197,21 @@ int16_t MatchAroundWildcard(const ClexSegmentSource* source, KeyScan* scan, cons
 struct NearWordContext {
     SuggestionSet* set;
     WordComparator comparator;
-    const TypographicWord* typographic;  // set for TypographicComparator
-    const PhoneticWord* phonetic;        // set for PhoneticComparator
+    TypographicRun* typographic;   // set for TypographicComparator
+    const PhoneticWord* phonetic;  // set for PhoneticComparator
 };
 
-union PreparedWord {
+struct PreparedWord {
     TypographicWord typographic;
+    TypographicRun run;  // over the words of the segments, in order
     PhoneticWord phonetic;
 };
 
 void Prepare(const char* word, NearWordContext* context, PreparedWord* prepared) {
     if (context->comparator == TypographicComparator) {
         TypographicPrepare(word, &prepared->typographic);
-        context->typographic = &prepared->typographic;
+        TypographicRunStart(&prepared->run, &prepared->typographic);
+        context->typographic = &prepared->run;
     } else if (context->comparator == PhoneticComparator) {
         PhoneticPrepare(word, &prepared->phonetic);
         context->phonetic = &prepared->phonetic;
@@ -221,7 +223,7 @@ int16_t NearWordCallback(const char* keyWord, const char* curWord, void* context
     const auto* nearWord = static_cast<const NearWordContext*>(context);
     int16_t score;
     if (nearWord->typographic != nullptr) {
-        score = TypographicCompare(*nearWord->typographic, curWord);
+        score = TypographicRunCompare(nearWord->typographic, curWord);
     } else if (nearWord->phonetic != nullptr) {
         score = PhoneticCompare(*nearWord->phonetic, curWord);
     } else {

@@ -20,6 +20,27 @@ void TypographicPrepare(const char* word, TypographicWord* prepared);
 // TypographicComparator(word, candidate) for the prepared word.
 int16_t TypographicCompare(const TypographicWord& word, const char* candidate);
 
+// Where the typographic walk stands: the positions in the word and the
+// candidate, the score so far and the positions counted.
+struct TypographicWalkState {
+    int32_t i;
+    int32_t j;
+    int32_t score;
+    int32_t count;
+};
+// One word compared with a run of candidates, each of which often begins as
+// the one before it did (as the words of a segment do): the walk takes the
+// steps that read only those first characters from the last comparison.
+struct TypographicRun {
+    const TypographicWord* word;
+    TypographicWord candidate;  // the last one
+    int32_t steps;              // the steps of its walk: states[k] stood before step k
+    TypographicWalkState states[2 * 81 + 1];
+};
+void TypographicRunStart(TypographicRun* run, const TypographicWord* word);
+// TypographicCompare(*run->word, candidate).
+int16_t TypographicRunCompare(TypographicRun* run, const char* candidate);
+
 // A word prepared for the phonetic comparison: also its phonetic code.
 struct PhoneticWord {
     TypographicWord typographic;
