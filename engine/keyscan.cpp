@@ -24,6 +24,8 @@ constexpr uint32_t kFilterBitsPerByte = 4;
 constexpr int kFilterProbes = 3;
 // Entries between restarts that differ only in the third tail character.
 constexpr int32_t kRestartSpacing = 8;
+// Restarts that a segment's first walk records on the stack.
+constexpr int32_t kRestartsOnStack = 512;
 
 // An entry at which the tail's first three characters change: a walk may
 // start there, seeded with the `kept` (0 to 2) characters it keeps, which
@@ -44,7 +46,7 @@ struct SegmentSummary {
     // first change that goes down (words out of order): every change of the
     // first two characters, and of the third once kRestartSpacing entries
     // have passed since the last restart.
-    Restart* restarts;  // in the same block, after the filter
+    Restart* restarts;  // owned; null when there are none
     int32_t restartCount;
     bool ordered;       // no change goes down: every restart was recorded
     bool wildcardHead;  // some tail holds '?' among its first two characters
@@ -197,12 +199,14 @@ void NoteTail(SegmentSummary* summary, const char* tail) {
     }
 }
 
-// Walks the segment as the match walk does; notes every tail when `summary`
-// is given, and counts (and, with a summary, records) the restarts.
-int32_t WalkSegment(const ClexSegmentView& view, SegmentSummary* summary) {
+// Walks the segment as the match walk does; notes every tail and the order
+// in `summary` when it is given, records the first `room` restarts in
+// `restarts` and counts them all.
+int32_t WalkSegment(const ClexSegmentView& view, SegmentSummary* summary, Restart* restarts,
+                    int32_t room) {
     ClexSegmentWalk walk;
     ClexWalkStart(&walk, view.data, view.size, view.key, view.charWidth, &view.suffixes, 0, "", 0);
-    int32_t restarts = 0;
+    int32_t found = 0;
     bool ordered = true;
     bool first = true;
     uint32_t previous = 0;
@@ -223,32 +227,36 @@ int32_t WalkSegment(const ClexSegmentView& view, SegmentSummary* summary) {
         bool headChanged = first || (prefix >> 8) != (previous >> 8);
         if (changed && (headChanged || sinceRestart > kRestartSpacing)) {
             // A change of the three-character prefix keeps at most two.
-            if (summary != nullptr) {
-                summary->restarts[restarts] = {walk.entryStart, prefix,
-                                               static_cast<uint8_t>(walk.kept)};
+            if (found < room) {
+                restarts[found] = {walk.entryStart, prefix, static_cast<uint8_t>(walk.kept)};
             }
-            ++restarts;
+            ++found;
             sinceRestart = 1;
         }
         first = false;
         previous = prefix;
     }
     if (summary != nullptr) {
-        summary->restartCount = restarts;
         summary->ordered = ordered;
         summary->wildcardHead = wildcardHead;
     }
-    return restarts;
+    return found;
 }
 
-// Decodes the segment twice, once to count its restarts.
+void FreeSummary(SegmentSummary* summary) {
+    if (summary == nullptr) return;
+    KodaFree(summary->restarts);
+    KodaFree(summary);
+}
+
+// Decodes the segment once, and again for a segment with more restarts
+// than the walk has room for on the stack. A summary without room for its
+// restarts still tells the lengths and the filter.
 SegmentSummary* Summarize(const ClexSegmentView& view) {
     uint64_t words = (static_cast<uint64_t>(view.size) * kFilterBitsPerByte + 63) / 64;
     if (words == 0) words = 1;
     if (words > UINT32_MAX / 64) return nullptr;
-    auto restarts = static_cast<size_t>(WalkSegment(view, nullptr));
-    size_t filterBytes = static_cast<size_t>(words) * sizeof(uint64_t);
-    size_t bytes = sizeof(SegmentSummary) + filterBytes + restarts * sizeof(Restart);
+    size_t bytes = sizeof(SegmentSummary) + static_cast<size_t>(words) * sizeof(uint64_t);
     auto* summary = static_cast<SegmentSummary*>(KodaMalloc(bytes));
     if (summary == nullptr) return nullptr;
     memset(summary, 0, bytes);
@@ -256,8 +264,18 @@ SegmentSummary* Summarize(const ClexSegmentView& view) {
     summary->size = view.size;
     summary->filterBits = static_cast<uint32_t>(words * 64);
     summary->filter = reinterpret_cast<uint64_t*>(summary + 1);
-    summary->restarts = reinterpret_cast<Restart*>(summary->filter + words);
-    WalkSegment(view, summary);
+    Restart nearby[kRestartsOnStack];
+    int32_t found = WalkSegment(view, summary, nearby, kRestartsOnStack);
+    if (found == 0) return summary;
+    summary->restarts =
+        static_cast<Restart*>(KodaMalloc(static_cast<size_t>(found) * sizeof(Restart)));
+    if (summary->restarts == nullptr) return summary;
+    if (found <= kRestartsOnStack) {
+        memcpy(summary->restarts, nearby, static_cast<size_t>(found) * sizeof(Restart));
+    } else {
+        WalkSegment(view, nullptr, summary->restarts, found);
+    }
+    summary->restartCount = found;
     return summary;
 }
 
@@ -392,7 +410,7 @@ void KeyScanFree(KeyScan** slot) {
     KeyScan* scan = *slot;
     if (scan == nullptr) return;
     if (scan->summaries != nullptr) {
-        for (int32_t i = 0; i < scan->count; ++i) KodaFree(scan->summaries[i]);
+        for (int32_t i = 0; i < scan->count; ++i) FreeSummary(scan->summaries[i]);
         KodaFree(scan->summaries);
     }
     for (int position = 0; position < 3; ++position) {
@@ -446,7 +464,7 @@ bool KeyScanMatch(KeyScan* scan, int32_t index, const ClexSegmentView& view, con
     if (view.data == nullptr) return true;  // nothing to decode: the walk finds nothing either
     SegmentSummary*& summary = scan->summaries[index];
     if (summary != nullptr && (summary->data != view.data || summary->size != view.size)) {
-        KodaFree(summary);
+        FreeSummary(summary);
         summary = nullptr;
     }
     if (summary == nullptr) summary = Summarize(view);
