@@ -377,6 +377,129 @@ void RegisterEachWordOnce() {
 
 }  // namespace
 
+// ---------------------------------------------------------------------------
+// Suggesting against compressed lexicons of growing size: the system word
+// lists american-english-small, american-english, -huge and -insane (51k,
+// 104k, 348k and 663k words; Debian's wamerican* packages, skipped when
+// missing), their plain ASCII words compressed at first use. The words are
+// misspellings made from the list's own words (one letter replaced, dropped,
+// doubled or two swapped). `usual` cycles through 64 of them, `each_once`
+// takes a new one every time, so that nothing learnt from a word helps the
+// next. Depth 30, the file-based kind; compare the medians across sizes.
+namespace {
+
+constexpr const char* kSizedLists[] = {
+    "/usr/share/dict/american-english-small",
+    "/usr/share/dict/american-english",
+    "/usr/share/dict/american-english-huge",
+    "/usr/share/dict/american-english-insane",
+};
+
+struct SizedLexicon {
+    std::string compressed;  // empty when the list is missing
+    std::vector<std::string> misspellings;
+};
+
+std::string Misspelled(const std::string& word, std::mt19937& random) {
+    std::string out = word;
+    size_t at = random() % out.size();
+    switch (random() % 4) {
+        case 0:
+            out[at] = static_cast<char>('a' + random() % 26);
+            break;
+        case 1:
+            if (out.size() > 3) out.erase(at, 1);
+            break;
+        case 2:
+            out.insert(at, 1, out[at]);
+            break;
+        default:
+            if (at + 1 < out.size()) std::swap(out[at], out[at + 1]);
+            break;
+    }
+    return out;
+}
+
+SizedLexicon MakeSizedLexicon(const char* list) {
+    SizedLexicon lexicon;
+    std::ifstream in(list);
+    std::vector<std::string> words;
+    for (std::string line; std::getline(in, line);) {
+        bool ascii = !line.empty();
+        for (unsigned char c : line) ascii = ascii && c >= 0x20 && c < 0x80;
+        if (ascii) words.push_back(line);
+    }
+    if (words.empty()) return lexicon;
+    std::sort(words.begin(), words.end());
+    words.erase(std::unique(words.begin(), words.end()), words.end());
+    const std::string& folder = English().folder;
+    std::string name = std::string(list).substr(std::string(list).rfind('/') + 1);
+    std::string sorted = folder + "/" + name + ".lex";
+    lexicon.compressed = folder + "/" + name + ".clx";
+    EnglishLexicon::WriteList(sorted, words);
+    int16_t session = KODA_OpenSession();
+    int32_t errLine = 0;
+    KODA_CompressLexInit(session, lexicon.compressed.c_str(), (folder + "/suffixes.txt").c_str(),
+                         24941, &errLine);
+    KODA_CompressLexFile(session, sorted.c_str(), &errLine);
+    KODA_CompressLexEnd(session);
+    KODA_CloseSession(session);
+    std::remove(sorted.c_str());
+    std::mt19937 random(30);
+    while (lexicon.misspellings.size() < 5000) {
+        const std::string& word = words[random() % words.size()];
+        if (word.size() >= 4 && std::islower(static_cast<unsigned char>(word[0])))
+            lexicon.misspellings.push_back(Misspelled(word, random));
+    }
+    return lexicon;
+}
+
+const SizedLexicon& Sized(int64_t index) {
+    static SizedLexicon lexicons[std::size(kSizedLists)];
+    static bool made[std::size(kSizedLists)] = {};
+    if (!made[index]) {
+        lexicons[index] = MakeSizedLexicon(kSizedLists[index]);
+        made[index] = true;
+    }
+    return lexicons[index];
+}
+
+void BM_SuggestBySize(benchmark::State& state, bool eachOnce) {
+    const SizedLexicon& lexicon = Sized(state.range(0));
+    if (lexicon.compressed.empty()) {
+        state.SkipWithError("word list missing");
+        return;
+    }
+    int16_t session = ORTH_OpenSession();
+    ORTH_OpenLex(session, lexicon.compressed.c_str());
+    size_t cycle = eachOnce ? lexicon.misspellings.size() : 64;
+    size_t i = 0;
+    char list[5 * 81 + 1];
+    int16_t count = 0;
+    uint16_t scores[5];
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ORTH_Suggest(session, lexicon.misspellings[i].c_str(), list,
+                                              sizeof list, 30, &count, scores));
+        if (++i == cycle) i = 0;
+    }
+    ORTH_CloseSession(session);
+    state.SetItemsProcessed(state.iterations());
+    state.SetLabel(kSizedLists[state.range(0)]);
+}
+BENCHMARK_CAPTURE(BM_SuggestBySize, usual, false)
+    ->DenseRange(0, 3)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SuggestBySize, each_once, true)
+    ->DenseRange(0, 3)
+    ->Iterations(5000)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RegisterEachWordOnce();

@@ -6,6 +6,7 @@
 #include "engine/chartab.h"
 #include "engine/clexkeymap.h"
 #include "engine/clextable.h"
+#include "engine/keyscan.h"
 #include "engine/koda.h"
 #include "engine/lexmethods.h"
 #include "support/log.h"
@@ -47,6 +48,11 @@ bool KeyBeyondHead(const uint8_t key[3], const uint8_t head[3]) {
         return head[i] != '?' && key[i] > head[i];
     }
     return false;
+}
+
+// The lexicon's key index, built at its first walk; null when it keeps none.
+KeyScan* IndexOf(const ClexSegmentSource* source) {
+    return KeyScanOf(source->scan, source->owner, source->count, source->keyAt);
 }
 
 bool SetIsFull(const SuggestionSet* set) {
@@ -115,9 +121,10 @@ int16_t SearchSegment(const ClexSegmentSource* source, int32_t index, const char
     int16_t result = source->segmentAt(source->owner, index, &view);
     if (result < 0) return result;
     if (view.data == nullptr) return 0;
-    if (const void* table = source->tableAt(source->owner, index, &view)) {
-        return ClexWordTableHolds(table, word, exact) ? 1 : 0;
-    }
+    // A source without word tables (tableAt null) walks its segments.
+    const void* table =
+        source->tableAt != nullptr ? source->tableAt(source->owner, index, &view) : nullptr;
+    if (table != nullptr) return ClexWordTableHolds(table, word, exact) ? 1 : 0;
     ClexScanCallback callback = exact != 0 ? nullptr : ClexCheckCallback;
     return ScanView(view, word, callback, nullptr) != 0 ? 1 : 0;
 }
@@ -131,6 +138,106 @@ int16_t ScanSegment(const ClexSegmentSource* source, int32_t index, const char* 
     if (result < 0) return result;
     ScanView(view, keyWord, callback, context);
     return KODA_OK;
+}
+
+// The position of the only wildcard among a head's three bytes, or -1
+// when there is none or more than one.
+int SoleHeadWildcard(const uint8_t head[3]) {
+    int position = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (head[i] != '?') continue;
+        if (position >= 0) return -1;
+        position = i;
+    }
+    return position;
+}
+
+// Walks one segment that fits the pattern's head, passing over the words
+// that the lexicon's index shows cannot match: 0, or negative when the
+// segment cannot be brought into memory (it is brought in either way, before
+// the index is asked).
+int16_t MatchInSegment(const ClexSegmentSource* source, int32_t index, const char* pattern,
+                       ClexContext* context) {
+    ClexSegmentView view;
+    int16_t result = source->segmentAt(source->owner, index, &view);
+    if (result < 0) return result;
+    KeyScan* scan = IndexOf(source);
+    if (scan == nullptr ||
+        !KeyScanMatch(scan, index, view, pattern, context->flag != 0, ClexMatchCallback, context)) {
+        ScanView(view, pattern, ClexMatchCallback, context);
+    }
+    return KODA_OK;
+}
+
+// Whether the walk over the keys around the head's one wildcard does what
+// the walk over every key would: for a pattern of three or more characters
+// (a short word never matches it), with keys that ascend and hold no '?'
+// (so that no key that fails to fit the head ends the walk), and unless a
+// walk that stops on a full set starts with a full one (it would stop after
+// its first key, whatever that is).
+bool CanWalkAroundWildcard(const ClexSegmentSource* source, const KeyScan* scan,
+                           const char* pattern, int position, const SuggestionSet* matches,
+                           bool stopWhenFull) {
+    return scan != nullptr && position >= 0 && source->keysAscend != 0 &&
+           !KeyScanKeysHoldWildcard(scan) &&
+           strnlen(pattern, CLEX_KEY_LENGTH) == static_cast<size_t>(CLEX_KEY_LENGTH) &&
+           !(stopWhenFull && SetIsFull(matches));
+}
+
+// The keys that fit a head with one wildcard are those whose other two bytes
+// are the head's, which the index lists in ascending order.
+int16_t MatchAroundWildcard(const ClexSegmentSource* source, KeyScan* scan, const char* pattern,
+                            const uint8_t head[3], int position, ClexContext* context,
+                            bool stopWhenFull) {
+    const uint16_t* indices = nullptr;
+    int32_t count = KeyScanKeysAround(scan, position, head, &indices);
+    for (int32_t i = 0; i < count; ++i) {
+        int16_t result = MatchInSegment(source, indices[i], pattern, context);
+        if (result < 0) return result;
+        if (stopWhenFull && SetIsFull(context->set)) return KODA_OK;
+    }
+    return KODA_OK;
+}
+
+// The near-word walk's context: the set to fill and the comparator, with
+// the word prepared once for it when it is one of the engine's own.
+struct NearWordContext {
+    SuggestionSet* set;
+    WordComparator comparator;
+    TypographicRun* typographic;   // set for TypographicComparator
+    const PhoneticWord* phonetic;  // set for PhoneticComparator
+};
+
+struct PreparedWord {
+    TypographicWord typographic;
+    TypographicRun run;  // over the words of the segments, in order
+    PhoneticWord phonetic;
+};
+
+void Prepare(const char* word, NearWordContext* context, PreparedWord* prepared) {
+    if (context->comparator == TypographicComparator) {
+        TypographicPrepare(word, &prepared->typographic);
+        TypographicRunStart(&prepared->run, &prepared->typographic);
+        context->typographic = &prepared->run;
+    } else if (context->comparator == PhoneticComparator) {
+        PhoneticPrepare(word, &prepared->phonetic);
+        context->phonetic = &prepared->phonetic;
+    }
+}
+
+// ClexSuggestCallback, scoring with the prepared word where there is one.
+int16_t NearWordCallback(const char* keyWord, const char* curWord, void* context) {
+    const auto* nearWord = static_cast<const NearWordContext*>(context);
+    int16_t score;
+    if (nearWord->typographic != nullptr) {
+        score = TypographicRunCompare(nearWord->typographic, curWord);
+    } else if (nearWord->phonetic != nullptr) {
+        score = PhoneticCompare(*nearWord->phonetic, curWord);
+    } else {
+        score = nearWord->comparator(keyWord, curWord);
+    }
+    if (score > 0) SuggestionSetAdd(nearWord->set, curWord, score);
+    return 1;
 }
 
 }  // namespace
@@ -225,8 +332,13 @@ int16_t ClexFindMatches(const ClexSegmentSource* source, const char* pattern, in
             OfferShortWordMatch(key, pattern, comparator, matches);
             return KODA_OK;
         }
-        int16_t result = ScanSegment(source, index, pattern, ClexMatchCallback, &context);
-        return result < 0 ? result : KODA_OK;
+        return MatchInSegment(source, index, pattern, &context);
+    }
+
+    KeyScan* scan = IndexOf(source);
+    int position = SoleHeadWildcard(head);
+    if (CanWalkAroundWildcard(source, scan, pattern, position, matches, stopWhenFull)) {
+        return MatchAroundWildcard(source, scan, pattern, head, position, &context, stopWhenFull);
     }
 
     int32_t from = 0;
@@ -242,7 +354,7 @@ int16_t ClexFindMatches(const ClexSegmentSource* source, const char* pattern, in
             continue;
         }
         if (KeyFitsHead(key, head)) {
-            int16_t result = ScanSegment(source, index, pattern, ClexMatchCallback, &context);
+            int16_t result = MatchInSegment(source, index, pattern, &context);
             if (result < 0) return result;
         } else if (caseSensitive != 0 && KeyBeyondHead(key, head)) {
             return KODA_OK;
@@ -254,7 +366,9 @@ int16_t ClexFindMatches(const ClexSegmentSource* source, const char* pattern, in
 
 int16_t ClexSuggest(const ClexSegmentSource* source, const char* word, int32_t depth,
                     WordComparator cb, SuggestionSet* suggestions) {
-    ClexContext context = {suggestions, 0, cb};
+    NearWordContext context = {suggestions, cb, nullptr, nullptr};
+    PreparedWord prepared;
+    Prepare(word, &context, &prepared);
     uint8_t headKey[3];
     ClexMakeKey(word, headKey);
     char head[4];  // the word's first three characters, fewer for a shorter word
@@ -262,17 +376,21 @@ int16_t ClexSuggest(const ClexSegmentSource* source, const char* word, int32_t d
     // depth 0 asks for keys that score 100 against the word's first three
     // characters; every step of depth admits keys one point further off.
     const int64_t threshold = 100 - static_cast<int64_t>(depth);
+    // The keys' scores against this head, when the lexicon keeps them.
+    KeyScan* scan = IndexOf(source);
+    const int16_t* scores = scan != nullptr ? KeyScanHeadScores(scan, cb, head) : nullptr;
 
     for (int32_t index = 0; index < source->count; ++index) {
         const uint8_t* key = source->keyAt(source->owner, index);
         char keyText[4];
         ClexKeyText(key, keyText);
         if (ClexIsShortWordKey(key)) {
-            if (keyText[0] != '\0') ClexSuggestCallback(word, keyText, &context);
+            if (keyText[0] != '\0') NearWordCallback(word, keyText, &context);
             continue;
         }
-        if (cb(head, keyText) >= threshold) {
-            int16_t result = ScanSegment(source, index, word, ClexSuggestCallback, &context);
+        int16_t score = scores != nullptr ? scores[index] : cb(head, keyText);
+        if (score >= threshold) {
+            int16_t result = ScanSegment(source, index, word, NearWordCallback, &context);
             if (result < 0) return result;
         }
     }

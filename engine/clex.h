@@ -17,6 +17,8 @@
 #include "engine/compare.h"
 #include "engine/suggset.h"
 
+struct KeyScan;  // engine/keyscan.h
+
 // The context of ClexMatchCallback and ClexSuggestCallback.
 struct ClexContext {
     SuggestionSet* set;
@@ -48,6 +50,9 @@ struct ClexSegmentSource {
     // The keys by hash (engine/clexkeymap.h), or null: the key search then
     // is a binary search.
     const ClexKeyMap* keyMap;
+    // The record's slot for the index that spares the find-matches and
+    // suggest walks most keys (engine/keyscan.h); null: walk every key.
+    KeyScan** scan;
 };
 static_assert(std::is_trivially_copyable_v<ClexSegmentSource>);
 

@@ -245,6 +245,39 @@ int16_t ClexScanSegment(const uint8_t* data, uint32_t size, const uint8_t key[3]
     return 0;
 }
 
+static_assert(sizeof(ClexSegmentWalk::word) == KODA_WORD_BUFFER);
+
+void ClexWalkStart(ClexSegmentWalk* walk, const uint8_t* data, uint32_t size, const uint8_t key[3],
+                   uint16_t charWidth, const ClexSuffixes* suffixes, uint32_t start,
+                   const char* seedTail, int seedLength) {
+    assert(walk != nullptr && data != nullptr && suffixes != nullptr);
+    assert(seedLength >= 0 && seedLength <= 2);
+    walk->data = data;
+    walk->size = size;
+    walk->pos = start;
+    walk->charWidth = charWidth;
+    walk->suffixes = suffixes;
+    walk->entryStart = start;
+    walk->kept = 0;
+    memcpy(walk->word, key, CLEX_KEY_LENGTH);
+    memcpy(walk->word + CLEX_KEY_LENGTH, seedTail, static_cast<size_t>(seedLength));
+    walk->length = CLEX_KEY_LENGTH + seedLength;
+    walk->word[walk->length] = '\0';
+}
+
+bool ClexWalkNext(ClexSegmentWalk* walk) {
+    SegmentCursor cursor = {walk->data, walk->size, walk->pos, walk->charWidth};
+    if (cursor.AtEnd()) return false;
+    walk->entryStart = cursor.pos;
+    walk->kept = cursor.data[cursor.pos];
+    if (DecodeEntry(&cursor, walk->suffixes, walk->word, &walk->length) != CLEX_SEGMENT_SOUND) {
+        walk->pos = walk->size;
+        return false;
+    }
+    walk->pos = cursor.pos;
+    return true;
+}
+
 int16_t ClexCheckSegment(const uint8_t* data, uint32_t size, const uint8_t key[3],
                          uint16_t charWidth, const ClexSuffixes* suffixes, int32_t* entry) {
     assert(key != nullptr && suffixes != nullptr && entry != nullptr);

@@ -79,14 +79,6 @@ struct ClexSuffixes {
 };
 static_assert(std::is_trivially_copyable_v<ClexSuffixes>);
 
-// One segment held in memory: its data (not owned) and its key.
-struct SegmentEntry {
-    const uint8_t* data;
-    uint32_t size;
-    uint8_t key[3];
-};
-static_assert(std::is_trivially_copyable_v<SegmentEntry>);
-
 // One segment as the decoder needs it; data is null for a segment that
 // holds nothing to decode.
 struct ClexSegmentView {
@@ -97,6 +89,14 @@ struct ClexSegmentView {
     ClexSuffixes suffixes;
 };
 static_assert(std::is_trivially_copyable_v<ClexSegmentView>);
+
+// One segment held in memory: its data (not owned) and its key.
+struct SegmentEntry {
+    const uint8_t* data;
+    uint32_t size;
+    uint8_t key[3];
+};
+static_assert(std::is_trivially_copyable_v<SegmentEntry>);
 
 // A scan callback: 0 stops the scan with result 1, a negative value stops it
 // with result 0, a positive value lets it go on.
@@ -115,6 +115,32 @@ uint16_t SwapBigEndian16(uint16_t value);
 int16_t ClexScanSegment(const uint8_t* data, uint32_t size, const uint8_t key[3],
                         uint16_t charWidth, const ClexSuffixes* suffixes, const char* keyWord,
                         ClexScanCallback callback, void* context);
+
+// A walk over one segment's entries, entry by entry, for readers that keep
+// summaries of a segment or start a walk part way into it. It decodes as
+// ClexScanSegment does and ends where that one would (at the end of the
+// data, or at the first corrupt entry).
+struct ClexSegmentWalk {
+    const uint8_t* data;
+    uint32_t size;
+    uint32_t pos;  // where the next entry begins
+    uint16_t charWidth;
+    const ClexSuffixes* suffixes;
+    uint32_t entryStart;  // where the entry just decoded began
+    uint32_t kept;        // its prefix byte: tail characters kept from the word before
+    int length;
+    char word[81];  // the word just decoded, at most 80 characters and a NUL
+};
+static_assert(std::is_trivially_copyable_v<ClexSegmentWalk>);
+
+// Starts a walk at byte `start`, an entry that keeps the first `seedLength`
+// (0 to 2) tail characters of the word before it, which are `seedTail`
+// (the first entry keeps none).
+void ClexWalkStart(ClexSegmentWalk* walk, const uint8_t* data, uint32_t size, const uint8_t key[3],
+                   uint16_t charWidth, const ClexSuffixes* suffixes, uint32_t start,
+                   const char* seedTail, int seedLength);
+// Decodes the next entry into walk->word: false at the end of the walk.
+bool ClexWalkNext(ClexSegmentWalk* walk);
 
 // Checks a segment that holds words (not a short-word entry) against what
 // the format promises: a key without zero bytes, some data, every entry

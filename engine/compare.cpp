@@ -87,10 +87,11 @@ int32_t TranspositionScore(unsigned char bx, unsigned char by) {
 // True when the character at `at` in `self` repeats the one before it, and
 // the other word has that character just before its own position: a doubled
 // letter that the other word has single.
-bool IsDoubledInOneOnly(const WordView& self, int32_t at, const WordView& other, int32_t otherAt) {
+bool IsDoubledInOneOnly(const TypographicWord& self, int32_t at, const TypographicWord& other,
+                        int32_t otherAt) {
     if (at < 1 || otherAt < 1) return false;
-    unsigned char x = self.At(at);
-    return x == self.At(at - 1) && x == other.At(otherAt - 1);
+    unsigned char x = self.text[at];
+    return x == self.text[at - 1] && x == other.text[otherAt - 1];
 }
 
 int16_t Average(int32_t score, int32_t count) {
@@ -269,72 +270,156 @@ int16_t WildcardMatch(const char* pattern, const char* candidate, bool ignoreCas
 
 }  // namespace
 
+void TypographicPrepare(const char* word, TypographicWord* prepared) {
+    int32_t n = word == nullptr ? 0 : WordLength(word);
+    prepared->length = n;
+    for (int32_t i = 0; i < n; ++i) {
+        auto c = static_cast<unsigned char>(word[i]);
+        prepared->text[i] = c;
+        prepared->base[i] = CharBaseLetter(c);
+    }
+    // Past its end a word reads NUL.
+    prepared->text[n] = 0;
+    prepared->base[n] = CharBaseLetter(0);
+    prepared->base[n + 1] = CharBaseLetter(0);
+}
+
+namespace {
+
+// One step of the walk over both words (the word w, the candidate c).
+void Step(const TypographicWord& w, const TypographicWord& c, TypographicWalkState* s) {
+    int32_t i = s->i;
+    int32_t j = s->j;
+    unsigned char x = w.text[i];
+    unsigned char y = c.text[j];
+    unsigned char bx = w.base[i];
+    unsigned char by = c.base[j];
+    unsigned char nx = w.base[i + 1];
+    unsigned char ny = c.base[j + 1];
+    if (x == y) {
+        s->score += 100;
+        ++s->i, ++s->j, ++s->count;
+    } else if (bx == by) {
+        s->score += SameBaseScore(x, y);
+        ++s->i, ++s->j, ++s->count;
+    } else if (nx != 0 && ny != 0 && by == nx && ny == bx) {
+        s->score += TranspositionScore(bx, by);
+        s->i += 2, s->j += 2, s->count += 2;
+    } else if (nx != 0 && by == nx) {
+        // The word has an extra character.
+        if (IsDoubledInOneOnly(w, i, c, j)) {
+            s->score += CharIsVowel(x) ? 75 : 80;
+        } else {
+            s->score += 50;
+        }
+        ++s->i, ++s->count;
+    } else if (ny != 0 && bx == ny) {
+        // The candidate has an extra character.
+        if (IsDoubledInOneOnly(c, j, w, i)) {
+            s->score += CharIsVowel(by) ? 75 : 80;
+        } else {
+            s->score += 50;
+        }
+        ++s->j, ++s->count;
+    } else {
+        if (CharIsLetter(x) && CharIsLetter(y) && bx != 0 && by != 0) {
+            s->score += Similarity(bx, by);
+        }
+        ++s->i, ++s->j, ++s->count;
+    }
+}
+
+bool Walking(const TypographicWord& w, const TypographicWord& c, const TypographicWalkState& s) {
+    return s.i < w.length && s.j < c.length;
+}
+
+// Once one word has ended, every character left in either counts 50.
+int16_t Finish(const TypographicWord& w, const TypographicWord& c, TypographicWalkState s) {
+    if (s.score < 1) return 0;
+    int32_t left = (w.length - s.i) + (c.length - s.j);
+    s.score += 50 * left;
+    s.count += left;
+    return Average(s.score, s.count);
+}
+
+}  // namespace
+
+int16_t TypographicCompare(const TypographicWord& w, const char* candidate) {
+    if (candidate == nullptr) return 0;
+    TypographicWord c;
+    TypographicPrepare(candidate, &c);
+    TypographicWalkState s = {0, 0, 0, 0};
+    while (Walking(w, c, s)) Step(w, c, &s);
+    return Finish(w, c, s);
+}
+
+void TypographicRunStart(TypographicRun* run, const TypographicWord* word) {
+    run->word = word;
+    TypographicPrepare("", &run->candidate);
+    run->steps = 0;
+    run->states[0] = {0, 0, 0, 0};
+}
+
+int16_t TypographicRunCompare(TypographicRun* run, const char* candidate) {
+    if (candidate == nullptr) return 0;
+    const TypographicWord& w = *run->word;
+    TypographicWord& c = run->candidate;
+    // The characters this candidate shares with the last one stay prepared.
+    const auto* text = reinterpret_cast<const unsigned char*>(candidate);
+    int32_t shared = 0;
+    while (shared < c.length && text[shared] != 0 && text[shared] == c.text[shared]) ++shared;
+    int32_t n = shared;
+    for (; n < KODA_MAX_WORD && text[n] != 0; ++n) {
+        c.text[n] = text[n];
+        c.base[n] = CharBaseLetter(text[n]);
+    }
+    c.length = n;
+    c.text[n] = 0;
+    c.base[n] = CharBaseLetter(0);
+    c.base[n + 1] = CharBaseLetter(0);
+    // A step reads the candidate up to the character after its position:
+    // the steps that stayed within the shared characters are taken again
+    // as they were.
+    int32_t step = 0;
+    while (step < run->steps && run->states[step].j + 1 < shared) ++step;
+    run->steps = step;
+    TypographicWalkState s = run->states[step];
+    while (Walking(w, c, s)) {
+        Step(w, c, &s);
+        run->states[++run->steps] = s;
+    }
+    return Finish(w, c, s);
+}
+
 int16_t TypographicComparator(const char* word, const char* candidate) {
     if (word == nullptr || candidate == nullptr) return 0;
-    WordView w(word);
-    WordView c(candidate);
-    int32_t i = 0;  // position in the word
-    int32_t j = 0;  // position in the candidate
-    int32_t score = 0;
-    int32_t count = 0;
-    while (i < w.length && j < c.length) {
-        unsigned char x = w.At(i);
-        unsigned char y = c.At(j);
-        unsigned char bx = w.BaseAt(i);
-        unsigned char by = c.BaseAt(j);
-        unsigned char nx = w.BaseAt(i + 1);
-        unsigned char ny = c.BaseAt(j + 1);
-        if (x == y) {
-            score += 100;
-            ++i, ++j, ++count;
-        } else if (bx == by) {
-            score += SameBaseScore(x, y);
-            ++i, ++j, ++count;
-        } else if (nx != 0 && ny != 0 && by == nx && ny == bx) {
-            score += TranspositionScore(bx, by);
-            i += 2, j += 2, count += 2;
-        } else if (nx != 0 && by == nx) {
-            // The word has an extra character.
-            if (IsDoubledInOneOnly(w, i, c, j)) {
-                score += CharIsVowel(x) ? 75 : 80;
-            } else {
-                score += 50;
-            }
-            ++i, ++count;
-        } else if (ny != 0 && bx == ny) {
-            // The candidate has an extra character.
-            if (IsDoubledInOneOnly(c, j, w, i)) {
-                score += CharIsVowel(by) ? 75 : 80;
-            } else {
-                score += 50;
-            }
-            ++j, ++count;
-        } else {
-            if (CharIsLetter(x) && CharIsLetter(y) && bx != 0 && by != 0) {
-                score += Similarity(bx, by);
-            }
-            ++i, ++j, ++count;
-        }
-    }
-    if (score < 1) return 0;
-    int32_t left = (w.length - i) + (c.length - j);
-    score += 50 * left;
-    count += left;
-    return Average(score, count);
+    TypographicWord w;
+    TypographicPrepare(word, &w);
+    return TypographicCompare(w, candidate);
+}
+
+void PhoneticPrepare(const char* word, PhoneticWord* prepared) {
+    TypographicPrepare(word, &prepared->typographic);
+    char lowerWord[KODA_WORD_BUFFER];
+    LowerCopy(word == nullptr ? "" : word, lowerWord);
+    PhoneticCode(lowerWord, prepared->code);
+}
+
+int16_t PhoneticCompare(const PhoneticWord& word, const char* candidate) {
+    if (candidate == nullptr) return 0;
+    char lowerCandidate[KODA_WORD_BUFFER];
+    char candidateCode[2 * KODA_WORD_BUFFER];
+    LowerCopy(candidate, lowerCandidate);
+    PhoneticCode(lowerCandidate, candidateCode);
+    if (!CodesAgree(word.code, candidateCode)) return 0;
+    return TypographicCompare(word.typographic, candidate);
 }
 
 int16_t PhoneticComparator(const char* word, const char* candidate) {
     if (word == nullptr || candidate == nullptr) return 0;
-    char lowerWord[KODA_WORD_BUFFER];
-    char lowerCandidate[KODA_WORD_BUFFER];
-    char wordCode[2 * KODA_WORD_BUFFER];
-    char candidateCode[2 * KODA_WORD_BUFFER];
-    LowerCopy(word, lowerWord);
-    LowerCopy(candidate, lowerCandidate);
-    PhoneticCode(lowerWord, wordCode);
-    PhoneticCode(lowerCandidate, candidateCode);
-    if (!CodesAgree(wordCode, candidateCode)) return 0;
-    return TypographicComparator(word, candidate);
+    PhoneticWord w;
+    PhoneticPrepare(word, &w);
+    return PhoneticCompare(w, candidate);
 }
 
 int16_t WildcardComparator(const char* pattern, const char* candidate) {

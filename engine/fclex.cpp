@@ -6,6 +6,7 @@
 
 #include "engine/clex.h"
 #include "engine/clextable.h"
+#include "engine/keyscan.h"
 #include "engine/koda.h"
 #include "support/alloc.h"
 #include "support/log.h"
@@ -296,6 +297,7 @@ int16_t CheckBudget(const FclexRecord* lex) {
 }
 
 void ReleaseEverything(FclexRecord* lex) {
+    KeyScanFree(&lex->keyScan);
     if (lex->segIndex != nullptr) {
         for (int32_t i = 0; i < lex->numSegs; ++i) KodaFree(lex->segIndex[i]->data);
         KodaFree(lex->segIndex);
@@ -483,7 +485,8 @@ const void* TableAt(void* owner, int32_t index, ClexSegmentView* view) {
 }
 
 ClexSegmentSource SourceOf(FclexRecord* lex) {
-    return {lex, lex->numSegs, KeyAt, SegmentAt, TableAt, lex->keysAscend, lex->keyMap};
+    return {lex,     lex->numSegs,    KeyAt,       SegmentAt,
+            TableAt, lex->keysAscend, lex->keyMap, &lex->keyScan};
 }
 
 // A lookup's source: with the key map, made on the first lookup.

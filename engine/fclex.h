@@ -20,6 +20,8 @@
 #include "support/port.h"
 #include "support/sma.h"
 
+struct KeyScan;  // engine/keyscan.h
+
 #define FCLEX_MAGIC 0x0045066Bu
 
 // While loaded, a segment's block holds its data and, once a lookup has
@@ -75,6 +77,7 @@ struct FclexRecord {
     // without one.
     ClexKeyMap* keyMap;
     int32_t keyMapTried;
+    KeyScan* keyScan;  // owned; the find-matches and suggest walks build it
 };
 static_assert(std::is_trivially_copyable_v<FclexRecord>);
 

@@ -67,8 +67,8 @@ void FreeTables(MclexRecord* lex) {
     lex->tables = nullptr;
 }
 
-ClexSegmentSource SourceOf(MclexRecord* lex) {
-    return {lex, lex->numSegs, KeyAt, SegmentAt, TableAt, lex->keysAscend, lex->keyMap};
+ClexSegmentSource SourceOf(MclexRecord* lex, KeyScan** index = nullptr) {
+    return {lex, lex->numSegs, KeyAt, SegmentAt, TableAt, lex->keysAscend, lex->keyMap, index};
 }
 
 // A lookup's source: with the key map, made on the first lookup.
@@ -119,17 +119,27 @@ int16_t MclexLookupWord(MclexRecord* lex, const char* word, int16_t caseSensitiv
 
 int16_t MclexFindMatches(MclexRecord* lex, const char* pattern, int16_t caseSensitive,
                          SuggestionSet* matches) {
-    assert(lex != nullptr && lex->magic == MCLEX_MAGIC && pattern != nullptr && matches != nullptr);
-    // With everything in memory the walk goes on past a full set: a later
-    // match may still beat the set's weakest word.
-    ClexSegmentSource source = SourceOf(lex);
-    return ClexFindMatches(&source, pattern, caseSensitive, matches, false);
+    return MclexFindMatchesIndexed(lex, nullptr, pattern, caseSensitive, matches);
 }
 
 int16_t MclexSuggest(MclexRecord* lex, const char* word, int32_t depth, WordComparator cb,
                      SuggestionSet* suggestions) {
+    return MclexSuggestIndexed(lex, nullptr, word, depth, cb, suggestions);
+}
+
+int16_t MclexFindMatchesIndexed(MclexRecord* lex, KeyScan** index, const char* pattern,
+                                int16_t caseSensitive, SuggestionSet* matches) {
+    assert(lex != nullptr && lex->magic == MCLEX_MAGIC && pattern != nullptr && matches != nullptr);
+    // With everything in memory the walk goes on past a full set: a later
+    // match may still beat the set's weakest word.
+    ClexSegmentSource source = SourceOf(lex, index);
+    return ClexFindMatches(&source, pattern, caseSensitive, matches, false);
+}
+
+int16_t MclexSuggestIndexed(MclexRecord* lex, KeyScan** index, const char* word, int32_t depth,
+                            WordComparator cb, SuggestionSet* suggestions) {
     assert(lex != nullptr && lex->magic == MCLEX_MAGIC && word != nullptr && cb != nullptr);
-    ClexSegmentSource source = SourceOf(lex);
+    ClexSegmentSource source = SourceOf(lex, index);
     return ClexSuggest(&source, word, depth, cb, suggestions);
 }
 

@@ -56,6 +56,13 @@ int16_t MclexFindMatches(MclexRecord* lex, const char* pattern, int16_t caseSens
 int16_t MclexSuggest(MclexRecord* lex, const char* word, int32_t depth, WordComparator cb,
                      SuggestionSet* suggestions);
 int32_t MclexGetLanguage(MclexRecord* lex);
+// Matching and suggesting with the index that the embedding record keeps in
+// `*index` (engine/keyscan.h); the operations above keep none, since this
+// kind allocates nothing.
+int16_t MclexFindMatchesIndexed(MclexRecord* lex, KeyScan** index, const char* pattern,
+                                int16_t caseSensitive, SuggestionSet* matches);
+int16_t MclexSuggestIndexed(MclexRecord* lex, KeyScan** index, const char* word, int32_t depth,
+                            WordComparator cb, SuggestionSet* suggestions);
 
 // The lexicon operations of kind 4.
 extern const LexiconMethods kMclexMethods;

@@ -5,6 +5,7 @@
 
 #include "engine/clex.h"
 #include "engine/fclex.h"
+#include "engine/keyscan.h"
 #include "engine/koda.h"
 #include "support/alloc.h"
 #include "support/log.h"
@@ -118,6 +119,7 @@ int16_t MfclexOpen(MfclexRecord* lex, const char* fileName) {
 
 void MfclexFree(MfclexRecord* lex) {
     assert(lex != nullptr);
+    KeyScanFree(&lex->keyScan);
     if (lex->segTbl != nullptr) {
         // Entries not reached yet are all zero.
         for (int32_t i = 0; i < lex->numSegs; ++i)
@@ -157,13 +159,13 @@ int16_t LookupWord(MfclexRecord* lex, const char* word, int16_t caseSensitive, c
 int16_t FindMatches(MfclexRecord* lex, const char* pattern, int16_t caseSensitive,
                     SuggestionSet* matches) {
     assert(lex != nullptr && lex->magic == MFCLEX_MAGIC);
-    return MclexFindMatches(&lex->mclex, pattern, caseSensitive, matches);
+    return MclexFindMatchesIndexed(&lex->mclex, &lex->keyScan, pattern, caseSensitive, matches);
 }
 
 int16_t Suggest(MfclexRecord* lex, const char* word, int32_t depth, WordComparator cb,
                 SuggestionSet* suggestions) {
     assert(lex != nullptr && lex->magic == MFCLEX_MAGIC);
-    return MclexSuggest(&lex->mclex, word, depth, cb, suggestions);
+    return MclexSuggestIndexed(&lex->mclex, &lex->keyScan, word, depth, cb, suggestions);
 }
 
 int16_t GetFileName(MfclexRecord* lex, char* buffer, int32_t size) {

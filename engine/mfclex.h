@@ -26,6 +26,7 @@ struct MfclexRecord {
     char* extSuffixPool;
     int32_t numSimpleSuffixes;
     int32_t numExtSuffixes;
+    KeyScan* keyScan;  // owned; the find-matches and suggest walks build it
 };
 static_assert(std::is_trivially_copyable_v<MfclexRecord>);
 

@@ -34,12 +34,12 @@ void SuggestionSetAdd(SuggestionSet* set, const char* word, int16_t score) {
     assert(set != nullptr);
     if (set == nullptr || word == nullptr || set->capacity <= 0) return;
 
+    bool full = set->count >= set->capacity;
+    if (full && score <= set->entries[set->capacity - 1].score) return;
+
     // Words are kept cut to their first 80 characters, and are compared so.
     char kept[KODA_WORD_BUFFER];
     PortStrCopy(kept, sizeof kept, word);
-
-    bool full = set->count >= set->capacity;
-    if (full && score <= set->entries[set->capacity - 1].score) return;
 
     int32_t position = InsertionPosition(*set, score);
     // A word already present keeps its score, even against a better one.

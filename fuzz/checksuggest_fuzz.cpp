@@ -123,11 +123,14 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
     std::string compressed = fuzzfolder::File("words.clx");
     MakeCompressedLexicon(compressed);
     Require(KODA_OpenLex(session, compressed.c_str(), 0) >= 0);
-    // The file-based lexicon keeps every segment it loads: a suggestion at
-    // the greatest depth loads them all now, so that the memory the runs
-    // hold can be compared.
+    // The file-based lexicon keeps every segment it loads, and its index a
+    // summary of every segment that a find-matches walk decodes: a
+    // suggestion at the greatest depth loads them all now, and the pattern
+    // "???" walks them all, so that the memory the runs hold can be compared.
     char list[kFullSuggestionBuffer];
     Require(KODA_Suggest(session, "walks", 100, list, kFullSuggestionBuffer, nullptr,
+                         kMostSuggestions) == KODA_OK);
+    Require(KODA_Suggest(session, "???", 100, list, kFullSuggestionBuffer, nullptr,
                          kMostSuggestions) == KODA_OK);
     return 0;
 }

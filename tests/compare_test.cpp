@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -183,6 +184,75 @@ TEST(Comparators, LookAtNoMoreThan80Characters) {
     std::memset(code, '#', sizeof code);
     PhoneticCode(unterminated.data(), code);
     EXPECT_STREQ(code, expected);
+}
+
+// The prepared forms give every score the two-argument comparators give,
+// whatever the candidates before: a run of candidates that share their
+// first characters in many ways (as a segment's words do), then back.
+TEST(PreparedComparators, ScoreAsTheComparatorsDo) {
+    const std::vector<std::string> words = {"teh", "recieve",           "accommodate", "word",
+                                            "E",   "caf\xe9",           "abcdefgh",    "aab",
+                                            "ba",  std::string(85, 'a')};
+    std::vector<std::string> candidates = {"",
+                                           "a",
+                                           "aa",
+                                           "aab",
+                                           "aabb",
+                                           "ab",
+                                           "abc",
+                                           "abcdefgh",
+                                           "abcdefgj",
+                                           "abcdegfh",
+                                           "abdcefgh",
+                                           "accomodate",
+                                           "accommodate",
+                                           "acommodate",
+                                           "accommodated",
+                                           "b",
+                                           "ba",
+                                           "bab",
+                                           "recceive",
+                                           "receive",
+                                           "recieve",
+                                           "receiver",
+                                           "rec",
+                                           "the",
+                                           "tea",
+                                           "teh",
+                                           "tehe",
+                                           "word",
+                                           "words",
+                                           "wordy",
+                                           "e",
+                                           "\xe9",
+                                           "E",
+                                           "caf",
+                                           "cafe",
+                                           "caf\xe9",
+                                           std::string(80, 'a'),
+                                           std::string(81, 'a'),
+                                           "a",
+                                           "aab"};
+    for (const std::string& text : words) {
+        const char* word = text.c_str();
+        TypographicWord typographic;
+        TypographicPrepare(word, &typographic);
+        TypographicRun run;
+        TypographicRunStart(&run, &typographic);
+        PhoneticWord phonetic;
+        PhoneticPrepare(word, &phonetic);
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const std::string& candidate : candidates) {
+                const char* c = candidate.c_str();
+                int16_t typographicScore = TypographicComparator(word, c);
+                EXPECT_EQ(TypographicCompare(typographic, c), typographicScore) << word << " " << c;
+                EXPECT_EQ(TypographicRunCompare(&run, c), typographicScore) << word << " " << c;
+                EXPECT_EQ(PhoneticCompare(phonetic, c), PhoneticComparator(word, c))
+                    << word << " " << c;
+            }
+            std::reverse(candidates.begin(), candidates.end());
+        }
+    }
 }
 
 }  // namespace
