@@ -321,13 +321,23 @@ class Session(_Closing):
             raise OrthError(result, "check", from_engine(encoded))
         return result, buffer.value
 
-    def suggest(self, word: str, depth: int = DEFAULT_DEPTH) -> list[Suggestion]:
-        """Up to five suggestions, each with its similarity score, by falling
-        score (the engine's order among equal scores); those with score 0,
-        which share nothing with the word, are left out."""
+    def suggest(self, word: str, depth: int = DEFAULT_DEPTH,
+                engine_order: bool = False) -> list[Suggestion]:
+        """Up to five suggestions for a word, ranked as ``orth suggest`` ranks
+        them: for a misspelled word the correction layer's ranking, its
+        confidence in per cent as the score; for an acceptable word, with
+        ``engine_order``, or without the layer's model files, the engine's
+        own, each with its similarity score, by falling score (the engine's
+        order among equal scores; those with score 0, which share nothing
+        with the word, left out)."""
         encoded = to_engine(word)
         if not 0 <= depth <= 0x7FFF:
             raise ValueError(f"depth is 0 to 32767, not {depth}")
+        if engine_order:
+            return self._engine_suggest(encoded, word, depth)
+        return list(self._cached_suggestions(encoded, depth, False))
+
+    def _engine_suggest(self, encoded: bytes, word: str, depth: int) -> list[Suggestion]:
         buffer = ctypes.create_string_buffer(SUGGESTION_BUFFER)
         count = ctypes.c_int16(0)
         scores = (ctypes.c_uint16 * MOST_SUGGESTIONS)()
@@ -357,7 +367,7 @@ class Session(_Closing):
         word = from_engine(encoded)
         corrector = None if engine_order else self._text_corrector()
         if corrector is None or self._raw_check_with_replacement(encoded)[0] == 0:
-            return self.suggest(word, depth)
+            return self._engine_suggest(encoded, word, depth)
         # Rounded up: every candidate offered has some chance.
         return [Suggestion(c.word, max(math.ceil(c.confidence * 100 - 1e-9), 1))
                 for c in corrector.word(word, MOST_SUGGESTIONS)]

@@ -1,3 +1,4 @@
+import subprocess
 import threading
 
 import pytest
@@ -37,17 +38,27 @@ def test_characters_of_the_upper_half_go_through(session):
     assert session.check("Œuvre").word == "Œuvre"
 
 
-def test_suggestions_come_with_the_library_scores(session):
-    suggestions = session.suggest("teh")
+def test_engine_order_gives_the_library_scores(session):
+    suggestions = session.suggest("teh", engine_order=True)
     assert 1 <= len(suggestions) <= 5
     assert orth.Suggestion("the", 66) in suggestions
     # orth.suggest_score gives the scores the library gives its suggestions.
     assert orth.suggest_score(b"", b"the") == 0
     for word in ("teh", "speling", "recieve", "Helo", "Dusseldorf", "aperqu"):
-        for s in session.suggest(word):
+        for s in session.suggest(word, engine_order=True):
             assert orth.suggest_score(word.encode("cp1252"), s.word.encode("cp1252")) == s.score
     with pytest.raises(ValueError):
         session.suggest("teh", depth=-1)
+
+
+def test_suggestions_are_ranked_as_orth_suggest_ranks_them(session, orth_command, clean_home):
+    words = ["teh", "recieve", "mornlng", "Dusseldorf", "speling", "receive"]
+    run = subprocess.run([str(orth_command), "suggest", *words], capture_output=True, text=True,
+                         encoding="utf-8")
+    for word, line in zip(words, run.stdout.splitlines()):
+        listed = ", ".join(f"{s.word} ({s.score})" for s in session.suggest(word))
+        assert line == f"{word}: {listed}"
+    assert session.suggest("teh")[0].word == "the"
 
 
 def test_text_lexicons_take_words_with_actions(tmp_path):
