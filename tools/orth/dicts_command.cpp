@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "encoding.h"
 #include "language_defaults.h"
 #include "output.h"
 #include "session.h"
@@ -23,11 +24,9 @@ struct DictionaryRow {
     std::string source;
 };
 
-// Characters on the screen, not bytes: UTF-8 continuation bytes take none.
+// Characters on the screen, not bytes.
 size_t Width(const std::string& text) {
-    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
+    return static_cast<size_t>(CharacterCount(text, Encoding::kUtf8));
 }
 
 std::string Padded(const std::string& text, size_t width) {
