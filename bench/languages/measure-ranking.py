@@ -7,11 +7,12 @@ in the engine's order.
 
 Words: tokens of at least three letters of the held-out files that the
 language's lexicon accepts, drawn by frequency (each word once), fixed seed.
-Typos: one insertion, deletion, substitution (letters of the language's
-words) or transposition of neighbours that the lexicon rejects. Suggestions
+Typos: one insertion, deletion, substitution (the letters of the language's
+prose) or transposition of neighbours that the lexicon rejects. Suggestions
 are compared ignoring case. --aspell adds Aspell's figures on the same typos
 (aspell -a, run as a whole program; Debian's aspell-de, -fr ... dictionaries).
 """
+import collections
 import random
 import subprocess
 import sys
@@ -26,7 +27,7 @@ SEED = 22
 ASPELL = {
     "de_DE": "de_DE", "de_DE-1901": "de_DE-1901", "de_CH": "de_CH", "fr_FR": "fr", "es_ES": "es",
     "it_IT": "it", "pt_PT": "pt_PT", "pt_BR": "pt_BR", "nl_NL": "nl", "da_DK": "da", "sv_SE": "sv",
-    "nb_NO": "nb", "ca_ES": "ca",
+    "nb_NO": "nb", "nn_NO": "nn", "ca_ES": "ca",
 }
 
 
@@ -78,10 +79,19 @@ def typo(word, alphabet, rng):
     return word[:i] + word[i + 1] + word[i] + word[i + 2:]
 
 
+def language_letters(tokens):
+    """The letters of the language's prose: those of at least one in 20,000
+    of its letters that Windows-1252 holds (not those of a stray name)."""
+    counts = collections.Counter(c for t in tokens for c in t.lower() if c.isalpha())
+    total = sum(counts.values())
+    return sorted(c for c, n in counts.items()
+                  if n * 20000 >= total and c.encode("cp1252", errors="ignore"))
+
+
 def sample(orth, language):
     rng = random.Random(SEED)
     tokens = held_out_tokens(corpus.language(language))
-    alphabet = sorted({c for t in tokens for c in t.lower() if c.isalpha() and ord(c) < 0x180})
+    alphabet = language_letters(tokens)
     rng.shuffle(tokens)
     distinct = list(dict.fromkeys(tokens))[:WORDS * 3]
     accepted = [w for w, a in zip(distinct, pipe(orth, language, distinct)) if a is None]
