@@ -114,7 +114,14 @@ def source_files(source):
         folder = source.pattern.split("/[^/]")[0]  # the pattern's one folder
         paths = [os.path.join(folder, f) for f in os.listdir(folder)] if os.path.isdir(folder) else []
     return [p for p in paths
-            if pattern.fullmatch(p) and os.path.isfile(p) and not os.path.islink(p)]
+            if pattern.fullmatch(p) and os.path.isfile(p) and not os.path.islink(p)
+            and not spell_checker_file(p)]
+
+
+def spell_checker_file(path):
+    """Files of other spell-checking programs (their translated messages)
+    are no prose of ours to learn from or measure on."""
+    return "spell" in os.path.basename(path).lower()
 
 
 def files(name, part=None):
