@@ -30,15 +30,16 @@ TEST_F(OrthCli, DerivedWordsAreFoundInTheirCases) {
         const char* word;
         bool accepted;
     } cases[] = {
-        {"c\xC5\x93ur", true},       {"C\xC5\x93ur", true},         {"C\xC5\x92UR", true},
-        {"\xC5\x92uvre", true},      {"\xC5\x92UVRE", true},        {"coeur", true},
-        {"OEUVRE", true},            {"France", true},              {"FRANCE", true},
-        {"france", false},           {"c\xC5\x93urs", false},       {"m\xC5\x93son", false},
+        {"c\xC5\x93ur", true},  {"C\xC5\x93ur", true},   {"C\xC5\x92UR", true},
+        {"\xC5\x92uvre", true}, {"\xC5\x92UVRE", true},  {"coeur", true},
+        {"OEUVRE", true},       {"France", true},        {"FRANCE", true},
+        {"france", false},      {"c\xC5\x93urs", false}, {"m\xC5\x93son", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.word);
-        Outcome run = RunOrth({"check", "--no-default-lexicon", "--lexicon", lexicon, "--list", "-"},
-                              std::string(c.word) + "\n");
+        Outcome run =
+            RunOrth({"check", "--no-default-lexicon", "--lexicon", lexicon, "--list", "-"},
+                    std::string(c.word) + "\n");
         EXPECT_EQ(run.out.empty(), c.accepted) << run.out;
     }
     // The header's words are no entries.
@@ -59,21 +60,37 @@ TEST_F(OrthCli, BundledLexiconsKnowNamesAndJoinedLetters) {
         {"fr_FR",
          "c\xC5\x93ur s\xC5\x93ur \xC5\x92uvre \xC5\x92UVRE man\xC5\x93uvre \xC5\x92"
          "dipe n\xC5\x93uds \xC5\x93il coeur oeuvre coefficient moelle France Paris Allemagne "
-         "Londres FRANCE Kinshasa Europ\xC3\xA9" "en\n",
+         "Londres FRANCE Kinshasa Europ\xC3\xA9"
+         "en\n",
          ""},
-        {"fr_FR", "c\xC5\x93" "fficient m\xC5\x93lle france\n",
-         "c\xC5\x93" "fficient\nm\xC5\x93lle\nfrance\n"},
+        {"fr_FR",
+         "c\xC5\x93"
+         "fficient m\xC5\x93lle france\n",
+         "c\xC5\x93"
+         "fficient\nm\xC5\x93lle\nfrance\n"},
         {"de_DE", "Frankreich Brunei Kinshasa Wien\n", ""},
-        {"es_ES", "Francia Espa\xC3\xB1" "a Alemania Londres Bruselas Kinshasa\n", ""},
+        {"es_ES",
+         "Francia Espa\xC3\xB1"
+         "a Alemania Londres Bruselas Kinshasa\n",
+         ""},
         {"it_IT", "Francia Parigi Bruxelles Kinshasa\n", ""},
-        {"pt_PT", "Fran\xC3\xA7" "a Lisboa Brunei Kinshasa\n", ""},
-        {"pt_BR", "Fran\xC3\xA7" "a Friuliano Kinshasa\n", ""},
+        {"pt_PT",
+         "Fran\xC3\xA7"
+         "a Lisboa Brunei Kinshasa\n",
+         ""},
+        {"pt_BR",
+         "Fran\xC3\xA7"
+         "a Friuliano Kinshasa\n",
+         ""},
         {"nl_NL", "Frankrijk Parijs Macquarie Kinshasa\n", ""},
         {"da_DK", "Frankrig Macao Freetown Kinshasa\n", ""},
         {"sv_SE", "Frankrike Brunei Freetown Kinshasa\n", ""},
         {"nb_NO", "Frankrike Kinshasa Freetown\n", ""},
         {"nn_NO", "Frankrike Kinshasa Freetown\n", ""},
-        {"ca_ES", "Fran\xC3\xA7" "a Brussel Freetown Kinshasa\n", ""},
+        {"ca_ES",
+         "Fran\xC3\xA7"
+         "a Brussel Freetown Kinshasa\n",
+         ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lexicon);
@@ -95,7 +112,7 @@ TEST_F(OrthCli, TheAccentedFormComesFirstWhereTheTextWritesAccents) {
     std::string list = Text("list.txt", "cafe\ncaf\xC3\xA9\nthe\nmenu\n");
     std::string lexicon = dir_.File("accents.clx");
     ASSERT_EQ(RunOrth({"compress", "-o", lexicon, list}).status, 0);
-    std::vector<std::string> check{"check",  "--no-default-lexicon", "--lexicon", lexicon,
+    std::vector<std::string> check{"check", "--no-default-lexicon", "--lexicon", lexicon,
                                    "--engine-order"};
     const std::string plainFirst = "cafe, caf\xC3\xA9\n";
     const std::string accentedFirst = "caf\xC3\xA9, cafe\n";
@@ -109,7 +126,11 @@ TEST_F(OrthCli, TheAccentedFormComesFirstWhereTheTextWritesAccents) {
         {"the caf\xC3\xA9 menu: cafr\n", "cafr", accentedFirst},
         {"cafr, the caf\xC3\xA9\n", "cafr", accentedFirst},
         {"the caf\xC3\xA9\nmenu\n\ncafr\n", "cafr", accentedFirst},
-        {"the menu: \xC3\xA7" "afr\n", "\xC3\xA7" "afr", plainFirst},
+        {"the menu: \xC3\xA7"
+         "afr\n",
+         "\xC3\xA7"
+         "afr",
+         plainFirst},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
