@@ -146,6 +146,14 @@ def contexts(word):
     return {context(word, at, 1) for at, letter in enumerate(word) if letter == JOINED}
 
 
+def known_contexts(prose_words):
+    """The contexts that MIN_WORDS_OF_CONTEXT prose words or more show."""
+    words_of_context = collections.Counter()
+    for word in prose_words:
+        words_of_context.update(contexts(word))
+    return {c for c, n in words_of_context.items() if n >= MIN_WORDS_OF_CONTEXT}
+
+
 def joined_spelling(word, known):
     """The word with each "oe" whose letters around it are a known context
     spelled with the joined letter; None when no "oe" is."""
@@ -164,10 +172,7 @@ def joined_spelling(word, known):
 def main():
     prose = joined_words_in_prose()
     kept = {stored_form(key, forms) for key, forms in prose.items()}
-    words_of_context = collections.Counter()
-    for key in prose:
-        words_of_context.update(contexts(key))
-    known = {c for c, n in words_of_context.items() if n >= MIN_WORDS_OF_CONTEXT}
+    known = known_contexts(prose)
     with open(WORD_LIST, encoding="utf-8") as list_file:
         for line in list_file:
             word = line.strip()
