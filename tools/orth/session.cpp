@@ -332,6 +332,7 @@ void Session::Walk(const std::string& text, int proposals,
     const auto length = static_cast<int32_t>(std::strlen(base));
     char word[kWordBuffer];
     char replacement[kWordBuffer];
+    const auto accentsInText = AccentedLetters(text);
 
     // Hands onWord the words from `from` that end at or before `limit`: the
     // words the engine's walk passed without a finding.
@@ -356,7 +357,7 @@ void Session::Walk(const std::string& text, int proposals,
         if (result < 0) throw ToolError{"cannot check the text: " + ResultText(result)};
         bool found = result != KODA_CHECK_NO_ERROR;
         if (onWord) reportWords(from, found ? cursor : INT64_MAX);
-        if (!found) return;
+        if (!found) break;
 
         int32_t joinedEnd = 0;
         if (AcceptedAsJoinedWord(base, length, cursor, &joinedEnd)) {
@@ -367,13 +368,16 @@ void Session::Walk(const std::string& text, int proposals,
         if (AcceptedWithPlainApostrophes(word, result)) {
             if (onWord) onWord(cursor, word);
         } else {
-            ReportFinding(cursor, word, result, replacement, proposals, onFinding);
+            bool accentsElsewhere = accentsInDocument_ || accentsInText > AccentedLetters(word);
+            ReportFinding(cursor, word, result, replacement, proposals, accentsElsewhere,
+                          onFinding);
         }
 
         int32_t next = OrthNextWord(base, length, cursor, options);
-        if (next < 0) return;
+        if (next < 0) break;
         cursor = next > cursor ? next : cursor + 1;
     }
+    accentsInDocument_ = accentsInDocument_ || accentsInText > 0;
 }
 
 // A word that a language's mark joins to the letters beside it (col·lecció,
@@ -418,17 +422,17 @@ bool Session::AcceptedWithPlainApostrophes(const std::string& word, int16_t resu
 }
 
 void Session::ReportFinding(int32_t cursor, const std::string& word, int16_t result,
-                            const char* replacement, int proposals,
+                            const char* replacement, int proposals, bool accentsElsewhere,
                             const std::function<void(const Finding&)>& onFinding) {
     Finding finding{cursor, word, result, {}, {}};
     if (ReplacementIsProposal(result, options_, word, replacement)) {
         finding.replacement = replacement;
     }
-    finding.proposals = Proposals(finding, proposals);
+    finding.proposals = Proposals(finding, proposals, accentsElsewhere);
     onFinding(finding);
 }
 
-std::vector<Suggestion> Session::Proposals(const Finding& finding, int most) {
+std::vector<Suggestion> Session::Proposals(const Finding& finding, int most, bool accentsFirst) {
     std::vector<Suggestion> list;
     if (most <= 0 || (finding.result & kSpellingFindings) == 0) return list;
     if (!finding.replacement.empty()) {
@@ -441,7 +445,14 @@ std::vector<Suggestion> Session::Proposals(const Finding& finding, int most) {
         cached =
             suggestionCache_.emplace(finding.word, Suggest(finding.word, kMostSuggestions)).first;
     }
-    for (const Suggestion& s : cached->second) {
+    const std::vector<Suggestion>* ranked = &cached->second;
+    std::vector<Suggestion> accentedFirst;
+    if (accentsFirst) {
+        accentedFirst = *ranked;
+        PutAccentedFormsFirst(accentedFirst);
+        ranked = &accentedFirst;
+    }
+    for (const Suggestion& s : *ranked) {
         if (static_cast<int>(list.size()) >= most) break;
         if (!Listed(list, s.word)) list.push_back(s);
     }
