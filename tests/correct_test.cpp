@@ -148,6 +148,30 @@ TEST_F(CorrectTest, ReadingErrorsRankTheMeantWordFirst) {
     }
 }
 
+// Typed text explains a token by reading errors much less often: the same
+// candidate comes with less confidence, and the weights of read text come
+// back exactly.
+TEST_F(CorrectTest, TheSourceOfTheWordsWeighsTheReadingErrors) {
+    EXPECT_EQ(OrthCorrectSetSource(nullptr, ORTH_CORRECT_TYPING), KODA_ERR_BAD_ARGUMENT);
+    for (uint16_t other : {0, ORTH_CORRECT_AUTO_CHANGE, ORTH_CORRECT_SPLIT, 99}) {
+        EXPECT_EQ(OrthCorrectSetSource(corrector_, other), KODA_ERR_BAD_ARGUMENT) << other;
+    }
+    std::vector<Ranked> read = Rank("concemed");
+    ASSERT_FALSE(read.empty());
+    ASSERT_EQ(OrthCorrectSetSource(corrector_, ORTH_CORRECT_TYPING), KODA_OK);
+    std::vector<Ranked> typed = Rank("concemed");
+    ASSERT_FALSE(typed.empty());
+    EXPECT_EQ(typed[0].word, "concerned");
+    EXPECT_LT(typed[0].confidence, read[0].confidence);
+    ASSERT_EQ(OrthCorrectSetSource(corrector_, ORTH_CORRECT_OCR), KODA_OK);
+    std::vector<Ranked> again = Rank("concemed");
+    ASSERT_EQ(again.size(), read.size());
+    for (size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(again[i].word, read[i].word);
+        EXPECT_EQ(again[i].confidence, read[i].confidence);
+    }
+}
+
 TEST_F(CorrectTest, WordsRunTogetherMayHaveOneLetter) {
     std::vector<Ranked> ranked = Rank("acart");
     auto split = std::find_if(ranked.begin(), ranked.end(),

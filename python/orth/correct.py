@@ -33,6 +33,9 @@ DEFAULT_CANDIDATES = 5
 # The least confidence (0 to 1) of a correction the text corrections keep by
 # default: ORTH_CORRECT_DEFAULT_MIN_CONFIDENCE, as with orth correct.
 DEFAULT_MIN_CONFIDENCE = 0.8
+# Where the text comes from, for the error models: read from print or typed
+# (ORTH_CORRECT_OCR and ORTH_CORRECT_TYPING).
+SOURCES = {"ocr": 2, "typing": 3}
 
 
 class _Candidate(ctypes.Structure):
@@ -49,6 +52,7 @@ class _Correction(ctypes.Structure):
 _PROTOTYPES = (
     ("OrthCorrectOpen", ctypes.c_int16,
      (ctypes.c_int16, ctypes.c_char_p, ctypes.POINTER(ctypes.c_void_p))),
+    ("OrthCorrectSetSource", ctypes.c_int16, (ctypes.c_void_p, ctypes.c_uint16)),
     ("OrthCorrectClose", None, (ctypes.c_void_p,)),
     ("OrthCorrectWord", ctypes.c_int32,
      (ctypes.c_void_p, ctypes.c_char_p, ctypes.POINTER(_Candidate), ctypes.c_int32)),
@@ -158,9 +162,13 @@ def apply_corrections(text, corrections):
 
 
 class Corrector(Closing):
-    """A corrector over an open session; closed before the session."""
+    """A corrector over an open session; closed before the session. `source`
+    says where the words and texts come from: "ocr" (read from print) or
+    "typing"; each has its own weights of the error models."""
 
-    def __init__(self, session, model_folder=None):
+    def __init__(self, session, model_folder=None, source="ocr"):
+        if source not in SOURCES:
+            raise ValueError(f"source is one of {', '.join(SOURCES)}, not {source!r}")
         if model_folder is None:
             model_folder = _library.bundled_lexicon().parent
         handle = ctypes.c_void_p()
@@ -170,6 +178,8 @@ class Corrector(Closing):
             raise OrthError(result, "open corrector", os.fspath(model_folder))
         self.session = session
         self._handle = handle
+        self.source = source
+        _call("OrthCorrectSetSource", handle, SOURCES[source])
 
     def close(self):
         handle, self._handle = getattr(self, "_handle", None), None

@@ -16,7 +16,7 @@ from ._engine import call as _call
 from ._proposals import Suggestion, replacement_is_proposal
 from .constants import (DEFAULT_DEPTH, MAX_WORD, MOST_SUGGESTIONS, OPTION_LANGUAGE,
                         SUGGESTION_BUFFER, WORD_BUFFER, Action, Check, Option, language_id)
-from .correct import Corrector
+from .correct import SOURCES, Corrector
 from .errors import OrthError
 from .text import Finding, check_text
 
@@ -138,13 +138,20 @@ class Session(_Closing):
     among them keeps English), each with its language's option defaults,
     which ``options`` overrides; without English the text checks list the
     engine's suggestions, the correction layer's models being English ones.
-    Close it with ``close()`` or use it as a context manager.
+    ``source`` says where the checked text comes from, for the ranking of
+    the text checks' proposals: ``"typing"`` (the default, as with ``orth
+    check``) or ``"ocr"``, text read from print. Close it with ``close()`` or
+    use it as a context manager.
     """
 
     def __init__(self, lexicons: typing.Iterable[str | os.PathLike[str]] = (), *,
                  bundled: bool | str | os.PathLike[str] = True,
                  options: typing.Mapping[Option | str, bool] | None = None,
-                 dictionary: str | typing.Iterable[str] | None = None) -> None:
+                 dictionary: str | typing.Iterable[str] | None = None,
+                 source: str = "typing") -> None:
+        if source not in SOURCES:
+            raise ValueError(f"source is one of {', '.join(SOURCES)}, not {source!r}")
+        self.source = source
         result = _call("ORTH_OpenSession")
         if result < 0:
             raise OrthError(result, "open session")
@@ -374,8 +381,9 @@ class Session(_Closing):
 
     def corrector(self) -> Corrector:
         """The correction layer over this session (an orth.Corrector with the
-        model files beside the bundled lexicon), opened on first use and
-        closed with the session. Raises LibraryNotFound, FileNotFoundError or
+        model files beside the bundled lexicon, for text read from print as
+        with ``orth correct``), opened on first use and closed with the
+        session. Raises LibraryNotFound, FileNotFoundError or
         OrthError when it cannot be opened."""
         if self._corrector is None:
             self._corrector = Corrector(self)
@@ -386,7 +394,7 @@ class Session(_Closing):
             return None
         try:
             if self._ranker is None:
-                self._ranker = Corrector(self)
+                self._ranker = Corrector(self, source=self.source)
             return self._ranker
         except (OSError, OrthError) as error:
             warnings.warn(f"the correction layer cannot be opened ({error}); suggestions "

@@ -5,11 +5,12 @@
 
 namespace orthtool {
 
-Layer::Layer(int16_t sessionId, const std::string& modelFolder) {
+Layer::Layer(int16_t sessionId, const std::string& modelFolder, uint16_t source) {
     int16_t result = OrthCorrectOpen(sessionId, modelFolder.c_str(), &corrector_);
     if (result < 0) {
         throw ToolError{modelFolder + ": cannot read the correction models: " + ResultText(result)};
     }
+    OrthCorrectSetSource(corrector_, source);
 }
 
 Layer::~Layer() {

@@ -20,9 +20,10 @@ struct LayerCandidate {
 
 class Layer {
   public:
-    // Opens the layer over a session with the model files of a folder; throws
+    // Opens the layer over a session with the model files of a folder, for
+    // text of a source (ORTH_CORRECT_OCR or ORTH_CORRECT_TYPING); throws
     // ToolError when they cannot be read.
-    Layer(int16_t sessionId, const std::string& modelFolder);
+    Layer(int16_t sessionId, const std::string& modelFolder, uint16_t source);
     ~Layer();
     Layer(const Layer&) = delete;
     Layer& operator=(const Layer&) = delete;

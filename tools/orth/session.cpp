@@ -189,7 +189,8 @@ Session::Session(const SessionSettings& settings)
     : personalLexicon_(settings.personalLexicon),
       depth_(settings.depth),
       suggestions_(settings.suggestions),
-      engineOrder_(settings.engineOrder) {
+      engineOrder_(settings.engineOrder),
+      source_(settings.source == kReadSource ? ORTH_CORRECT_OCR : ORTH_CORRECT_TYPING) {
     std::optional<Encoding> encoding = ParseEncoding(settings.encoding);
     if (!encoding) throw ToolError{"unknown encoding '" + settings.encoding + "'"};
     encoding_ = *encoding;
@@ -430,7 +431,7 @@ int16_t Session::CheckWord(const std::string& word, std::string* replacement) {
 }
 
 Layer& Session::CorrectionLayer() {
-    if (!layer_) layer_ = std::make_unique<Layer>(id(), BundledLexiconFolder());
+    if (!layer_) layer_ = std::make_unique<Layer>(id(), BundledLexiconFolder(), source_);
     return *layer_;
 }
 
