@@ -77,14 +77,36 @@ struct KeyNeighbourRow {
     const char* neighbours;
 };
 
+// clang-format off
 constexpr KeyNeighbourRow kKeyNeighbours[] = {
-    {'a', "qwsz"},   {'b', "vngh"},   {'c', "xvdf"},   {'d', "sfercx"}, {'e', "wrsd"},
-    {'f', "dgrtcv"}, {'g', "fhtyvb"}, {'h', "gjyubn"}, {'i', "uojk"},   {'j', "hkuinm"},
-    {'k', "jliom"},  {'l', "kop"},    {'m', "njk"},    {'n', "bmhj"},   {'o', "ipkl"},
-    {'p', "ol"},     {'q', "wa"},     {'r', "etdf"},   {'s', "adwezx"}, {'t', "ryfg"},
-    {'u', "yihj"},   {'v', "cbfg"},   {'w', "qeas"},   {'x', "zcsd"},   {'y', "tugh"},
+    {'a', "qwsz"},
+    {'b', "vngh"},
+    {'c', "xvdf"},
+    {'d', "sfercx"},
+    {'e', "wrsd"},
+    {'f', "dgrtcv"},
+    {'g', "fhtyvb"},
+    {'h', "gjyubn"},
+    {'i', "uojk"},
+    {'j', "hkuinm"},
+    {'k', "jliom"},
+    {'l', "kop"},
+    {'m', "njk"},
+    {'n', "bmhj"},
+    {'o', "ipkl"},
+    {'p', "ol"},
+    {'q', "wa"},
+    {'r', "etdf"},
+    {'s', "adwezx"},
+    {'t', "ryfg"},
+    {'u', "yihj"},
+    {'v', "cbfg"},
+    {'w', "qeas"},
+    {'x', "zcsd"},
+    {'y', "tugh"},
     {'z', "asx"},
 };
+// clang-format on
 
 bool KeyNeighbours(char a, char b) {
     for (const KeyNeighbourRow& row : kKeyNeighbours) {
@@ -105,20 +127,54 @@ struct SoundPair {
 };
 
 constexpr SoundPair kSoundPairs[] = {
-    {"c", "k"},  {"c", "s"},  {"s", "z"}, {"ph", "f"}, {"ck", "k"},
-    {"ck", "c"}, {"wh", "w"}, {"g", "j"}, {"x", "cs"}, {"qu", "kw"},
+    {"c", "k"},    // klunky
+    {"c", "s"},    // cetting
+    {"s", "z"},    // realise, realize
+    {"ph", "f"},   // fysical
+    {"ck", "k"},   // chek
+    {"ck", "c"},   // chec
+    {"wh", "w"},   // wich
+    {"g", "j"},    // jenerate
+    {"x", "cs"},   // sintacs
+    {"qu", "kw"},  // kwality
 };
 
-// The weights of each source, the costs in the order of TypingCosts. Read
-// text keeps the typing model to the slips of any text: letters of the same
-// sound cost two substitutions and a stray key any insertion, so they never
-// beat the other edits. For typed text the OCR model keeps a small share
-// (a word may still come from print), and the typing costs are tuned on the
-// learning half of a list of common misspellings (bench/ocr/slips.py).
+// The weights of each source. Read text keeps the typing model to the slips
+// of any text: letters of the same sound cost two substitutions, a stray key
+// any insertion and the first letter nothing more, so those never beat the
+// other edits. For typed text the OCR model keeps a small share (a word may
+// still come from print), and the typing costs are tuned on the learning
+// half of a list of common misspellings (bench/ocr/slips.py).
 constexpr ChannelWeights kReadWeights{
-    0.95, 0.98, {0.01, 4.0, 4.2, 4.6, 12.0, 6.0, 3.8, 5.8, 5.8, 5.5}};
+    .wordOcrShare = 0.95,
+    .textOcrShare = 0.98,
+    .typing = {.match = 0.01,
+               .transpose = 4.0,
+               .vowel = 4.2,
+               .neighbour = 4.6,
+               .sound = 12.0,
+               .substitute = 6.0,
+               .doubled = 3.8,
+               .strayKey = 5.8,
+               .insert = 5.8,
+               .remove = 5.5,
+               .firstLetter = 0.0},
+};
 constexpr ChannelWeights kTypedWeights{
-    0.02, 0.02, {0.01, 4.0, 6.17, 7.77, 5.72, 10.1, 2.92, 6.5, 7.54, 4.23}};
+    .wordOcrShare = 0.02,
+    .textOcrShare = 0.02,
+    .typing = {.match = 0.01,
+               .transpose = 4.2,
+               .vowel = 6.17,
+               .neighbour = 7.77,
+               .sound = 5.72,
+               .substitute = 10.1,
+               .doubled = 2.92,
+               .strayKey = 6.5,
+               .insert = 7.54,
+               .remove = 4.23,
+               .firstLetter = 2.0},
+};
 
 double TypeSubstituteCost(char read, char meant, const TypingCosts& costs) {
     if (BaseLetter(static_cast<unsigned char>(read)) ==
@@ -265,23 +321,32 @@ double TypingCost(std::string_view observed, std::string_view word, const Typing
     for (size_t i = 0; i <= m; ++i) {
         for (size_t j = 0; j <= n; ++j) {
             double best = at(i, j);
+            // An edit from cell (i0, j0) to this one; a slip of the keys at
+            // the word's first letter costs more.
+            auto edit = [&](size_t i0, size_t j0, double step) {
+                best = std::min(best, at(i0, j0) + step + (i0 == 0 ? costs.firstLetter : 0));
+            };
             if (i > 0 && j > 0) {
                 char w = word[i - 1], o = observed[j - 1];
-                best = std::min(best, at(i - 1, j - 1) +
-                                          (w == o ? costs.match : TypeSubstituteCost(o, w, costs)));
+                if (w == o) {
+                    best = std::min(best, at(i - 1, j - 1) + costs.match);
+                } else {
+                    edit(i - 1, j - 1, TypeSubstituteCost(o, w, costs));
+                }
             }
             if (i > 0) {
                 bool doubled = i >= 2 && word[i - 1] == word[i - 2];
-                best = std::min(best, at(i - 1, j) + (doubled ? costs.doubled : costs.remove));
+                edit(i - 1, j, doubled ? costs.doubled : costs.remove);
             }
-            if (j > 0) best = std::min(best, at(i, j - 1) + InsertCost(observed, j - 1, costs));
+            if (j > 0) edit(i, j - 1, InsertCost(observed, j - 1, costs));
             if (i > 1 && j > 1 && word[i - 1] == observed[j - 2] &&
                 word[i - 2] == observed[j - 1]) {
-                best = std::min(best, at(i - 2, j - 2) + costs.transpose);
+                edit(i - 2, j - 2, costs.transpose);
             }
             for (const SoundPair& pair : kSoundPairs) {
                 for (auto [meant, typed] :
                      {std::pair{pair.one, pair.other}, std::pair{pair.other, pair.one}}) {
+                    // The first sound is as often spelt otherwise as any.
                     if (EndsWith(word, i, meant) && EndsWith(observed, j, typed)) {
                         best = std::min(best, at(i - meant.size(), j - typed.size()) + costs.sound);
                     }

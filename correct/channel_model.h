@@ -75,15 +75,16 @@ class OcrModel {
 // The costs of the typing model's edits, in nats.
 struct TypingCosts {
     double match;
-    double transpose;   // two neighbouring letters swapped
-    double vowel;       // a vowel for another, or a letter with another accent
-    double neighbour;   // the key next to the one meant
-    double sound;       // letters of the same sound (c for k, f for ph)
-    double substitute;  // any other letter
-    double doubled;     // a doubled letter typed once, or a letter doubled
-    double strayKey;    // a key next to the letter before or after it, pressed too
-    double insert;      // a letter too many
-    double remove;      // a letter left out
+    double transpose;    // two neighbouring letters swapped
+    double vowel;        // a vowel for another, or a letter with another accent
+    double neighbour;    // the key next to the one meant
+    double sound;        // letters of the same sound (c for k, f for ph)
+    double substitute;   // any other letter
+    double doubled;      // a doubled letter typed once, or a letter doubled
+    double strayKey;     // a key next to the letter before or after it, pressed too
+    double insert;       // a letter too many
+    double remove;       // a letter left out
+    double firstLetter;  // more for an edit of the first letter, which writers seldom miss
 };
 
 // Where the text that is corrected comes from.
