@@ -14,11 +14,12 @@
 //   rn	m	3.2
 //   i		4.9
 //
-// The typing model is set, not learned: keyboard neighbours, doubled
-// letters, vowels, swapped neighbours and letters of the same sound (c and k,
-// ph and f) cost less than other edits. Each source of text (read from print,
-// typed) has its own weights: how much of the mixture the OCR model gets, and
-// the typing model's costs.
+// The typing model has a few costs, tuned by hand and by search rather than
+// learned edit by edit: keyboard neighbours, doubled letters, vowels, swapped
+// neighbours and letters of the same sound (c and k, ph and f) cost less than
+// other edits. Each source of text (read from print, typed) has its own
+// weights: how much of the mixture the OCR model gets, and the typing
+// model's costs.
 #ifndef ORTH_CORRECT_CHANNEL_MODEL_H
 #define ORTH_CORRECT_CHANNEL_MODEL_H
 

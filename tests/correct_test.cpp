@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "correct/channel_model.h"
 #include "correct/priors_builder.h"
 #include "orth.h"
 #include "orth_correct.h"
@@ -409,6 +410,40 @@ TEST(CorrectContext, TheNeighboursChooseBetweenCandidates) {
     }
     OrthCorrectClose(corrector);
     ORTH_CloseSession(session);
+}
+
+// The typing model's rules: for typed text, a slip of the keys explains a
+// token better than another edit of the same size; for read text, letters of
+// the same sound are no likelier than other letters.
+TEST(TypingModel, TypedTextFavoursTheSlipsOfTheKeys) {
+    using orthcorrect::TextSource;
+    using orthcorrect::TypingCost;
+    const orthcorrect::TypingCosts& typed = orthcorrect::WeightsFor(TextSource::kTyped).typing;
+    const orthcorrect::TypingCosts& read = orthcorrect::WeightsFor(TextSource::kRead).typing;
+    struct Case {
+        const char* observed;
+        const char* slip;   // a word that the token is a slip of
+        const char* other;  // a word as far from it by other edits
+    } cases[] = {
+        {"wotk", "work", "wolk"},            // the key beside the one meant
+        {"hte", "the", "hse"},               // two letters swapped
+        {"aray", "array", "arty"},           // a doubled letter typed once
+        {"fysical", "physical", "tysical"},  // another spelling of the sound
+        {"cst", "cat", "vst"},               // a slip of the first letter costs more
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.observed);
+        EXPECT_LT(TypingCost(c.observed, c.slip, typed), TypingCost(c.observed, c.other, typed));
+    }
+    EXPECT_EQ(TypingCost("kat", "cat", read), TypingCost("zat", "cat", read));
+    EXPECT_LT(TypingCost("kat", "cat", typed), TypingCost("zat", "cat", typed));
+    // Keys are each other's neighbours both ways round.
+    for (char a = 'a'; a <= 'z'; ++a) {
+        for (char b = 'a'; b <= 'z'; ++b) {
+            std::string x(1, a), y(1, b);
+            EXPECT_EQ(TypingCost(x, y, typed), TypingCost(y, x, typed)) << x << " " << y;
+        }
+    }
 }
 
 TEST(CorrectOpen, ReportsWhatIsWrong) {
