@@ -423,7 +423,7 @@ TEST(TypingModel, TypedTextFavoursTheSlipsOfTheKeys) {
     struct Case {
         const char* observed;
         const char* slip;   // a word that the token is a slip of
-        const char* other;  // a word as far from it by other edits
+        const char* other;  // as far by another edit, or by the same at the first letter
     } cases[] = {
         {"wotk", "work", "wolk"},            // the key beside the one meant
         {"hte", "the", "hse"},               // two letters swapped

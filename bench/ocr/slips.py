@@ -3,13 +3,16 @@
 halves by a hash of the misspelling, one to tune the typing weights on and
 one to measure on.
 
-slips.py ORTH [--half learn|measure] [--checkers NAME,...] [--misses N]
-Prints top-1 / top-5 of each checker on the half (default: measure). A pair
+slips.py ORTH [--half learn|measure] [--every N] [--checkers NAME,...] [--misses N]
+Prints top-1 / top-5 of each checker on the half (default: measure), or on
+every N-th pair of it (a quicker run while tuning). A pair
 is a misspelling with one correction, both single tokens, the correction in
 wamerican-insane and the misspelling not; its half is that of CRC-32 of the
 misspelling in lower case: even learns, odd measures. The checkers are asked
 through their pipe protocol (-a), one token a line, like evaluate.py's.
---misses N prints N pairs of the half that Orth ranks wrong.
+--misses N prints N pairs of the half that Orth (typing) ranks wrong.
+Needs codespell, hunspell, hunspell-en-us, aspell, aspell-en and
+wamerican-insane.
 """
 import os
 import sys
