@@ -343,10 +343,16 @@ double TypingCost(std::string_view observed, std::string_view word, const Typing
                 word[i - 2] == observed[j - 1]) {
                 edit(i - 2, j - 2, costs.transpose);
             }
+            // The first sound is as often spelt otherwise as any: no
+            // first-letter cost. The last letters are compared first, as most
+            // cells end no pair.
             for (const SoundPair& pair : kSoundPairs) {
                 for (auto [meant, typed] :
                      {std::pair{pair.one, pair.other}, std::pair{pair.other, pair.one}}) {
-                    // The first sound is as often spelt otherwise as any.
+                    if (i == 0 || j == 0 || meant.back() != word[i - 1] ||
+                        typed.back() != observed[j - 1]) {
+                        continue;
+                    }
                     if (EndsWith(word, i, meant) && EndsWith(observed, j, typed)) {
                         best = std::min(best, at(i - meant.size(), j - typed.size()) + costs.sound);
                     }
