@@ -31,6 +31,8 @@ enum class Source : uint16_t {
     kEngine = 4,      // the engine's own suggestions
     kSplit = 5,       // words run together
     kStrayMark = 6,   // a stray ' or - between two words
+    kRealWord = 7,    // a word read for another word
+    kCase = 8,        // a small letter read as a capital
 };
 const char* SourceName(Source source);
 
@@ -82,6 +84,8 @@ class Corrector {
                    std::unordered_map<std::string, Scored>& found) const;
     double Prior(std::string_view lowerWord) const;
     double WordPrior(std::string_view lowerWord) const;
+    // P(word) by the word lists and the counted prose alone.
+    double ListedChance(std::string_view lowerWord) const;
     void Score(const std::string& lower, const RankingContext& context, Scored& candidate) const;
     double Association(std::string_view first, std::string_view second) const;
     double ContextBonus(std::string_view key, const RankingContext& context) const;

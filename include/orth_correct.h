@@ -60,6 +60,8 @@
 #define ORTH_CORRECT_ENGINE 4      /* the engine's own suggestions */
 #define ORTH_CORRECT_SPLIT 5       /* words run together */
 #define ORTH_CORRECT_STRAY_MARK 6  /* a stray ' or - between two words */
+#define ORTH_CORRECT_REAL_WORD 7   /* a word read for another word (or for of) */
+#define ORTH_CORRECT_CASE 8        /* a small letter read as a capital */
 
 #ifdef __cplusplus
 extern "C" {
@@ -119,7 +121,7 @@ ORTH_CORRECT_API int32_t ORTH_CORRECT_CALL OrthCorrectText(OrthCorrector* correc
                                                            int32_t capacity);
 
 /* A readable name of a source ("auto-change", "ocr", "typing", "engine",
- * "split", "stray-mark"); "unknown" for any other value. */
+ * "split", "stray-mark", "real-word", "case"); "unknown" for any other value. */
 ORTH_CORRECT_API const char* ORTH_CORRECT_CALL OrthCorrectSourceName(uint16_t source);
 
 #ifdef __cplusplus
