@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "correct/read_case.h"
-#include "correct/real_words.h"
 #include "orth.h"
 #include "orth_chars.h"
 #include "orth_text.h"
@@ -866,7 +865,7 @@ std::vector<TextCorrection> Corrector::CorrectText(std::string_view text, double
     }
     RealWords realWords(
         session_, priors_, ocr_, [this](std::string_view word) { return ListedChance(word); },
-        seen_, seenTotal_);
+        seen_, seenTotal_, realWordCandidates_);
     AddReadWordCorrections(text, words, realWords, session_, priors_, minConfidence, corrections);
     for (TextCorrection& stray : strays) {
         if (stray.confidence >= minConfidence) corrections.push_back(std::move(stray));

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "correct/channel_model.h"
+#include "correct/real_words.h"
 #include "correct/word_priors.h"
 
 namespace orthcorrect {
@@ -117,6 +118,7 @@ class Corrector {
     uint64_t seenTotal_ = 0;
     bool textPrior_ = true;  // whether the words read in the text raise priors
     std::unordered_map<std::string, int> flagged_;  // lower-case tokens reported in the text
+    RealWordCache realWordCandidates_;
 };
 
 // Lower-case Windows-1252.

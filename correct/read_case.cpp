@@ -10,14 +10,16 @@ namespace orthcorrect {
 namespace {
 
 constexpr std::string_view kShapeAlikeCapitals = "COPSUVWXZ";
-// With the small form seen in prose beside both neighbours, or beside one.
+// With the small form seen in prose after the word before it and before the
+// word after it, or after the word before it only.
 constexpr double kBothSidesConfidence = 0.97;
-constexpr double kOneSideConfidence = 0.9;
+constexpr double kBeforeConfidence = 0.9;
 
 // Words that often begin a sentence with a capital I.
 constexpr std::string_view kCapitalIWords[] = {"if", "in", "it", "its", "instead", "indeed"};
 // Abbreviations whose period ends no sentence.
-constexpr std::string_view kAbbreviations[] = {"etc", "eg", "ie", "vs", "cf", "al", "approx", "no", "fig"};
+constexpr std::string_view kAbbreviations[] = {"etc", "eg",     "ie", "vs", "cf",
+                                               "al",  "approx", "no", "fig"};
 constexpr double kCapitalIConfidence = 0.9;
 // The shortest word before a sentence's end (not a single letter of an
 // abbreviation such as e.g.).
@@ -33,8 +35,7 @@ bool PairSeen(const WordPriors& priors, std::string_view first, std::string_view
 double SmallLetterConfidence(int16_t session, const WordPriors& priors, std::string_view token,
                              const CaseContext& context) {
     if (!context.lineStart || token.size() < 2 || token.size() > KODA_MAX_WORD ||
-        context.left.empty() ||
-        context.rightCapitalised || context.capitalisedElsewhere > 0 ||
+        context.left.empty() || context.rightCapitalised || context.capitalisedElsewhere > 0 ||
         kShapeAlikeCapitals.find(token[0]) == std::string_view::npos) {
         return 0;
     }
@@ -45,10 +46,10 @@ double SmallLetterConfidence(int16_t session, const WordPriors& priors, std::str
         lower[k] = static_cast<char>(orthchars::PairLower(c));
     }
     if (ORTH_CheckWord(session, lower.c_str(), nullptr, 0) != KODA_CHECK_OK) return 0;
-    bool before = PairSeen(priors, context.left, lower);
-    bool after = PairSeen(priors, lower, context.right);
-    if (!before && !after) return 0;
-    return before && after ? kBothSidesConfidence : kOneSideConfidence;
+    // The line may begin a sentence after a heading with no mark at its
+    // end: the word before must want the small form.
+    if (!PairSeen(priors, context.left, lower)) return 0;
+    return PairSeen(priors, lower, context.right) ? kBothSidesConfidence : kBeforeConfidence;
 }
 
 double CapitalIConfidence(std::string_view token, std::string_view previous) {

@@ -21,10 +21,10 @@ namespace orthcorrect {
 
 // What the text says around a Capitalised token inside a sentence.
 struct CaseContext {
-    bool lineStart;          // the token is the first of its line
-    std::string_view left;   // the word before it, in lower case as read (empty: none)
-    std::string_view right;  // the word after it in lower case (empty: none)
-    bool rightCapitalised;   // the word after it is Capitalised too (a heading)
+    bool lineStart;            // the token is the first of its line
+    std::string_view left;     // the word before it, in lower case as read (empty: none)
+    std::string_view right;    // the word after it in lower case (empty: none)
+    bool rightCapitalised;     // the word after it is Capitalised too (a heading)
     int capitalisedElsewhere;  // how often the text has it Capitalised elsewhere
 };
 
@@ -33,7 +33,7 @@ struct CaseContext {
 // form is a word of the session, the word before it is read in small
 // letters, the text does
 // not use it Capitalised elsewhere (a name, a defined term such as License),
-// and the context counts have the small form beside one of its neighbours.
+// and the context counts have the small form after the word before it.
 double SmallLetterConfidence(int16_t session, const WordPriors& priors, std::string_view token,
                              const CaseContext& context);
 

@@ -11,9 +11,9 @@ namespace {
 // Candidates that cost more than this to be read as the token are left out:
 // no context of two words makes up for them.
 constexpr double kMostCost = 13.0;
-// Two substitutions are tried on short tokens only (fe for file), while
-// their costs add up to at most this: on longer ones the pairs of edits are
-// too many to try and seldom make a word.
+// Two edits are tried on short tokens only (fe for file), while their costs
+// add up to at most this: on longer ones the pairs of edits are too many to
+// try and seldom make a word.
 constexpr double kMostTwoEditCost = 11.0;
 constexpr size_t kLongestTwoEditToken = 3;
 // The weight of a word's share among all words beside the pairs counted
@@ -23,9 +23,12 @@ constexpr double kBackoff = 20.0;
 constexpr double kUnseenCount = 0.5;
 // The weight of the words read in the same text in a word's share.
 constexpr double kTextWeight = 0.3;
+// The tokens whose candidates are kept from text to text.
+constexpr size_t kMostCachedTokens = 50000;
 
 // The endings of inflections (and of an adjective made of a noun).
-constexpr std::string_view kInflections[] = {"s", "es", "'s", "d", "ed", "ing", "y", "ly", "er", "r"};
+constexpr std::string_view kInflections[] = {"s",   "es", "'s", "d",  "ed",
+                                             "ing", "y",  "ly", "er", "r"};
 
 // Whether one word is the other with an inflection's ending, or a plural
 // and a possessive (administrators, administrator's).
@@ -45,13 +48,15 @@ bool Inflected(std::string_view a, std::string_view b) {
 
 RealWords::RealWords(int16_t session, const WordPriors& priors, const OcrModel& ocr,
                      std::function<double(std::string_view)> listedChance,
-                     const std::unordered_map<std::string, int>& seen, uint64_t seenTotal)
+                     const std::unordered_map<std::string, int>& seen, uint64_t seenTotal,
+                     RealWordCache& cache)
     : session_(session),
       priors_(priors),
       ocr_(ocr),
       listedChance_(std::move(listedChance)),
       seen_(seen),
-      seenTotal_(seenTotal) {
+      seenTotal_(seenTotal),
+      candidates_(cache) {
     for (const Confusion& c : ocr_.confusions()) cheapestFirst_.push_back(&c);
     std::stable_sort(cheapestFirst_.begin(), cheapestFirst_.end(),
                      [](const Confusion* a, const Confusion* b) { return a->cost < b->cost; });
@@ -66,16 +71,20 @@ bool RealWords::Usable(const std::string& word) const {
 // Learned substitutions applied to a string, and again to what they make,
 // cheapest first, while the sum of their costs stays within bounds.
 void RealWords::AddVariants(const std::string& from, double cost, double budget, int edits,
-                            std::unordered_map<std::string, double>& variants) {
+                            std::unordered_set<std::string>& variants) {
     for (const Confusion* c : cheapestFirst_) {
         double total = cost + c->cost;
         if (total > budget) break;
+        // The words one edit of a letter away from the token come from the
+        // priors' search; a second edit is a letter dropped (fe for file).
+        if (cost == 0 && edits == 1 && c->read.size() <= 1 && c->meant.size() <= 1) continue;
+        if (cost > 0 && !c->read.empty()) continue;
         for (size_t j = 0; j + c->read.size() <= from.size(); ++j) {
             if (from.compare(j, c->read.size(), c->read) != 0) continue;
             std::string variant = from.substr(0, j) + c->meant + from.substr(j + c->read.size());
             if (variant.size() > KODA_MAX_WORD) continue;
             auto [tried, added] = tried_.insert(variant);
-            if (added && Usable(variant)) variants.try_emplace(variant, total);
+            if (added && Usable(variant)) variants.insert(variant);
             if (edits > 1 && total < kMostTwoEditCost) {
                 AddVariants(variant, total, kMostTwoEditCost, edits - 1, variants);
             }
@@ -83,36 +92,37 @@ void RealWords::AddVariants(const std::string& from, double cost, double budget,
     }
 }
 
-const std::vector<RealWords::Near>& RealWords::CandidatesOf(const std::string& token) {
+const std::vector<RealWordCandidate>& RealWords::CandidatesOf(const std::string& token) {
     auto known = candidates_.find(token);
     if (known != candidates_.end()) return known->second;
-    std::unordered_map<std::string, double> variants;
+    if (candidates_.size() >= kMostCachedTokens) candidates_.clear();
+    std::unordered_set<std::string> variants;
     tried_.clear();
     AddVariants(token, 0, kMostCost, token.size() <= kLongestTwoEditToken ? 2 : 1, variants);
     std::vector<NearWord> near;
     priors_.Near(token, 1, 1, 255, near);
     for (const NearWord& w : near) {
-        if (Usable(w.word)) variants.try_emplace(w.word, 0);
+        if (Usable(w.word)) variants.insert(w.word);
     }
-    std::vector<Near> list;
-    for (const auto& [word, bound] : variants) {
+    std::vector<RealWordCandidate> list;
+    for (const std::string& word : variants) {
         if (word == token || Inflected(token, word)) continue;
         double cost = ocr_.Cost(token, word);
         if (cost <= kMostCost) list.push_back({word, cost});
     }
-    std::sort(list.begin(), list.end(),
-              [](const Near& a, const Near& b) { return a.word < b.word; });
+    std::sort(list.begin(), list.end(), [](const RealWordCandidate& a, const RealWordCandidate& b) {
+        return a.word < b.word;
+    });
     return candidates_.emplace(token, std::move(list)).first->second;
 }
 
 double RealWords::Share(std::string_view word) const {
     uint64_t total = priors_.ContextTotal();
     if (total == 0) return 0;
-    double counted =
-        (std::max(static_cast<double>(priors_.ContextCount(word)), kUnseenCount) /
-             static_cast<double>(total) +
-         listedChance_(word)) /
-        2;
+    double counted = (std::max(static_cast<double>(priors_.ContextCount(word)), kUnseenCount) /
+                          static_cast<double>(total) +
+                      listedChance_(word)) /
+                     2;
     if (seenTotal_ == 0) return counted;
     auto seen = seen_.find(std::string(word));
     double inText = seen == seen_.end() ? 0 : seen->second;
@@ -132,7 +142,7 @@ double RealWords::Follows(std::string_view first, std::string_view second) const
 bool RealWords::Best(const std::string& token, std::string_view left, std::string_view right,
                      std::string* word, double* confidence) {
     if (priors_.ContextTotal() == 0 || (left.empty() && right.empty())) return false;
-    const std::vector<Near>& candidates = CandidatesOf(token);
+    const std::vector<RealWordCandidate>& candidates = CandidatesOf(token);
     if (candidates.empty()) return false;
     current_ = token;
     auto score = [&](const std::string& w, double cost) {

@@ -2,7 +2,8 @@
 // word that was printed (of for or, wil for will, fie for file).
 //
 // The candidates for a token are the words that the learned OCR confusions
-// make of it in one or two substitutions, and the words one edit away. Each
+// make of it in one substitution (and in two on a short token, the second a
+// dropped letter: fe for file), and the words one edit away. Each
 // word w, the token t among them, is scored by the words read next to it, L
 // and R, and by the chance that w was read as t:
 //   ln P(w | L) + ln P(R | w) - cost(t | w)
@@ -35,6 +36,15 @@ namespace orthcorrect {
 // read correctly change, on prose and on technical pages.
 inline constexpr double kRealWordLeastConfidence = 0.996;
 
+// A word that a token may have been read for, and -ln P(token | word)
+// under the OCR model.
+struct RealWordCandidate {
+    std::string word;
+    double cost;
+};
+// The candidates of the tokens met so far (they depend on the models alone).
+using RealWordCache = std::unordered_map<std::string, std::vector<RealWordCandidate>>;
+
 class RealWords {
   public:
     // The words read correctly in the text (lower case) and how many there
@@ -43,7 +53,8 @@ class RealWords {
     // counted prose.
     RealWords(int16_t session, const WordPriors& priors, const OcrModel& ocr,
               std::function<double(std::string_view)> listedChance,
-              const std::unordered_map<std::string, int>& seen, uint64_t seenTotal);
+              const std::unordered_map<std::string, int>& seen, uint64_t seenTotal,
+              RealWordCache& cache);
 
     // The word most likely printed where a lower-case token was read between
     // the lower-case words left and right (empty: none), and its share of
@@ -53,13 +64,9 @@ class RealWords {
               std::string* word, double* confidence);
 
   private:
-    struct Near {
-        std::string word;
-        double cost;  // -ln P(token | word) under the OCR model
-    };
-    const std::vector<Near>& CandidatesOf(const std::string& token);
+    const std::vector<RealWordCandidate>& CandidatesOf(const std::string& token);
     void AddVariants(const std::string& from, double cost, double budget, int edits,
-                     std::unordered_map<std::string, double>& variants);
+                     std::unordered_set<std::string>& variants);
     bool Usable(const std::string& word) const;
     // ln P(second | first) by the context counts, backed off to the share
     // of second; ln of second's share when first is empty.
@@ -75,7 +82,7 @@ class RealWords {
     std::string_view current_;  // the token being scored
     std::vector<const Confusion*> cheapestFirst_;
     std::unordered_set<std::string> tried_;  // the variants of a token made so far
-    std::unordered_map<std::string, std::vector<Near>> candidates_;
+    RealWordCache& candidates_;
 };
 
 }  // namespace orthcorrect

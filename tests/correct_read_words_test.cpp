@@ -20,12 +20,12 @@ using orthtest::WriteFile;
 
 constexpr uint16_t kLanguage = 24941;
 
-const char* const kWords[] = {
-    "a",     "and",   "applies", "are",  "broken",   "check",   "file",  "fie",   "if",
-    "is",    "it",    "license", "list", "links",    "of",      "one",   "or",    "packages",
-    "read",  "see",   "send",    "the",  "this",     "three",   "think", "to",    "two",
-    "under", "until", "we",      "ways", "will",     "wil",     "works", "you",   "bill",
-    "asked", "more",  "special", "cases"};
+const char* const kWords[] = {"a",     "and",   "applies", "are",      "broken",  "check", "file",
+                              "fie",   "if",    "is",      "it",       "license", "list",  "links",
+                              "of",    "one",   "or",      "packages", "read",    "see",   "send",
+                              "the",   "this",  "three",   "think",    "to",      "two",   "under",
+                              "until", "we",    "ways",    "will",     "wil",     "works", "you",
+                              "bill",  "asked", "more",    "special",  "cases"};
 // Word counts of prose, and pairs of words.
 const char* const kCounts =
     "#orth-counts 1\n"
@@ -113,8 +113,8 @@ class ReadWordsTest : public ::testing::Test {
         Change change;
         int32_t at = 0;
         for (int32_t i = 0; i < count && i < 8; ++i) {
-            change.text += text.substr(static_cast<size_t>(at),
-                                       static_cast<size_t>(found[i].offset - at));
+            change.text +=
+                text.substr(static_cast<size_t>(at), static_cast<size_t>(found[i].offset - at));
             change.text += found[i].replacement;
             at = found[i].offset + found[i].length;
             change.sources.push_back(found[i].source);
@@ -133,12 +133,12 @@ TEST_F(ReadWordsTest, AWordIsChangedOnlyWhereItsNeighboursWantAnotherFarMore) {
         const char* text;
         const char* expected;
     } cases[] = {
-        {"two of three ways", "two or three ways"},        // both neighbours want or
+        {"two of three ways", "two or three ways"},  // both neighbours want or
         {"we wil send the fie to you", "we will send the file to you"},
-        {"one of the ways", "one of the ways"},            // they want of
-        {"think of", "think of"},                          // nothing known of the pair
-        {"of", "of"},                                      // no neighbours at all
-        {"two of/three", "two of/three"},                  // a path is left alone
+        {"one of the ways", "one of the ways"},  // they want of
+        {"think of", "think of"},                // nothing known of the pair
+        {"of", "of"},                            // no neighbours at all
+        {"two of/three", "two of/three"},        // a path is left alone
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -158,8 +158,9 @@ TEST_F(ReadWordsTest, ASmallLetterReadAsACapitalAtALineStartIsLowered) {
         {"check that the\nPackages are read", "check that the\npackages are read"},
         {"check that the\nLinks are read", "check that the\nLinks are read"},  // L is no o or s
         {"see the Packages are read", "see the Packages are read"},  // inside a line: meant
-        {"This License applies.\nRead the\nLicense and see", "This License applies.\nRead the\n"
-                                                            "License and see"},  // a defined term
+        {"This License applies.\nRead the\nLicense and see",
+         "This License applies.\nRead the\n"
+         "License and see"},  // a defined term
         {"see this Packages list and the\nPackages are read",
          "see this Packages list and the\nPackages are read"},  // used Capitalised elsewhere
         {"We asked\nBill to see", "We asked\nBill to see"},     // a name
@@ -182,10 +183,10 @@ TEST_F(ReadWordsTest, ACapitalIReadAsASmallOneStartsASentenceAgain) {
     } cases[] = {
         {"It works. if you see", "It works. If you see"},
         {"It works!\n\nit is read", "It works!\n\nIt is read"},
-        {"see e.g. if it works", "see e.g. if it works"},        // an abbreviation's period
+        {"see e.g. if it works", "see e.g. if it works"},  // an abbreviation's period
         {"two cases etc. in a list", "two cases etc. in a list"},
         {"read file.txt. if it works", "read file.txt. if it works"},  // a file name's period
-        {"if it works", "if it works"},                          // the text's first word
+        {"if it works", "if it works"},                                // the text's first word
         {"It works: if you see", "It works: if you see"},
     };
     for (const Case& c : cases) {
