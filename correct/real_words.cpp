@@ -110,8 +110,9 @@ const std::vector<RealWordCandidate>& RealWords::CandidatesOf(const std::string&
         double cost = ocr_.Cost(token, word);
         if (cost <= kMostCost) list.push_back({word, cost});
     }
+    // Cheapest first: the dearer ones often need no scoring.
     std::sort(list.begin(), list.end(), [](const RealWordCandidate& a, const RealWordCandidate& b) {
-        return a.word < b.word;
+        return a.cost != b.cost ? a.cost < b.cost : a.word < b.word;
     });
     return candidates_.emplace(token, std::move(list)).first->second;
 }
@@ -142,8 +143,20 @@ double RealWords::Follows(std::string_view first, std::string_view second) const
 bool RealWords::Best(const std::string& token, std::string_view left, std::string_view right,
                      std::string* word, double* confidence) {
     if (priors_.ContextTotal() == 0 || (left.empty() && right.empty())) return false;
+    std::string key = std::string(left) + "\n" + token + "\n" + std::string(right);
+    auto known = decided_.find(key);
+    if (known == decided_.end()) known = decided_.emplace(key, Decide(token, left, right)).first;
+    const Decision& decision = known->second;
+    if (decision.word.empty()) return false;
+    *word = decision.word;
+    *confidence = decision.confidence;
+    return true;
+}
+
+RealWords::Decision RealWords::Decide(const std::string& token, std::string_view left,
+                                      std::string_view right) {
     const std::vector<RealWordCandidate>& candidates = CandidatesOf(token);
-    if (candidates.empty()) return false;
+    if (candidates.empty()) return {};
     current_ = token;
     auto score = [&](const std::string& w, double cost) {
         double s = Follows(left, w) - cost;
@@ -151,23 +164,35 @@ bool RealWords::Best(const std::string& token, std::string_view left, std::strin
         return s;
     };
     double keep = score(token, ocr_.Cost(token, token));
-    std::vector<double> scores;
-    scores.reserve(candidates.size());
-    size_t best = 0;
+    // A candidate scores at most -cost (no context is likelier than
+    // certain); one that cannot win by the least margin of a change is
+    // counted at that bound, which only lowers the winner's confidence.
+    const double leastMargin = std::log(kRealWordLeastConfidence / (1 - kRealWordLeastConfidence));
+    double best = keep, bounded = 0;
+    size_t winner = candidates.size();
     for (size_t k = 0; k < candidates.size(); ++k) {
-        scores.push_back(score(candidates[k].word, candidates[k].cost));
-        if (scores[k] > scores[best]) best = k;
+        if (-candidates[k].cost < keep + leastMargin) {
+            for (size_t j = k; j < candidates.size(); ++j)
+                bounded += std::exp(-candidates[j].cost - keep);
+            break;
+        }
+        double s = score(candidates[k].word, candidates[k].cost);
+        scores_.push_back(s);
+        if (s > best) {
+            best = s;
+            winner = k;
+        }
     }
     current_ = {};
-    if (scores[best] <= keep) return false;
-    double total = std::exp(keep - scores[best]);
-    for (double s : scores) total += std::exp(s - scores[best]);
-    if (ORTH_CheckWord(session_, candidates[best].word.c_str(), nullptr, 0) != KODA_CHECK_OK) {
-        return false;
+    Decision decision;
+    if (winner < candidates.size() &&
+        ORTH_CheckWord(session_, candidates[winner].word.c_str(), nullptr, 0) == KODA_CHECK_OK) {
+        double total = std::exp(keep - best) + bounded * std::exp(keep - best);
+        for (double s : scores_) total += std::exp(s - best);
+        decision = {candidates[winner].word, 1 / total};
     }
-    *word = candidates[best].word;
-    *confidence = 1 / total;
-    return true;
+    scores_.clear();
+    return decision;
 }
 
 }  // namespace orthcorrect

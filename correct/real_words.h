@@ -64,6 +64,11 @@ class RealWords {
               std::string* word, double* confidence);
 
   private:
+    struct Decision {
+        std::string word;  // empty: the token stays
+        double confidence = 0;
+    };
+    Decision Decide(const std::string& token, std::string_view left, std::string_view right);
     const std::vector<RealWordCandidate>& CandidatesOf(const std::string& token);
     void AddVariants(const std::string& from, double cost, double budget, int edits,
                      std::unordered_set<std::string>& variants);
@@ -83,6 +88,9 @@ class RealWords {
     std::vector<const Confusion*> cheapestFirst_;
     std::unordered_set<std::string> tried_;  // the variants of a token made so far
     RealWordCache& candidates_;
+    // What was decided for a token between two words, in this text.
+    std::unordered_map<std::string, Decision> decided_;
+    std::vector<double> scores_;
 };
 
 }  // namespace orthcorrect

@@ -107,8 +107,10 @@ ORTH_CORRECT_API int32_t ORTH_CORRECT_CALL OrthCorrectWord(OrthCorrector* correc
                                                            int32_t most);
 
 /* The corrections of a text of `length` bytes, in text order: every
- * auto-change, and the best candidate of each reported word whose
- * confidence is at least minConfidence (0 to 1;
+ * auto-change, the best candidate of each reported word, and of each
+ * accepted word read for another word (ORTH_CORRECT_REAL_WORD: only at a
+ * confidence of 0.996 or more) or in the wrong case (ORTH_CORRECT_CASE),
+ * whose confidence is at least minConfidence (0 to 1;
  * ORTH_CORRECT_DEFAULT_MIN_CONFIDENCE unless the caller has reason to choose
  * another). Writes at most
  * `capacity` records and returns how many corrections there are in all (call
