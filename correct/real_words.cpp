@@ -24,7 +24,7 @@ constexpr double kUnseenCount = 0.5;
 // The weight of the words read in the same text in a word's share.
 constexpr double kTextWeight = 0.3;
 // The tokens whose candidates are kept from text to text.
-constexpr size_t kMostCachedTokens = 50000;
+constexpr size_t kMostCachedTokens = 20000;
 
 // The endings of inflections (and of an adjective made of a noun).
 constexpr std::string_view kInflections[] = {"s",   "es", "'s", "d",  "ed",
