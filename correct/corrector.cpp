@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "correct/read_case.h"
 #include "orth.h"
 #include "orth_chars.h"
 #include "orth_text.h"
@@ -234,6 +235,10 @@ const char* SourceName(Source source) {
             return "split";
         case Source::kStrayMark:
             return "stray-mark";
+        case Source::kRealWord:
+            return "real-word";
+        case Source::kCase:
+            return "case";
     }
     return "unknown";
 }
@@ -261,13 +266,17 @@ void Corrector::NoteCorrectWord(std::string_view word) {
     ++seenTotal_;
 }
 
-double Corrector::WordPrior(std::string_view lowerWord) const {
+double Corrector::ListedChance(std::string_view lowerWord) const {
     uint8_t level = priors_.Level(lowerWord);
     double listed = level == 0 ? kUnlistedChance : levelChance_[level];
     double counted = priors_.TotalCount() == 0 ? listed
                                                : static_cast<double>(priors_.Count(lowerWord)) /
                                                      static_cast<double>(priors_.TotalCount());
-    double chance = kCountedWeight * counted + kLevelWeight * listed;
+    return kCountedWeight * counted + kLevelWeight * listed;
+}
+
+double Corrector::WordPrior(std::string_view lowerWord) const {
+    double chance = ListedChance(lowerWord);
     if (seenTotal_ > 0 && textPrior_) {
         auto seen = seen_.find(std::string(lowerWord));
         double inText = seen == seen_.end() ? 0 : seen->second / static_cast<double>(seenTotal_);
@@ -672,16 +681,9 @@ bool HasInnerCapital(std::string_view word) {
     return false;
 }
 
-}  // namespace
-
-// A token that looks technical (digits, a mark inside, a path, option or
-// file name around it), or that the text repeats, is changed only on
-// overwhelming evidence; and a change onto a word read elsewhere in the
-// text that only adds or drops letters at an end must hold without the
-// prior of the words read in the text, which would otherwise pull a rare
-// term onto a common word nearby (mlocate -> locate).
-bool Corrector::SafeChange(std::string_view text, size_t offset, size_t length,
-                           const Candidate& best, double minConfidence) {
+// Whether a token looks technical: digits or a mark inside, or a path,
+// option or file name around it.
+bool TechnicalSpot(std::string_view text, size_t offset, size_t length) {
     std::string_view word = text.substr(offset, length);
     bool technical = std::any_of(word.begin(), word.end(), [](char c) {
         auto u = static_cast<unsigned char>(c);
@@ -703,6 +705,79 @@ bool Corrector::SafeChange(std::string_view text, size_t offset, size_t length,
             technical = true;
         }
     }
+    return technical;
+}
+
+// Words that the session accepts but that were read for others: a word that
+// the OCR confusions make of another which its neighbours want far more, and
+// a small letter read as a capital inside a sentence.
+void AddReadWordCorrections(std::string_view text, const std::vector<TextWord>& words,
+                            RealWords& realWords, int16_t session, const WordPriors& priors,
+                            double minConfidence, std::vector<TextCorrection>& corrections) {
+    auto capitalisedInSentence = [&](const TextWord& w) {
+        return PatternOf(text.substr(w.offset, w.length)) == CasePattern::kCapital &&
+               !StartsSentence(text, w.offset);
+    };
+    std::unordered_map<std::string, int> capitalised;  // by the lower-case form
+    for (const TextWord& w : words) {
+        if (capitalisedInSentence(w)) ++capitalised[ToLower(text.substr(w.offset, w.length))];
+    }
+    double leastRealWord = std::max(minConfidence, kRealWordLeastConfidence);
+    for (size_t k = 0; k < words.size(); ++k) {
+        const TextWord& w = words[k];
+        std::string word(text.substr(w.offset, w.length));
+        if (!w.accepted || !AllLetters(word) || TechnicalSpot(text, w.offset, w.length)) continue;
+        std::string left = Neighbour(text, words, k, true);
+        std::string right = Neighbour(text, words, k, false);
+        std::string replacement;
+        double confidence = 0;
+        if (std::none_of(word.begin(), word.end(),
+                         [](char c) { return IsUpper(static_cast<unsigned char>(c)); })) {
+            confidence = CapitalIConfidence(word, text.substr(0, w.offset));
+            if (confidence > 0) {
+                if (confidence >= minConfidence) {
+                    corrections.push_back({w.offset, w.length, word,
+                                           ApplyPattern(CasePattern::kCapital, word), confidence,
+                                           Source::kCase});
+                }
+                continue;
+            }
+            if (realWords.Best(word, left, right, &replacement, &confidence) &&
+                confidence >= leastRealWord) {
+                corrections.push_back(
+                    {w.offset, w.length, word, replacement, confidence, Source::kRealWord});
+            }
+            continue;
+        }
+        if (!capitalisedInSentence(w)) continue;
+        bool leftSmall =
+            !left.empty() && !IsUpper(static_cast<unsigned char>(text[words[k - 1].offset]));
+        bool rightCapitalised = k + 1 < words.size() && capitalisedInSentence(words[k + 1]);
+        size_t lineStart = text.find_last_not_of(" \t", w.offset == 0 ? 0 : w.offset - 1);
+        bool firstOfLine =
+            w.offset == 0 || lineStart == std::string_view::npos || text[lineStart] == '\n';
+        CaseContext context{firstOfLine, leftSmall ? std::string_view(left) : std::string_view(),
+                            right, rightCapitalised, capitalised[ToLower(word)] - 1};
+        confidence = SmallLetterConfidence(session, priors, word, context);
+        if (confidence > 0 && confidence >= minConfidence) {
+            corrections.push_back(
+                {w.offset, w.length, word, ToLower(word), confidence, Source::kCase});
+        }
+    }
+}
+
+}  // namespace
+
+// A token that looks technical (digits, a mark inside, a path, option or
+// file name around it), or that the text repeats, is changed only on
+// overwhelming evidence; and a change onto a word read elsewhere in the
+// text that only adds or drops letters at an end must hold without the
+// prior of the words read in the text, which would otherwise pull a rare
+// term onto a common word nearby (mlocate -> locate).
+bool Corrector::SafeChange(std::string_view text, size_t offset, size_t length,
+                           const Candidate& best, double minConfidence) {
+    std::string_view word = text.substr(offset, length);
+    bool technical = TechnicalSpot(text, offset, length);
     auto repeated = flagged_.find(ToLower(word));
     if (repeated != flagged_.end() && repeated->second > 1) technical = true;
     if (technical && best.confidence < kOverwhelming) return false;
@@ -793,6 +868,10 @@ std::vector<TextCorrection> Corrector::CorrectText(std::string_view text, double
         corrections.push_back(
             {token.offset, token.length, word, best.word, best.confidence, best.source});
     }
+    RealWords realWords(
+        session_, priors_, ocr_, [this](std::string_view word) { return ListedChance(word); },
+        seen_, seenTotal_, realWordCandidates_);
+    AddReadWordCorrections(text, words, realWords, session_, priors_, minConfidence, corrections);
     for (TextCorrection& stray : strays) {
         if (stray.confidence >= minConfidence) corrections.push_back(std::move(stray));
     }

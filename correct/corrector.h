@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "correct/channel_model.h"
+#include "correct/real_words.h"
 #include "correct/word_priors.h"
 
 namespace orthcorrect {
@@ -31,6 +32,8 @@ enum class Source : uint16_t {
     kEngine = 4,      // the engine's own suggestions
     kSplit = 5,       // words run together
     kStrayMark = 6,   // a stray ' or - between two words
+    kRealWord = 7,    // a word read for another word
+    kCase = 8,        // a small letter read as a capital
 };
 const char* SourceName(Source source);
 
@@ -91,6 +94,8 @@ class Corrector {
                    std::unordered_map<std::string, Scored>& found) const;
     double Prior(std::string_view lowerWord) const;
     double WordPrior(std::string_view lowerWord) const;
+    // P(word) by the word lists and the counted prose alone.
+    double ListedChance(std::string_view lowerWord) const;
     void Score(const std::string& lower, const RankingContext& context, Scored& candidate) const;
     double Association(std::string_view first, std::string_view second) const;
     double ContextBonus(std::string_view key, const RankingContext& context) const;
@@ -126,6 +131,7 @@ class Corrector {
     std::unordered_map<std::string, int> flagged_;  // lower-case tokens reported in the text
     // No OCR model of the language: every error is a typing slip.
     bool typingOnly_ = false;
+    RealWordCache realWordCandidates_;
 };
 
 // Lower-case Windows-1252.

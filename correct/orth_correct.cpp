@@ -167,6 +167,6 @@ int32_t OrthCorrectText(OrthCorrector* corrector, const char* text, int32_t leng
 }
 
 const char* OrthCorrectSourceName(uint16_t source) {
-    if (source < 1 || source > 6) return "unknown";
+    if (source < 1 || source > static_cast<uint16_t>(orthcorrect::Source::kCase)) return "unknown";
     return orthcorrect::SourceName(static_cast<orthcorrect::Source>(source));
 }

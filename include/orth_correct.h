@@ -61,6 +61,8 @@
 #define ORTH_CORRECT_ENGINE 4      /* the engine's own suggestions */
 #define ORTH_CORRECT_SPLIT 5       /* words run together */
 #define ORTH_CORRECT_STRAY_MARK 6  /* a stray ' or - between two words */
+#define ORTH_CORRECT_REAL_WORD 7   /* a word read for another word (or for of) */
+#define ORTH_CORRECT_CASE 8        /* a small letter read as a capital */
 
 #ifdef __cplusplus
 extern "C" {
@@ -127,8 +129,10 @@ ORTH_CORRECT_API int32_t ORTH_CORRECT_CALL OrthCorrectWord(OrthCorrector* correc
                                                            int32_t most);
 
 /* The corrections of a text of `length` bytes, in text order: every
- * auto-change, and the best candidate of each reported word whose
- * confidence is at least minConfidence (0 to 1;
+ * auto-change, the best candidate of each reported word, and of each
+ * accepted word read for another word (ORTH_CORRECT_REAL_WORD: only at a
+ * confidence of 0.996 or more) or in the wrong case (ORTH_CORRECT_CASE),
+ * whose confidence is at least minConfidence (0 to 1;
  * ORTH_CORRECT_DEFAULT_MIN_CONFIDENCE unless the caller has reason to choose
  * another). Writes at most
  * `capacity` records and returns how many corrections there are in all (call
@@ -141,7 +145,7 @@ ORTH_CORRECT_API int32_t ORTH_CORRECT_CALL OrthCorrectText(OrthCorrector* correc
                                                            int32_t capacity);
 
 /* A readable name of a source ("auto-change", "ocr", "typing", "engine",
- * "split", "stray-mark"); "unknown" for any other value. */
+ * "split", "stray-mark", "real-word", "case"); "unknown" for any other value. */
 ORTH_CORRECT_API const char* ORTH_CORRECT_CALL OrthCorrectSourceName(uint16_t source);
 
 #ifdef __cplusplus

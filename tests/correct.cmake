@@ -29,3 +29,8 @@ if(TARGET correct_cli_test AND TARGET orth)
     ORTH_CLI_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data/cli")
   add_dependencies(correct_cli_test orth orth_lexicon_en_US orth_correct_models)
 endif()
+
+if(TARGET correct_read_words_test)
+  target_link_libraries(correct_read_words_test PRIVATE orth_correct_builder)
+  target_include_directories(correct_read_words_test PRIVATE ${PROJECT_SOURCE_DIR})
+endif()

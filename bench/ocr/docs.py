@@ -8,7 +8,8 @@ files of /usr/share/doc (chosen with a fixed seed; spelling tools' own files,
 and the documents of the other benchmarks and of the context counts, left
 out), renders and reads each at the levels with render-page, aligns them with
 pairs.py and prints the word error rate before and after orth correct and the
-share of correctly read tokens that it changed. Needs what make-ocr needs.
+share of correctly read tokens that it changed, then the errors by kind
+before and after (kinds.py). Needs what make-ocr needs.
 """
 import glob
 import gzip
@@ -78,6 +79,7 @@ def main():
                    stdout=subprocess.DEVNULL)
     sys.path.insert(0, HERE)
     import evaluate
+    import kinds
     evaluate.SPLIT = "measure"
     for level in levels:
         rows = evaluate.read_pairs(work, level)
@@ -86,6 +88,9 @@ def main():
         print("%s: WER %.2f %% -> %.2f %% (%+.1f %%), %.2f in 1,000 of %d correct tokens changed"
               % (level, r["wer_before"], r["wer_after"],
                  100 * (r["wer_after"] - r["wer_before"]) / r["wer_before"], r["changed"], same))
+    reference = evaluate.reference_words()
+    print(kinds.table("technical pages", {level: kinds.measure(work, orth, "measure", level, reference)
+                                          for level in levels}))
 
 
 if __name__ == "__main__":
