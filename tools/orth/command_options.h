@@ -14,7 +14,7 @@ namespace orthtool {
 CLI::IsMember EncodingNames();
 
 // --lexicon, --no-default-lexicon, --user, --set, --unset, --depth,
-// --suggestions, --encoding and --engine-order, with the option names for
+// --suggestions, --encoding, --engine-order and --compounds, with the option names for
 // --set and --unset in the help's footer.
 void AddSessionOptions(CLI::App& command, SessionSettings& settings);
 

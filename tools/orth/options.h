@@ -42,6 +42,10 @@ struct SessionSettings {
     std::string encoding = "utf-8";
     bool engineOrder = false;  // suggestions in the engine's order, not the correction layer's
     std::string markup;        // --mode: a markup mode's name; empty: by each file's name
+    // --compounds, --no-compounds: accept the compounds of the languages that
+    // form them, or not even where a language's defaults say so.
+    bool compounds = false;
+    bool noCompounds = false;
 };
 
 }  // namespace orthtool

@@ -227,6 +227,9 @@ Session::Session(const SessionSettings& settings)
     OptionChanges changes = CombineLanguageDefaults(languages);
     ApplyOptionChanges(id(), changes);
     joiners_ = changes.joiners;
+    if ((settings.compounds || changes.compoundsOn) && !settings.noCompounds) {
+        compounds_ = changes.compounds;
+    }
     for (const std::string& name : settings.setOptions) {
         uint32_t mask = OptionMask(name);
         if (mask == 0) throw ToolError{"unknown option '" + name + "'"};
@@ -338,7 +341,8 @@ void Session::Walk(const std::string& text, int proposals,
             cursor = joinedEnd;
             continue;
         }
-        if (AcceptedWithPlainApostrophes(word, result)) {
+        if (AcceptedWithPlainApostrophes(word, result) ||
+            (result == KODA_CHECK_MISSPELLED && AcceptedAsCompound(word))) {
             if (onWord) onWord(cursor, word);
         } else {
             ReportFinding(cursor, word, result, replacement, proposals, onFinding);
@@ -491,6 +495,13 @@ void Session::AddToUserLexicon(const std::string& word, uint16_t action,
     if (result >= 0) return;
     std::string reason = EngineReason(userLexiconPath_);
     throw ToolError{userLexiconPath_ + ": " + (reason.empty() ? ResultText(result) : reason)};
+}
+
+bool Session::AcceptedAsCompound(const std::string& word) {
+    for (const CompoundRules& rules : compounds_) {
+        if (IsCompound(id(), word, rules)) return true;
+    }
+    return false;
 }
 
 bool Session::AcceptForRun(const std::string& word) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "compounds.h"
+
 namespace orthtool {
 
 struct LanguageDefaults {
@@ -20,13 +22,19 @@ struct LanguageDefaults {
     // Marks that join two letters inside a word (the Catalan middle dot of
     // col·lecció), in the engine's Windows-1252.
     std::string joiners;
+    // How the language forms compounds (compound-min, compound-last-min,
+    // compound-link, compound-noun-case), and whether a session checks them
+    // without being asked (compounds on).
+    CompoundRules compounds;
+    bool compoundsOn = false;
 };
 
 // The defaults file of the lexicon at `lexiconPath` (its name with the
 // extension .defaults).
 std::string DefaultsFileOf(const std::string& lexiconPath);
 
-// Reads the defaults of the lexicon at `lexiconPath`: none when it has no
+// Reads the defaults of the lexicon at `lexiconPath`, with the parts of its
+// compounds beside it for a language that forms them: none when it has no
 // defaults file; nothing, with the file, line and fault in *error, for a line
 // that is not one of the known forms or names an unknown option.
 std::optional<LanguageDefaults> ReadLanguageDefaults(const std::string& lexiconPath,
@@ -39,6 +47,10 @@ struct OptionChanges {
     uint32_t set = 0;
     uint32_t unset = 0;
     std::string joiners;  // every language's, each once
+    // The compound rules of every language that forms compounds, in order,
+    // and whether one of them checks compounds by default.
+    std::vector<CompoundRules> compounds;
+    bool compoundsOn = false;
 };
 OptionChanges CombineLanguageDefaults(const std::vector<LanguageDefaults>& languages);
 
