@@ -330,12 +330,9 @@ std::string SuffixFileText(const SuffixTables& tables, size_t words, Encoding en
     return text;
 }
 
-// Lists the parts of the compounds among the words beside the lexicon,
-// under the compound rules of a language's defaults file: a word counts as
-// it is listed, or capitalised at the start of a sentence. The count of
-// parts listed.
-size_t WriteCompoundParts(const std::vector<Word>& words, const std::string& defaultsFile,
-                          const std::string& lexicon) {
+// The compound rules of a language's defaults file, read before anything is
+// compressed: a file without them is an error.
+CompoundRules CompoundRulesOf(const std::string& defaultsFile) {
     std::string error;
     // The defaults file stands for a lexicon of its own name: the rules are read from it.
     std::optional<LanguageDefaults> language = ReadLanguageDefaults(defaultsFile, &error);
@@ -345,6 +342,15 @@ size_t WriteCompoundParts(const std::vector<Word>& words, const std::string& def
     }
     CompoundRules rules = language->compounds;
     rules.parts.reset();
+    return rules;
+}
+
+// Lists the parts of the compounds among the words beside the lexicon,
+// under the compound rules of a language's defaults file: a word counts as
+// it is listed, or capitalised at the start of a sentence. The count of
+// parts listed.
+size_t WriteCompoundParts(const std::vector<Word>& words, const CompoundRules& rules,
+                          const std::string& lexicon) {
     std::unordered_set<std::string> listed;
     for (const Word& w : words) listed.insert(w.bytes);
     WordAccepted accepted = [&](const std::string& part) {
@@ -398,6 +404,9 @@ void Compress(const CompressSettings& settings) {
     if (!encoding) throw ToolError{"unknown encoding '" + settings.encoding + "'"};
     std::optional<uint16_t> language = ParseLanguage(settings.language);
     if (!language) throw ToolError{"bad language id '" + settings.language + "'"};
+
+    std::optional<CompoundRules> compoundRules;
+    if (!settings.compoundRules.empty()) compoundRules = CompoundRulesOf(settings.compoundRules);
 
     uintmax_t inputBytes = 0;
     std::vector<Word> words = ReadWordLists(settings.wordLists, *encoding, settings.strict,
@@ -453,8 +462,8 @@ void Compress(const CompressSettings& settings) {
     ReadBack(output.path(), settings.output);
     uintmax_t outputBytes = std::filesystem::file_size(output.path());
     output.Commit();
-    if (!settings.compoundRules.empty()) {
-        size_t parts = WriteCompoundParts(words, settings.compoundRules, settings.output);
+    if (compoundRules) {
+        size_t parts = WriteCompoundParts(words, *compoundRules, settings.output);
         derivedNote += ", " + std::to_string(parts) + " parts of compounds listed";
     }
     double share = inputBytes == 0

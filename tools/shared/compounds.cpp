@@ -124,7 +124,8 @@ class Splitter {
     // of the ends of the lexicon's compounds, where they are listed.
     bool IsLastPart(size_t from, int index) const {
         if (word_.size() - from < static_cast<size_t>(rules_.minLast)) return false;
-        if (rules_.parts && rules_.endUses > 0 && rules_.parts->ends.count(word_.substr(from)) == 0) {
+        if (rules_.parts && rules_.endUses > 0 &&
+            rules_.parts->ends.count(word_.substr(from)) == 0) {
             return false;
         }
         return IsPart(from, word_.size(), index, true);
@@ -138,7 +139,8 @@ class Splitter {
         const size_t size = word_.size();
         const auto minLast = static_cast<size_t>(rules_.minLast);
         auto known = [&](size_t next) {
-            return index > 0 || !rules_.parts || rules_.parts->starts.count(word_.substr(0, next)) > 0;
+            return index > 0 || !rules_.parts ||
+                   rules_.parts->starts.count(word_.substr(0, next)) > 0;
         };
         for (size_t to = from + static_cast<size_t>(rules_.minPart); to + minLast <= size; ++to) {
             if (!IsPart(from, to, index, false)) continue;
@@ -232,7 +234,9 @@ std::optional<std::shared_ptr<const CompoundParts>> ReadCompoundParts(const std:
         std::optional<std::string> part = WordToEngine(line, Encoding::kUtf8);
         bool start = part && part->size() > 1 && part->back() == '-';
         bool end = part && part->size() > 1 && part->front() == '-';
-        std::string letters = start ? part->substr(0, part->size() - 1) : end ? part->substr(1) : "";
+        std::string letters = start ? part->substr(0, part->size() - 1)
+                              : end ? part->substr(1)
+                                    : "";
         if (letters.empty() || !OnlyLetters(letters)) {
             *error = path + ":" + std::to_string(number) + ": not a part of a compound";
             return std::nullopt;
