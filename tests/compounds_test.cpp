@@ -28,10 +28,31 @@ WordAccepted Listing(std::set<std::string> words) {
 }
 
 // German, in Windows-1252: nouns capitalised.
-const WordAccepted kGerman =
-    Listing({"Haus", "T\xFCr", "Arbeit", "Zimmer", "Stra\xDF" "e", "Bahn", "Zeitung", "Artikel",
-             "Hund", "Fu\xDF" "ball", "Spiel", "spielen", "dunkel", "blau", "Wasser", "dicht", "Ei",
-             "Kind", "Kinder", "Buch", "Tag", "Zeit", "Tages"});
+const WordAccepted kGerman = Listing({"Haus",
+                                      "T\xFCr",
+                                      "Arbeit",
+                                      "Zimmer",
+                                      "Stra\xDF"
+                                      "e",
+                                      "Bahn",
+                                      "Zeitung",
+                                      "Artikel",
+                                      "Hund",
+                                      "Fu\xDF"
+                                      "ball",
+                                      "Spiel",
+                                      "spielen",
+                                      "dunkel",
+                                      "blau",
+                                      "Wasser",
+                                      "dicht",
+                                      "Ei",
+                                      "Kind",
+                                      "Kinder",
+                                      "Buch",
+                                      "Tag",
+                                      "Zeit",
+                                      "Tages"});
 
 CompoundRules GermanRules() {
     CompoundRules rules;
@@ -49,27 +70,31 @@ TEST(Compounds, GermanWordsSplitIntoNounsWithTheirLinks) {
         const char* word;
         bool compound;
     } cases[] = {
-        {"Haust\xFCr", true},          // Haus + Tür: a noun inside takes lower case
-        {"HAUST\xDCR", true},          // capitals hide the case
-        {"Arbeitszimmer", true},       // the s link
-        {"Stra\xDF" "enbahn", true},   // the n after an e
-        {"Zeitungsartikel", true},     // ung always takes a link
-        {"Fu\xDF" "ballspiel", true},  // a capitalised first part
-        {"dunkelblau", true},          // a small compound ends in a small word
-        {"wasserdicht", true},         // a noun written small at its start
-        {"Hundeh\xFCtte", false},      // Hütte is not listed
-        {"Hundet\xFCr", true},         // the e link
-        {"Kindertag", true},           // a listed plural as the first part
-        {"Zeitungartikel", false},     // ung without its link
-        {"Hausst\xFCr", false},        // a link never doubles the last letter
-        {"Hundnt\xFCr", false},        // n only after an e
-        {"haust\xFCr", false},         // a small compound ends in no noun
-        {"HausT\xFCr", false},         // a capital inside
-        {"Hausspielen", false},        // a capitalised compound ends in a noun
-        {"Eit\xFCr", false},           // Ei is shorter than a part
-        {"Haust\xFCt", false},         // a typing error in the last part
-        {"Haus-T\xFCr", false},        // anything but letters
-        {"Haus", false},               // too short for two parts
+        {"Haust\xFCr", true},     // Haus + Tür: a noun inside takes lower case
+        {"HAUST\xDCR", true},     // capitals hide the case
+        {"Arbeitszimmer", true},  // the s link
+        {"Stra\xDF"
+         "enbahn",
+         true},                     // the n after an e
+        {"Zeitungsartikel", true},  // ung always takes a link
+        {"Fu\xDF"
+         "ballspiel",
+         true},                     // a capitalised first part
+        {"dunkelblau", true},       // a small compound ends in a small word
+        {"wasserdicht", true},      // a noun written small at its start
+        {"Hundeh\xFCtte", false},   // Hütte is not listed
+        {"Hundet\xFCr", true},      // the e link
+        {"Kindertag", true},        // a listed plural as the first part
+        {"Zeitungartikel", false},  // ung without its link
+        {"Hausst\xFCr", false},     // a link never doubles the last letter
+        {"Hundnt\xFCr", false},     // n only after an e
+        {"haust\xFCr", false},      // a small compound ends in no noun
+        {"HausT\xFCr", false},      // a capital inside
+        {"Hausspielen", false},     // a capitalised compound ends in a noun
+        {"Eit\xFCr", false},        // Ei is shorter than a part
+        {"Haust\xFCt", false},      // a typing error in the last part
+        {"Haus-T\xFCr", false},     // anything but letters
+        {"Haus", false},            // too short for two parts
     };
     CompoundRules rules = GermanRules();
     for (const auto& c : cases) {
@@ -95,9 +120,8 @@ TEST(Compounds, TheLastPartHasItsOwnLeastLength) {
 
 // Dutch: every word small, no noun case.
 TEST(Compounds, DutchPartsAreTakenAsWritten) {
-    const WordAccepted dutch =
-        Listing({"fiets", "fietsen", "maker", "stad", "plan", "heer", "heren", "huis", "overheid",
-                 "beleid", "kat", "pak"});
+    const WordAccepted dutch = Listing({"fiets", "fietsen", "maker", "stad", "plan", "heer",
+                                        "heren", "huis", "overheid", "beleid", "kat", "pak"});
     CompoundRules rules;
     rules.minPart = 3;
     rules.minLast = 4;
@@ -107,9 +131,9 @@ TEST(Compounds, DutchPartsAreTakenAsWritten) {
         const char* word;
         bool compound;
     } cases[] = {
-        {"fietsenmaker", true},    {"stadsplan", true},      {"herenhuis", true},
-        {"Stadsplan", true},       {"overheidsbeleid", true}, {"overheidbeleid", false},
-        {"katpak", false},         {"fietsmakr", false},      {"stadplan", true},
+        {"fietsenmaker", true}, {"stadsplan", true},       {"herenhuis", true},
+        {"Stadsplan", true},    {"overheidsbeleid", true}, {"overheidbeleid", false},
+        {"katpak", false},      {"fietsmakr", false},      {"stadplan", true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(orthtool::IsCompound(c.word, rules, dutch), c.compound) << c.word;

@@ -84,6 +84,9 @@ TEST_F(LanguageDefaultsTest, ReadsTheCompoundRulesAndThePartsBesideTheLexicon) {
     std::ofstream((folder_.path() / "xx_XX.parts").string(), std::ios::binary) << "Stra\xC3\x9F"
                                                                                   "en-\r\n-bahn\n";
     LanguageDefaults read = DefaultsOf(lexicon);
+    EXPECT_FALSE(read.compounds.parts) << "read only when compounds are checked";
+    std::string error;
+    ASSERT_TRUE(orthtool::ReadCompoundPartsOf(lexicon, &read, &error)) << error;
     const orthtool::CompoundRules& rules = read.compounds;
     EXPECT_EQ(rules.minPart, 3);
     EXPECT_EQ(rules.minLast, 4);
@@ -106,6 +109,7 @@ TEST_F(LanguageDefaultsTest, ReadsTheCompoundRulesAndThePartsBesideTheLexicon) {
     // The last part is at least as long as any; no parts file, no bound.
     std::filesystem::remove(folder_.path() / "xx_XX.parts");
     LanguageDefaults plain = DefaultsOf(Lexicon("compound-min 4\n"));
+    EXPECT_TRUE(orthtool::ReadCompoundPartsOf(lexicon, &plain, &error)) << error;
     EXPECT_EQ(plain.compounds.minLast, 4);
     EXPECT_FALSE(plain.compounds.parts);
     EXPECT_FALSE(plain.compoundsOn);
@@ -132,7 +136,8 @@ TEST_F(LanguageDefaultsTest, AFaultyCompoundLineOrPartIsNamed) {
         std::string lexicon = Lexicon(c.defaults);
         std::ofstream((folder_.path() / "xx_XX.parts").string(), std::ios::binary) << c.parts;
         std::string error;
-        EXPECT_FALSE(orthtool::ReadLanguageDefaults(lexicon, &error).has_value());
+        std::optional<LanguageDefaults> read = orthtool::ReadLanguageDefaults(lexicon, &error);
+        EXPECT_FALSE(read && orthtool::ReadCompoundPartsOf(lexicon, &*read, &error));
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
 }

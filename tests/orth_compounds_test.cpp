@@ -57,8 +57,8 @@ class OrthCompounds : public ::testing::Test {
 
     // The words of `text` (one a line) that orth check reports.
     std::string Reported(const std::string& text, std::vector<std::string> options = {}) const {
-        std::vector<std::string> args{"check", "--list", "-d", "de_XX", "--user",
-                                      dir_.File("user.lex")};
+        std::vector<std::string> args{"check", "--list", "-d",
+                                      "de_XX", "--user", dir_.File("user.lex")};
         args.insert(args.end(), options.begin(), options.end());
         Outcome run = RunOrthAt(program_, args, text);
         EXPECT_LE(run.status, 1) << run.err;

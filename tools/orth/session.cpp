@@ -224,6 +224,16 @@ Session::Session(const SessionSettings& settings)
     if (!settings.noDefaultLexicon && english) {
         languages.push_back(BundledLanguageDefaults(DefaultLexiconPath()));
     }
+    bool compoundsOn = std::any_of(languages.begin(), languages.end(),
+                                   [](const LanguageDefaults& l) { return l.compoundsOn; });
+    if ((settings.compounds || compoundsOn) && !settings.noCompounds) {
+        for (size_t i = 0; i < bundledLexicons.size(); ++i) {
+            std::string error;
+            if (!ReadCompoundPartsOf(bundledLexicons[i], &languages[i], &error)) {
+                throw ToolError{error};
+            }
+        }
+    }
     OptionChanges changes = CombineLanguageDefaults(languages);
     ApplyOptionChanges(id(), changes);
     joiners_ = changes.joiners;

@@ -141,17 +141,21 @@ std::optional<LanguageDefaults> ReadLanguageDefaults(const std::string& lexiconP
         return std::nullopt;
     }
     rules.minLast = std::max(rules.minLast, rules.minPart);
-    if (rules.Forms()) {
-        std::optional<std::shared_ptr<const CompoundParts>> parts =
-            ReadCompoundParts(CompoundPartsFileOf(lexiconPath), error);
-        if (!parts) return std::nullopt;
-        rules.parts = *parts;
-    }
     if (in.bad()) {
         *error = file + ": cannot read the language defaults";
         return std::nullopt;
     }
     return defaults;
+}
+
+bool ReadCompoundPartsOf(const std::string& lexiconPath, LanguageDefaults* defaults,
+                         std::string* error) {
+    if (!defaults->compounds.Forms()) return true;
+    std::optional<std::shared_ptr<const CompoundParts>> parts =
+        ReadCompoundParts(CompoundPartsFileOf(lexiconPath), error);
+    if (!parts) return false;
+    defaults->compounds.parts = *parts;
+    return true;
 }
 
 OptionChanges CombineLanguageDefaults(const std::vector<LanguageDefaults>& languages) {

@@ -33,12 +33,18 @@ struct LanguageDefaults {
 // extension .defaults).
 std::string DefaultsFileOf(const std::string& lexiconPath);
 
-// Reads the defaults of the lexicon at `lexiconPath`, with the parts of its
-// compounds beside it for a language that forms them: none when it has no
+// Reads the defaults of the lexicon at `lexiconPath`: none when it has no
 // defaults file; nothing, with the file, line and fault in *error, for a line
 // that is not one of the known forms or names an unknown option.
 std::optional<LanguageDefaults> ReadLanguageDefaults(const std::string& lexiconPath,
                                                      std::string* error);
+
+// Reads the parts of the compounds of the lexicon at `lexiconPath`, beside
+// it, into the defaults of a language that forms compounds: only a session
+// that checks compounds needs them. False, with the file, line and fault in
+// *error, when they cannot be read; no file leaves the parts unbounded.
+bool ReadCompoundPartsOf(const std::string& lexiconPath, LanguageDefaults* defaults,
+                         std::string* error);
 
 // The option bits to set and to clear for a session that opened lexicons
 // with these defaults: an option one of them sets is set, whatever another
