@@ -27,32 +27,11 @@ WordAccepted Listing(std::set<std::string> words) {
     };
 }
 
-// German, in Windows-1252: nouns capitalised.
-const WordAccepted kGerman = Listing({"Haus",
-                                      "T\xFCr",
-                                      "Arbeit",
-                                      "Zimmer",
-                                      "Stra\xDF"
-                                      "e",
-                                      "Bahn",
-                                      "Zeitung",
-                                      "Artikel",
-                                      "Hund",
-                                      "Fu\xDF"
-                                      "ball",
-                                      "Spiel",
-                                      "spielen",
-                                      "dunkel",
-                                      "blau",
-                                      "Wasser",
-                                      "dicht",
-                                      "Ei",
-                                      "Kind",
-                                      "Kinder",
-                                      "Buch",
-                                      "Tag",
-                                      "Zeit",
-                                      "Tages"});
+// German, in Windows-1252 (\337 is the sharp s): nouns capitalised.
+const WordAccepted kGerman =
+    Listing({"Haus", "T\xFCr",     "Arbeit", "Zimmer",  "Stra\337e", "Bahn", "Zeitung", "Artikel",
+             "Hund", "Fu\337ball", "Spiel",  "spielen", "dunkel",    "blau", "Wasser",  "dicht",
+             "Ei",   "Kind",       "Kinder", "Buch",    "Tag",       "Zeit", "Tages"});
 
 CompoundRules GermanRules() {
     CompoundRules rules;
@@ -70,17 +49,14 @@ TEST(Compounds, GermanWordsSplitIntoNounsWithTheirLinks) {
         const char* word;
         bool compound;
     } cases[] = {
-        {"Haust\xFCr", true},     // Haus + Tür: a noun inside takes lower case
-        {"HAUST\xDCR", true},     // capitals hide the case
-        {"Arbeitszimmer", true},  // the s link
-        {"Stra\xDF"
-         "enbahn",
-         true},                     // the n after an e
+        {"Haust\xFCr", true},       // Haus + Tür: a noun inside takes lower case
+        {"HAUST\xDCR", true},       // capitals hide the case
+        {"Arbeitszimmer", true},    // the s link
+        {"Stra\337enbahn", true},   // the n after an e
         {"Zeitungsartikel", true},  // ung always takes a link
-        {"Fu\xDF"
-         "ballspiel",
-         true},                     // a capitalised first part
+        {"Fu\337ballspiel", true},  // a capitalised first part
         {"dunkelblau", true},       // a small compound ends in a small word
+        {"Dunkelblau", false},      // a capital makes a noun
         {"wasserdicht", true},      // a noun written small at its start
         {"Hundeh\xFCtte", false},   // Hütte is not listed
         {"Hundet\xFCr", true},      // the e link
@@ -138,6 +114,12 @@ TEST(Compounds, DutchPartsAreTakenAsWritten) {
     for (const auto& c : cases) {
         EXPECT_EQ(orthtool::IsCompound(c.word, rules, dutch), c.compound) << c.word;
     }
+    // At the start of a sentence, the start of a small compound is small.
+    auto parts = std::make_shared<CompoundParts>();
+    parts->starts = {"stads"};
+    rules.parts = parts;
+    EXPECT_TRUE(orthtool::IsCompound("Stadsplan", rules, dutch));
+    EXPECT_FALSE(orthtool::IsCompound("Fietsenmaker", rules, dutch));
 }
 
 TEST(Compounds, TheListedPartsOfCompoundsBoundTheStartsAndEnds) {

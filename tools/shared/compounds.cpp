@@ -1,5 +1,6 @@
 #include "compounds.h"
 
+#include <algorithm>
 #include <bitset>
 #include <filesystem>
 #include <fstream>
@@ -110,7 +111,7 @@ class Splitter {
     // be: where nouns are capitalised, only a noun takes one (Arbeit + s +
     // Zimmer).
     bool TakesLink(size_t from, size_t to, const CompoundLink& link) const {
-        if (to + link.letters.size() > word_.size() ||
+        if (link.letters.empty() || to + link.letters.size() > word_.size() ||
             word_.compare(to, link.letters.size(), link.letters) != 0) {
             return false;
         }
@@ -161,7 +162,7 @@ class Splitter {
     bool RestSplits(size_t from, int index) {
         if (failed_[index].test(from)) return false;
         if (index > 0 && IsLastPart(from, index)) return true;
-        if (index + 1 < rules_.mostParts &&
+        if (index + 1 < std::min(rules_.mostParts, kMostCompoundParts) &&
             ForEachNext(from, index, [&](size_t next) { return RestSplits(next, index + 1); })) {
             return true;
         }
@@ -189,8 +190,16 @@ bool IsCompound(const std::string& word, const CompoundRules& rules, const WordA
     if (!MayBeCompound(word, rules)) return false;
     switch (ShapeOf(word)) {
         case Shape::kLower:
-        case Shape::kCapitalised:
             return Splitter(word, rules, accepted).Splits();
+        case Shape::kCapitalised: {
+            // As written, or a small compound capitalised at the start of a
+            // sentence (Stadsplan). Where nouns are capitalised, a capital
+            // makes a noun: read otherwise, typing errors pass as small
+            // compounds (Hausspielen).
+            if (Splitter(word, rules, accepted).Splits()) return true;
+            std::string small = Lowered(word);
+            return !rules.nounCase && Splitter(small, rules, accepted).Splits();
+        }
         case Shape::kAllCaps: {
             // Capitals hide whether the word is a noun: either reading will do.
             std::string small = Lowered(word);
