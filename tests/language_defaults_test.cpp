@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <sstream>
 #include <unordered_set>
 
 #include "orth.h"
@@ -179,7 +180,8 @@ TEST(LanguageDefaults, EveryBundledLanguageHasDefaultsThatRead) {
     std::ifstream table(source / "data" / "languages.cmake");
     std::string line;
     std::vector<std::string> names{"en_US"};
-    const std::regex row("^\\s*\"([A-Za-z_0-9-]+)\\|[^|]*\\|[^|]*\\|([^|]*)\\|[^|]*\\|([a-z]+)\"");
+    const std::regex row(
+        "^\\s*\"([A-Za-z_0-9-]+)\\|[^|]*\\|[^|]*\\|([^|]*)\\|[^|]*\\|([a-z]+)\\|([^\"]*)\"");
     for (std::smatch match; std::getline(table, line);) {
         if (!std::regex_search(line, match, row)) continue;
         names.push_back(match[1]);
@@ -190,6 +192,13 @@ TEST(LanguageDefaults, EveryBundledLanguageHasDefaultsThatRead) {
         if (match[2] != "utf-8") {
             EXPECT_TRUE(std::all_of(words.begin(), words.end(),
                                     [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
+        }
+        // The derived lists it names are there, each with its source named.
+        std::istringstream derived(match[4].str());
+        for (std::string file; derived >> file;) {
+            std::string text = Read((source / "data" / "languages" / "derived" / file).string());
+            EXPECT_EQ(text.rfind("# ", 0), 0u) << file;
+            EXPECT_NE(text.find("Debian"), std::string::npos) << file;
         }
     }
     ASSERT_GT(names.size(), 10u);

@@ -49,11 +49,10 @@ inline int WaitStatus(pid_t pid) {
     return WIFEXITED(wait) ? WEXITSTATUS(wait) : 128 + WTERMSIG(wait);
 }
 
-// Runs the orth program at `program` (a copy of the command, beside a
-// bundled folder of its own) with the arguments and `input` as its standard
-// input.
-inline Outcome RunOrthAt(const std::string& program, const std::vector<std::string>& args,
-                         const std::string& input = "") {
+// Runs a copy of orth (a program path) with the arguments and `input` as its
+// standard input.
+inline Outcome RunProgram(const std::string& program, const std::vector<std::string>& args,
+                          const std::string& input = "") {
 #ifndef ORTH_CLI_PATH
     (void)program, (void)args, (void)input;
     return {-1, "", "the orth command is not built"};
@@ -86,7 +85,7 @@ inline Outcome RunOrth(const std::vector<std::string>& args, const std::string& 
     (void)args, (void)input;
     return {-1, "", "the orth command is not built"};
 #else
-    return RunOrthAt(kOrth, args, input);
+    return RunProgram(kOrth, args, input);
 #endif
 }
 

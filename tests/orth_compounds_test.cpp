@@ -14,7 +14,7 @@ namespace {
 
 using orthtest::Outcome;
 using orthtest::RunOrth;
-using orthtest::RunOrthAt;
+using orthtest::RunProgram;
 
 // The listed compounds give the starts the rule asks for: Haus (Hausboot),
 // Arbeits (Arbeitsamt), Straßen, Zeitungs, Fußball, Hand (never Hands),
@@ -60,7 +60,7 @@ class OrthCompounds : public ::testing::Test {
         std::vector<std::string> args{"check", "--list", "-d",
                                       "de_XX", "--user", dir_.File("user.lex")};
         args.insert(args.end(), options.begin(), options.end());
-        Outcome run = RunOrthAt(program_, args, text);
+        Outcome run = RunProgram(program_, args, text);
         EXPECT_LE(run.status, 1) << run.err;
         return run.out;
     }
@@ -119,7 +119,7 @@ TEST_F(OrthCompounds, ADefaultsLineTurnsThemOnAndTheOptionOff) {
     EXPECT_EQ(Reported("Haustür Hausstür\n", {"--no-compounds"}), "Haustür\nHausstür\n");
 
     WriteDefaults(std::string(kRules) + "compounds maybe\n");
-    Outcome run = RunOrthAt(program_, {"check", "-d", "de_XX"}, "Haustür\n");
+    Outcome run = RunProgram(program_, {"check", "-d", "de_XX"}, "Haustür\n");
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("de_XX.defaults:6: 'compounds' takes on or off"), std::string::npos)
         << run.err;
@@ -135,9 +135,9 @@ TEST_F(OrthCompounds, AWordOfThePersonalLexiconIsAPart) {
 TEST_F(OrthCompounds, SuggestFindsNothingWrongWithACompound) {
     std::vector<std::string> args{"suggest", "-d", "de_XX", "--user", dir_.File("user.lex"),
                                   "Haustür"};
-    EXPECT_EQ(RunOrthAt(program_, args).status, 1);
+    EXPECT_EQ(RunProgram(program_, args).status, 1);
     args.push_back("--compounds");
-    EXPECT_EQ(RunOrthAt(program_, args).status, 0);
+    EXPECT_EQ(RunProgram(program_, args).status, 0);
 }
 
 }  // namespace

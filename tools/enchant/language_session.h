@@ -77,6 +77,7 @@ class LanguageSession {
     // The compound rules of the language when compounds are checked.
     std::vector<orthtool::CompoundRules> compounds_;
     std::string modelFolder_;
+    std::string language_;  // the bundled lexicon's name, whose models rank
     bool correctorTried_ = false;
     OrthCorrector* corrector_ = nullptr;
 };

@@ -206,6 +206,7 @@ int RunCheck(CheckSettings settings) {
         LinePosition lines;
         DoubledWordContext before;
         MarkedWalk walk(*session, ModeOf(settings.session, name));
+        session->BeginDocument();
         bool fileHasFindings = false;
         uint64_t fileBytes = 0;
         auto checkChunk = [&](const std::string& chunk) {

@@ -29,6 +29,7 @@
 #include "orth_chars.h"
 #include "orth_internal.h"
 #include "output.h"
+#include "proposals.h"
 #include "session.h"
 #include "suffixes.h"
 #include "text_stream.h"
@@ -231,18 +232,6 @@ struct SkippedWords {
                       " that a lexicon cannot hold (" + list + "); --strict refuses them");
     }
 };
-
-// The word with each accented letter put to its plain one (café -> cafe),
-// or nothing when it holds none. A letter without a plain form (œ) stays.
-std::optional<std::string> PlainForm(const std::string& word) {
-    std::string plain = word;
-    for (char& c : plain) {
-        unsigned char letter = orthchars::PlainLetter(static_cast<unsigned char>(c));
-        if (letter != 0) c = static_cast<char>(letter);
-    }
-    if (plain == word) return std::nullopt;
-    return plain;
-}
 
 std::vector<Word> ReadWordLists(const std::vector<std::string>& files, Encoding encoding,
                                 bool strict, bool plainForms, uintmax_t* inputBytes) {

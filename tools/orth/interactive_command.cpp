@@ -151,6 +151,7 @@ class Corrector {
     bool Run(std::set<std::string>& ignored) {
         std::vector<Finding> findings;
         MarkedWalk walk(session_, mode_);
+        session_.BeginDocument();
         std::string prose = text_;
         walk.Walk(prose, kChoices, [&](const Finding& f) { findings.push_back(f); });
         for (const Finding& finding : findings) {

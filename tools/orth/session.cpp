@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -177,6 +179,28 @@ std::string DefaultLexiconPath() {
     return BundledEnglishLexicon(BundledLexiconFolder());
 }
 
+namespace {
+
+// The language of the correction models of an English session, and the
+// extension of a language's word priors, installed beside its lexicon.
+constexpr std::string_view kEnglishModels = "en_US";
+constexpr std::string_view kPriorsExtension = ".priors";
+
+// The language whose correction models serve a session of bundled lexicons
+// other than English's: that of a single lexicon whose priors are installed
+// beside it, else none.
+std::string LayerLanguage(const std::vector<std::string>& bundledLexicons) {
+    if (bundledLexicons.size() != 1) return "";
+    std::filesystem::path lexicon(bundledLexicons.front());
+    std::string language = lexicon.stem().string();
+    std::error_code error;
+    bool priors = std::filesystem::is_regular_file(
+        lexicon.parent_path() / (language + std::string(kPriorsExtension)), error);
+    return priors ? language : "";
+}
+
+}  // namespace
+
 EngineSession::EngineSession() : id_(ORTH_OpenSession()) {
     if (id_ < 0) throw ToolError{"cannot open an engine session: " + ResultText(id_)};
 }
@@ -210,9 +234,11 @@ Session::Session(const SessionSettings& settings)
             bundledLexicons.push_back(lexicon);
         }
     }
-    // The correction layer's models are English: another language's
-    // suggestions keep the engine's order, which knows no language's counts.
-    if (!english) engineOrder_ = true;
+    // The correction layer ranks with the models of one language: English's,
+    // or those of the one other bundled language when it has them. Other
+    // sessions keep the engine's order, which knows no language's counts.
+    layerLanguage_ = english ? std::string(kEnglishModels) : LayerLanguage(bundledLexicons);
+    if (layerLanguage_.empty()) engineOrder_ = true;
 
     // --unset ignore-domain-names turns off what the defaults turn on.
     SetBundledLanguageDefaults(id());
@@ -319,6 +345,7 @@ void Session::Walk(const std::string& text, int proposals,
     const auto length = static_cast<int32_t>(std::strlen(base));
     char word[kWordBuffer];
     char replacement[kWordBuffer];
+    const auto accentsInText = AccentedLetters(text);
 
     // Hands onWord the words from `from` that end at or before `limit`: the
     // words the engine's walk passed without a finding.
@@ -343,7 +370,7 @@ void Session::Walk(const std::string& text, int proposals,
         if (result < 0) throw ToolError{"cannot check the text: " + ResultText(result)};
         bool found = result != KODA_CHECK_NO_ERROR;
         if (onWord) reportWords(from, found ? cursor : INT64_MAX);
-        if (!found) return;
+        if (!found) break;
 
         int32_t joinedEnd = 0;
         if (AcceptedAsJoinedWord(base, length, cursor, &joinedEnd)) {
@@ -355,13 +382,16 @@ void Session::Walk(const std::string& text, int proposals,
             (result == KODA_CHECK_MISSPELLED && AcceptedAsCompound(word))) {
             if (onWord) onWord(cursor, word);
         } else {
-            ReportFinding(cursor, word, result, replacement, proposals, onFinding);
+            bool accentsElsewhere = accentsInDocument_ || accentsInText > AccentedLetters(word);
+            ReportFinding(cursor, word, result, replacement, proposals, accentsElsewhere,
+                          onFinding);
         }
 
         int32_t next = OrthNextWord(base, length, cursor, options);
-        if (next < 0) return;
+        if (next < 0) break;
         cursor = next > cursor ? next : cursor + 1;
     }
+    accentsInDocument_ = accentsInDocument_ || accentsInText > 0;
 }
 
 // A word that a language's mark joins to the letters beside it (col·lecció,
@@ -406,17 +436,17 @@ bool Session::AcceptedWithPlainApostrophes(const std::string& word, int16_t resu
 }
 
 void Session::ReportFinding(int32_t cursor, const std::string& word, int16_t result,
-                            const char* replacement, int proposals,
+                            const char* replacement, int proposals, bool accentsElsewhere,
                             const std::function<void(const Finding&)>& onFinding) {
     Finding finding{cursor, word, result, {}, {}};
     if (ReplacementIsProposal(result, options_, word, replacement)) {
         finding.replacement = replacement;
     }
-    finding.proposals = Proposals(finding, proposals);
+    finding.proposals = Proposals(finding, proposals, accentsElsewhere);
     onFinding(finding);
 }
 
-std::vector<Suggestion> Session::Proposals(const Finding& finding, int most) {
+std::vector<Suggestion> Session::Proposals(const Finding& finding, int most, bool accentsFirst) {
     std::vector<Suggestion> list;
     if (most <= 0 || (finding.result & kSpellingFindings) == 0) return list;
     if (!finding.replacement.empty()) {
@@ -429,7 +459,14 @@ std::vector<Suggestion> Session::Proposals(const Finding& finding, int most) {
         cached =
             suggestionCache_.emplace(finding.word, Suggest(finding.word, kMostSuggestions)).first;
     }
-    for (const Suggestion& s : cached->second) {
+    const std::vector<Suggestion>* ranked = &cached->second;
+    std::vector<Suggestion> accentedFirst;
+    if (accentsFirst) {
+        accentedFirst = *ranked;
+        PutAccentedFormsFirst(accentedFirst);
+        ranked = &accentedFirst;
+    }
+    for (const Suggestion& s : *ranked) {
         if (static_cast<int>(list.size()) >= most) break;
         if (!Listed(list, s.word)) list.push_back(s);
     }
@@ -444,7 +481,12 @@ int16_t Session::CheckWord(const std::string& word, std::string* replacement) {
 }
 
 Layer& Session::CorrectionLayer() {
-    if (!layer_) layer_ = std::make_unique<Layer>(id(), BundledLexiconFolder());
+    if (layerLanguage_.empty()) {
+        throw ToolError{
+            "the correction layer has no models of this session's languages "
+            "(English, or one other bundled language with word counts)"};
+    }
+    if (!layer_) layer_ = std::make_unique<Layer>(id(), BundledLexiconFolder(), layerLanguage_);
     return *layer_;
 }
 

@@ -115,6 +115,10 @@ class Session {
               const std::function<void(int32_t offset, const std::string& word)>& onWord = {},
               int32_t start = 0);
 
+    // A new document begins: the accents of the text walked before it no
+    // longer rank its suggestions.
+    void BeginDocument() { accentsInDocument_ = false; }
+
     // Option bits that a markup mode adds to the text walk (KODA_OPT_HTML for
     // HTML), until they are set again.
     void SetMarkupOptions(uint32_t bits) { markupOptions_ = bits; }
@@ -127,8 +131,9 @@ class Session {
     std::vector<Suggestion> Suggest(const std::string& word, int most);
     std::vector<Suggestion> EngineSuggest(const std::string& word, int most);
     // What a finding proposes, at most `most`: the engine's replacement
-    // first, then the suggestions; nothing for a doubled word.
-    std::vector<Suggestion> Proposals(const Finding& finding, int most);
+    // first, then the suggestions (with accentsFirst, each accented one
+    // before its plain form); nothing for a doubled word.
+    std::vector<Suggestion> Proposals(const Finding& finding, int most, bool accentsFirst = false);
     // The correction layer over this session, opened on first use; throws
     // ToolError when its model files cannot be read.
     Layer& CorrectionLayer();
@@ -150,12 +155,15 @@ class Session {
     bool AcceptedWithPlainApostrophes(const std::string& word, int16_t result);
     bool AcceptedAsJoinedWord(const char* text, int32_t length, int32_t at, int32_t* end);
     void ReportFinding(int32_t cursor, const std::string& word, int16_t result,
-                       const char* replacement, int proposals,
+                       const char* replacement, int proposals, bool accentsElsewhere,
                        const std::function<void(const Finding&)>& onFinding);
 
     EngineSession engine_;  // opened first, closed last
     uint32_t options_ = 0;
     uint32_t markupOptions_ = 0;
+    // The document's text walked so far wrote an accented letter: an
+    // accented suggestion then comes before its plain form.
+    bool accentsInDocument_ = false;
     std::string personalLexicon_;  // where adds go first, when not the caller's default
     std::string joiners_;  // marks that join letters inside a word, from the languages' defaults
     std::vector<CompoundRules> compounds_;  // empty: compounds are not checked
@@ -166,6 +174,7 @@ class Session {
     std::string userLexiconPath_;
     int16_t runLexicon_ = -1;
     bool engineOrder_ = false;
+    std::string layerLanguage_;  // whose correction models rank; empty: none
     bool layerMissing_ = false;  // its model files could not be read: engine order
     std::unique_ptr<Layer> layer_;
     // The engine's suggestions for words already asked about: a misspelling

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "orth.h"
+#include "orth_chars.h"
 
 namespace orthtool {
 namespace {
@@ -48,6 +49,34 @@ void RankSuggestions(std::vector<Suggestion>& suggestions) {
     std::erase_if(suggestions, [](const Suggestion& s) { return s.score == 0; });
     std::stable_sort(suggestions.begin(), suggestions.end(),
                      [](const Suggestion& a, const Suggestion& b) { return a.score > b.score; });
+}
+
+std::optional<std::string> PlainForm(const std::string& word) {
+    std::string plain = word;
+    for (char& c : plain) {
+        unsigned char letter = orthchars::PlainLetter(static_cast<unsigned char>(c));
+        if (letter != 0) c = static_cast<char>(letter);
+    }
+    if (plain == word) return std::nullopt;
+    return plain;
+}
+
+size_t AccentedLetters(std::string_view text) {
+    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        auto letter = static_cast<unsigned char>(c);
+        unsigned char plain = orthchars::PlainLetter(letter);
+        return plain != 0 && plain != letter;
+    }));
+}
+
+void PutAccentedFormsFirst(std::vector<Suggestion>& suggestions) {
+    for (auto accented = suggestions.begin(); accented != suggestions.end(); ++accented) {
+        std::optional<std::string> plain = PlainForm(accented->word);
+        if (!plain) continue;
+        auto plainAt = std::find_if(suggestions.begin(), accented,
+                                    [&](const Suggestion& s) { return s.word == *plain; });
+        if (plainAt != accented) std::rotate(plainAt, accented, accented + 1);
+    }
 }
 
 }  // namespace orthtool

@@ -5,8 +5,11 @@
 #ifndef ORTH_TOOLS_SHARED_PROPOSALS_H
 #define ORTH_TOOLS_SHARED_PROPOSALS_H
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "orth.h"
@@ -52,6 +55,20 @@ bool ReplacementIsProposal(int16_t result, uint32_t options, const std::string& 
 // equal scores, and drops those with score 0: they share nothing with the
 // word.
 void RankSuggestions(std::vector<Suggestion>& suggestions);
+
+// The word (engine bytes) with each accented letter put to its plain one
+// (café -> cafe), or nothing when it holds none. A letter without a plain
+// form (œ) stays.
+std::optional<std::string> PlainForm(const std::string& word);
+
+// How many accented letters (those with a plain form) a text in engine
+// bytes holds.
+size_t AccentedLetters(std::string_view text);
+
+// Moves each accented suggestion to just before its plain form when that
+// comes first (cliché before cliche), the rest keeping their order: for a
+// text that writes accents elsewhere, the accented form is the likelier.
+void PutAccentedFormsFirst(std::vector<Suggestion>& suggestions);
 
 }  // namespace orthtool
 
