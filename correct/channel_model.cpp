@@ -71,55 +71,136 @@ bool ParseCost(std::string_view text, double* cost) {
     return true;
 }
 
-// Keyboard rows of a US layout, for the neighbour test of typing slips.
-constexpr const char* kKeyRows[] = {
-    "1234567890",
-    "qwertyuiop",
-    "asdfghjkl",
-    "zxcvbnm",
+// The keys next to each letter's on a US keyboard (QWERTY, rows staggered).
+struct KeyNeighbourRow {
+    char key;
+    const char* neighbours;
 };
 
-bool KeyPosition(char c, int* row, int* column) {
-    for (int r = 0; r < 4; ++r) {
-        for (int k = 0; kKeyRows[r][k] != '\0'; ++k) {
-            if (kKeyRows[r][k] == c) {
-                *row = r;
-                *column = k;
-                return true;
-            }
-        }
-    }
-    return false;
-}
+// clang-format off
+constexpr KeyNeighbourRow kKeyNeighbours[] = {
+    {'a', "qwsz"},
+    {'b', "vngh"},
+    {'c', "xvdf"},
+    {'d', "sfercx"},
+    {'e', "wrsd"},
+    {'f', "dgrtcv"},
+    {'g', "fhtyvb"},
+    {'h', "gjyubn"},
+    {'i', "uojk"},
+    {'j', "hkuinm"},
+    {'k', "jliom"},
+    {'l', "kop"},
+    {'m', "njk"},
+    {'n', "bmhj"},
+    {'o', "ipkl"},
+    {'p', "ol"},
+    {'q', "wa"},
+    {'r', "etdf"},
+    {'s', "adwezx"},
+    {'t', "ryfg"},
+    {'u', "yihj"},
+    {'v', "cbfg"},
+    {'w', "qeas"},
+    {'x', "zcsd"},
+    {'y', "tugh"},
+    {'z', "asx"},
+};
+// clang-format on
 
 bool KeyNeighbours(char a, char b) {
-    int ra = 0, ca = 0, rb = 0, cb = 0;
-    if (!KeyPosition(a, &ra, &ca) || !KeyPosition(b, &rb, &cb)) return false;
-    return std::abs(ra - rb) <= 1 && std::abs(ca - cb) <= 1;
+    for (const KeyNeighbourRow& row : kKeyNeighbours) {
+        if (row.key == a) return std::string_view(row.neighbours).find(b) != std::string_view::npos;
+    }
+    return false;
 }
 
 bool Vowel(char c) {
     return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u' || c == 'y';
 }
 
-// Costs of the typing model, in nats.
-constexpr double kTypeMatch = 0.01;
-constexpr double kTypeTranspose = 4.0;
-constexpr double kTypeVowel = 4.2;
-constexpr double kTypeNeighbour = 4.6;
-constexpr double kTypeSubstitute = 6.0;
-constexpr double kTypeDoubled = 3.8;  // a doubled letter typed once, or a letter doubled
-constexpr double kTypeInsert = 5.8;
-constexpr double kTypeDelete = 5.5;
+// Spellings of the same sound that a writer may take for each other, either
+// way round.
+struct SoundPair {
+    std::string_view one;
+    std::string_view other;
+};
 
-double TypeSubstituteCost(char read, char meant) {
+constexpr SoundPair kSoundPairs[] = {
+    {"c", "k"},    // klunky
+    {"c", "s"},    // cetting
+    {"s", "z"},    // realise, realize
+    {"ph", "f"},   // fysical
+    {"ck", "k"},   // chek
+    {"ck", "c"},   // chec
+    {"wh", "w"},   // wich
+    {"g", "j"},    // jenerate
+    {"x", "cs"},   // sintacs
+    {"qu", "kw"},  // kwality
+};
+
+// The weights of each source. Read text keeps the typing model to the slips
+// of any text: letters of the same sound cost two substitutions, a stray key
+// any insertion and the first letter nothing more, so those never beat the
+// other edits. For typed text the OCR model keeps a small share (a word may
+// still come from print), and the typing costs are tuned on the learning
+// half of a list of common misspellings (bench/ocr/slips.py).
+constexpr ChannelWeights kReadWeights{
+    .wordOcrShare = 0.95,
+    .textOcrShare = 0.98,
+    .typing = {.match = 0.01,
+               .transpose = 4.0,
+               .vowel = 4.2,
+               .neighbour = 4.6,
+               .sound = 12.0,
+               .substitute = 6.0,
+               .doubled = 3.8,
+               .strayKey = 5.8,
+               .insert = 5.8,
+               .remove = 5.5,
+               .firstLetter = 0.0},
+};
+constexpr ChannelWeights kTypedWeights{
+    .wordOcrShare = 0.02,
+    .textOcrShare = 0.02,
+    .typing = {.match = 0.01,
+               .transpose = 4.2,
+               .vowel = 6.17,
+               .neighbour = 7.77,
+               .sound = 5.72,
+               .substitute = 10.1,
+               .doubled = 2.92,
+               .strayKey = 6.5,
+               .insert = 7.54,
+               .remove = 4.23,
+               .firstLetter = 2.0},
+};
+
+double TypeSubstituteCost(char read, char meant, const TypingCosts& costs) {
     if (BaseLetter(static_cast<unsigned char>(read)) ==
         BaseLetter(static_cast<unsigned char>(meant))) {
-        return kTypeVowel;
+        return costs.vowel;
     }
-    if (Vowel(read) && Vowel(meant)) return kTypeVowel;
-    if (KeyNeighbours(read, meant)) return kTypeNeighbour;
-    return kTypeSubstitute;
+    if (Vowel(read) && Vowel(meant)) return costs.vowel;
+    if (KeyNeighbours(read, meant)) return costs.neighbour;
+    return costs.substitute;
+}
+
+// The cost of the letter observed[at] typed too many: a key pressed twice, a
+// key next to the one before or after it pressed with it, or any other.
+double InsertCost(std::string_view observed, size_t at, const TypingCosts& costs) {
+    char c = observed[at];
+    if (at > 0 && observed[at - 1] == c) return costs.doubled;
+    if ((at > 0 && KeyNeighbours(c, observed[at - 1])) ||
+        (at + 1 < observed.size() && KeyNeighbours(c, observed[at + 1]))) {
+        return costs.strayKey;
+    }
+    return costs.insert;
+}
+
+// Whether `text` ends at `end` with `part`.
+bool EndsWith(std::string_view text, size_t end, std::string_view part) {
+    return end >= part.size() && text.substr(end - part.size(), part.size()) == part;
 }
 
 }  // namespace
@@ -227,7 +308,11 @@ double OcrModel::Cost(std::string_view observed, std::string_view word) const {
     return at(m, n);
 }
 
-double TypingCost(std::string_view observed, std::string_view word) {
+const ChannelWeights& WeightsFor(TextSource source) {
+    return source == TextSource::kTyped ? kTypedWeights : kReadWeights;
+}
+
+double TypingCost(std::string_view observed, std::string_view word, const TypingCosts& costs) {
     const size_t n = observed.size(), m = word.size();
     if (n > kMostCharacters || m > kMostCharacters) return kInfinite;
     std::vector<double> cost((m + 1) * (n + 1), kInfinite);
@@ -236,22 +321,42 @@ double TypingCost(std::string_view observed, std::string_view word) {
     for (size_t i = 0; i <= m; ++i) {
         for (size_t j = 0; j <= n; ++j) {
             double best = at(i, j);
+            // An edit from cell (i0, j0) to this one; a slip of the keys at
+            // the word's first letter costs more.
+            auto edit = [&](size_t i0, size_t j0, double step) {
+                best = std::min(best, at(i0, j0) + step + (i0 == 0 ? costs.firstLetter : 0));
+            };
             if (i > 0 && j > 0) {
                 char w = word[i - 1], o = observed[j - 1];
-                best = std::min(
-                    best, at(i - 1, j - 1) + (w == o ? kTypeMatch : TypeSubstituteCost(o, w)));
+                if (w == o) {
+                    best = std::min(best, at(i - 1, j - 1) + costs.match);
+                } else {
+                    edit(i - 1, j - 1, TypeSubstituteCost(o, w, costs));
+                }
             }
             if (i > 0) {
                 bool doubled = i >= 2 && word[i - 1] == word[i - 2];
-                best = std::min(best, at(i - 1, j) + (doubled ? kTypeDoubled : kTypeDelete));
+                edit(i - 1, j, doubled ? costs.doubled : costs.remove);
             }
-            if (j > 0) {
-                bool doubled = j >= 2 && observed[j - 1] == observed[j - 2];
-                best = std::min(best, at(i, j - 1) + (doubled ? kTypeDoubled : kTypeInsert));
-            }
+            if (j > 0) edit(i, j - 1, InsertCost(observed, j - 1, costs));
             if (i > 1 && j > 1 && word[i - 1] == observed[j - 2] &&
                 word[i - 2] == observed[j - 1]) {
-                best = std::min(best, at(i - 2, j - 2) + kTypeTranspose);
+                edit(i - 2, j - 2, costs.transpose);
+            }
+            // The first sound is as often spelt otherwise as any: no
+            // first-letter cost. The last letters are compared first, as most
+            // cells end no pair.
+            for (const SoundPair& pair : kSoundPairs) {
+                for (auto [meant, typed] :
+                     {std::pair{pair.one, pair.other}, std::pair{pair.other, pair.one}}) {
+                    if (i == 0 || j == 0 || meant.back() != word[i - 1] ||
+                        typed.back() != observed[j - 1]) {
+                        continue;
+                    }
+                    if (EndsWith(word, i, meant) && EndsWith(observed, j, typed)) {
+                        best = std::min(best, at(i - meant.size(), j - typed.size()) + costs.sound);
+                    }
+                }
             }
             at(i, j) = best;
         }

@@ -14,8 +14,12 @@
 //   rn	m	3.2
 //   i		4.9
 //
-// The typing model is fixed: keyboard neighbours, doubled letters, vowels
-// and swapped neighbours cost less than other edits.
+// The typing model has a few costs, tuned by hand and by search rather than
+// learned edit by edit: keyboard neighbours, doubled letters, vowels, swapped
+// neighbours and letters of the same sound (c and k, ph and f) cost less than
+// other edits. Each source of text (read from print, typed) has its own
+// weights: how much of the mixture the OCR model gets, and the typing
+// model's costs.
 #ifndef ORTH_CORRECT_CHANNEL_MODEL_H
 #define ORTH_CORRECT_CHANNEL_MODEL_H
 
@@ -69,8 +73,34 @@ class OcrModel {
     std::vector<uint32_t> order_;
 };
 
+// The costs of the typing model's edits, in nats.
+struct TypingCosts {
+    double match;
+    double transpose;    // two neighbouring letters swapped
+    double vowel;        // a vowel for another, or a letter with another accent
+    double neighbour;    // the key next to the one meant
+    double sound;        // letters of the same sound (c for k, f for ph)
+    double substitute;   // any other letter
+    double doubled;      // a doubled letter typed once, or a letter doubled
+    double strayKey;     // a key next to the letter before or after it, pressed too
+    double insert;       // a letter too many
+    double remove;       // a letter left out
+    double firstLetter;  // more for an edit of the first letter, which writers seldom miss
+};
+
+// Where the text that is corrected comes from.
+enum class TextSource { kRead, kTyped };
+
+// The weights of the error models for one source of text.
+struct ChannelWeights {
+    double wordOcrShare;  // of the OCR model in the mixture, for a word asked about
+    double textOcrShare;  // and for the words of a text
+    TypingCosts typing;
+};
+const ChannelWeights& WeightsFor(TextSource source);
+
 // -ln P(observed | word) for a typing error: one or two slips of the keys.
-double TypingCost(std::string_view observed, std::string_view word);
+double TypingCost(std::string_view observed, std::string_view word, const TypingCosts& costs);
 
 // The base letter of a Windows-1252 character, its case kept (é -> e, Ð -> D),
 // the character itself when it has none.

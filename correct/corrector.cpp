@@ -63,10 +63,6 @@ constexpr double kRepeatedKeepBonus = 4.0;
 // A word that the session accepts only Capitalised or in capitals, offered
 // for a word in lower case.
 constexpr double kCaseChangePenalty = 4.0;
-// The mixture of the two error models: for a word asked about, which may
-// have been typed or read, and for a text read from print.
-constexpr double kOcrShare = 0.95;
-constexpr double kTextOcrShare = 0.98;
 // A Capitalised word inside a sentence is more likely a name than a misread.
 constexpr double kCapitalisedKeepBonus = 3.0;
 
@@ -338,7 +334,7 @@ void Corrector::Score(const std::string& lower, const RankingContext& context,
                       Scored& candidate) const {
     std::string key = ToLower(candidate.form);
     double ocr = ocr_.Cost(lower, key);
-    double typing = TypingCost(lower, key);
+    double typing = TypingCost(lower, key, weights_->typing);
     double ocrShare = OcrShare(context);
     candidate.score = Prior(key) - MixtureCost(ocr, typing, ocrShare) - CompoundPenalty(key) +
                       ContextBonus(key, context);
@@ -534,9 +530,10 @@ void Corrector::Gather(const std::string& lower, bool capital,
     AddSplits(lower, capital, found);
 }
 
-// A word asked about may have been typed or read.
+// A word asked about may have been typed or read, whatever the text's
+// source: its mixture leaves room for the other model.
 std::vector<Candidate> Corrector::Rank(std::string_view word, size_t most) const {
-    return Rank(word, most, RankingContext{kOcrShare, 0, {}, {}});
+    return Rank(word, most, RankingContext{weights_->wordOcrShare, 0, {}, {}});
 }
 
 std::vector<Candidate> Corrector::Rank(std::string_view word, size_t most,
@@ -714,7 +711,8 @@ bool Corrector::SafeChange(std::string_view text, size_t offset, size_t length,
     if (seenTotal_ == 0 || seen_.count(lowerBest) == 0) return true;
     if (!EdgeAffixed(ToLower(word), lowerBest)) return true;
     textPrior_ = false;
-    std::vector<Candidate> without = Rank(word, 1, RankingContext{kTextOcrShare, 0, {}, {}});
+    std::vector<Candidate> without =
+        Rank(word, 1, RankingContext{weights_->textOcrShare, 0, {}, {}});
     textPrior_ = true;
     return !without.empty() && without[0].word == best.word &&
            without[0].confidence >= minConfidence;
@@ -778,9 +776,9 @@ std::vector<TextCorrection> Corrector::CorrectText(std::string_view text, double
             continue;
         }
         if (token.result != KODA_CHECK_MISSPELLED || HasInnerCapital(word)) continue;
-        // The text was read from print: the OCR model explains its errors.
+        // The errors of a text come mostly from its source's model.
         RankingContext context{
-            kTextOcrShare, token.capitalisedInSentence ? kCapitalisedKeepBonus : 0,
+            weights_->textOcrShare, token.capitalisedInSentence ? kCapitalisedKeepBonus : 0,
             Neighbour(text, words, token.index, true), Neighbour(text, words, token.index, false)};
         std::string key = word + (token.capitalisedInSentence ? "\n1\n" : "\n0\n") + context.left +
                           "\n" + context.right;

@@ -58,6 +58,11 @@ class Corrector {
   public:
     Corrector(int16_t session, WordPriors priors, OcrModel ocr);
 
+    // Where the words ranked and the texts corrected come from: read from
+    // print (the default) or typed. Each has its own weights of the error
+    // models.
+    void SetSource(TextSource source) { weights_ = &WeightsFor(source); }
+
     // The ranked candidates for a word, at most `most`, best first; the
     // confidences of a word's candidates add up to at most 1 (the rest is
     // the chance that the word is right as it is).
@@ -113,6 +118,7 @@ class Corrector {
     int16_t session_;
     WordPriors priors_;
     OcrModel ocr_;
+    const ChannelWeights* weights_ = &WeightsFor(TextSource::kRead);
     double levelChance_[256] = {};               // P(word) of a word of each list size
     std::unordered_map<std::string, int> seen_;  // lower-case words read correctly
     uint64_t seenTotal_ = 0;

@@ -103,6 +103,15 @@ int16_t OrthCorrectOpenLanguage(int16_t sessionId, const char* modelFolder, cons
     }
 }
 
+int16_t OrthCorrectSetSource(OrthCorrector* corrector, uint16_t source) {
+    if (corrector == nullptr || (source != ORTH_CORRECT_OCR && source != ORTH_CORRECT_TYPING)) {
+        return KODA_ERR_BAD_ARGUMENT;
+    }
+    corrector->corrector.SetSource(source == ORTH_CORRECT_TYPING ? orthcorrect::TextSource::kTyped
+                                                                 : orthcorrect::TextSource::kRead);
+    return KODA_OK;
+}
+
 void OrthCorrectClose(OrthCorrector* corrector) {
     delete corrector;
 }

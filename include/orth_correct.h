@@ -107,6 +107,14 @@ ORTH_CORRECT_API int16_t ORTH_CORRECT_CALL OrthCorrectOpenLanguage(int16_t sessi
                                                                    const char* modelFolder,
                                                                    const char* language,
                                                                    OrthCorrector** corrector);
+/* Says where the words and texts a corrector is given come from, so that
+ * its error models weigh their errors: ORTH_CORRECT_OCR, text read from print
+ * (letter shapes, dropped letters; the source of a newly opened corrector),
+ * or ORTH_CORRECT_TYPING, typed text (keyboard neighbours, swapped, doubled
+ * and dropped letters, letters of the same sound). 0, or
+ * KODA_ERR_BAD_ARGUMENT (a null corrector, another source). */
+ORTH_CORRECT_API int16_t ORTH_CORRECT_CALL OrthCorrectSetSource(OrthCorrector* corrector,
+                                                                uint16_t source);
 /* Closes a corrector (null is allowed). The session stays open. */
 ORTH_CORRECT_API void ORTH_CORRECT_CALL OrthCorrectClose(OrthCorrector* corrector);
 

@@ -30,6 +30,7 @@ int main(void) {
     EXPECT(OrthCorrectWord(NULL, "color", candidates, 3) == KODA_ERR_BAD_ARGUMENT);
     EXPECT(OrthCorrectText(NULL, "color", 5, 0, corrections, 2) == KODA_ERR_BAD_ARGUMENT);
     EXPECT(strcmp(OrthCorrectSourceName(ORTH_CORRECT_SPLIT), "split") == 0);
+    EXPECT(OrthCorrectSetSource(NULL, ORTH_CORRECT_TYPING) == KODA_ERR_BAD_ARGUMENT);
 
     EXPECT(ORTH_AddToLex(session, lex, "concerned", KODA_ACTION_IGNORE, NULL) == KODA_OK);
     EXPECT(OrthCorrectOpen(session, ORTH_MODELS, &corrector) == KODA_OK);
@@ -43,6 +44,9 @@ int main(void) {
     EXPECT(corrections[0].offset == 4 && corrections[0].length == 5);
     EXPECT(strcmp(corrections[0].replacement, "colour") == 0);
     EXPECT(corrections[1].offset == 10 && strcmp(corrections[1].replacement, "concerned") == 0);
+    EXPECT(OrthCorrectSetSource(corrector, ORTH_CORRECT_TYPING) == KODA_OK);
+    EXPECT(OrthCorrectWord(corrector, "concemed", candidates, 3) == 1);
+    EXPECT(strcmp(candidates[0].word, "concerned") == 0);
     OrthCorrectClose(corrector);
     ORTH_CloseSession(session);
     if (failures == 0) printf("correct_c_test: passed\n");

@@ -198,4 +198,43 @@ TEST_F(CorrectCli, SuggestionsComeInTheLayersOrderUnlessTheEnginesIsAsked) {
     EXPECT_EQ(check.out, "<stdin>:1:1: misspelled: Betore -> Before\n");
 }
 
+// Typed text and text read from print go wrong in different ways: the same
+// token is ranked onto another word by each source's weights. Checking
+// commands take text as typed, orth correct as read.
+TEST_F(CorrectCli, TheSourceOfTheTextChoosesTheBestCorrection) {
+    struct Case {
+        const char* token;
+        const char* typed;  // the best correction of typed text
+        const char* read;   // and of text read from print
+    } cases[] = {
+        {"frops", "drops", "frogs"},        // a key beside the one meant
+        {"haeder", "header", "harder"},     // two letters swapped
+        {"aray", "array", "away"},          // a doubled letter typed once
+        {"klunky", "clunky", "flunky"},     // the same sound spelt otherwise
+        {"fysical", "physical", "fiscal"},  // f for ph
+        {"blong", "belong", "long"},        // a letter left out
+    };
+    auto best = [](const std::vector<std::string>& args) {
+        Outcome run = RunOrth(args);
+        EXPECT_EQ(run.status, 1) << run.err;
+        size_t start = run.out.find(": ") + 2;
+        return run.out.substr(start, run.out.find(" (", start) - start);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.token);
+        EXPECT_EQ(best({"suggest", "--suggestions", "1", "--source", "typing", c.token}), c.typed);
+        EXPECT_EQ(best({"suggest", "--suggestions", "1", "--source", "ocr", c.token}), c.read);
+        EXPECT_EQ(best({"suggest", "--suggestions", "1", c.token}), c.typed);
+        Outcome check = RunOrth({"check", "--suggestions", "1"}, std::string(c.token) + "\n");
+        EXPECT_EQ(check.out,
+                  "<stdin>:1:1: misspelled: " + std::string(c.token) + " -> " + c.typed + "\n");
+    }
+    // orth correct reads the text as OCR output unless told it was typed:
+    // slips of the keys are unlikely misreadings.
+    const std::string text = "The haeder of the page, in the cche. It is a fysical thing.\n";
+    EXPECT_EQ(RunOrth({"correct"}, text).out, text);
+    EXPECT_EQ(RunOrth({"correct", "--source", "typing"}, text).out,
+              "The header of the page, in the cache. It is a physical thing.\n");
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "correct/channel_model.h"
 #include "correct/priors_builder.h"
 #include "orth.h"
 #include "orth_correct.h"
@@ -147,6 +148,30 @@ TEST_F(CorrectTest, ReadingErrorsRankTheMeantWordFirst) {
         double total = 0;
         for (const Ranked& r : ranked) total += r.confidence;
         EXPECT_LE(total, 1.0 + 1e-9);  // the shares of one chance
+    }
+}
+
+// Typed text explains a token by reading errors much less often: the same
+// candidate comes with less confidence, and the weights of read text come
+// back exactly.
+TEST_F(CorrectTest, TheSourceOfTheWordsWeighsTheReadingErrors) {
+    EXPECT_EQ(OrthCorrectSetSource(nullptr, ORTH_CORRECT_TYPING), KODA_ERR_BAD_ARGUMENT);
+    for (uint16_t other : {0, ORTH_CORRECT_AUTO_CHANGE, ORTH_CORRECT_SPLIT, 99}) {
+        EXPECT_EQ(OrthCorrectSetSource(corrector_, other), KODA_ERR_BAD_ARGUMENT) << other;
+    }
+    std::vector<Ranked> read = Rank("concemed");
+    ASSERT_FALSE(read.empty());
+    ASSERT_EQ(OrthCorrectSetSource(corrector_, ORTH_CORRECT_TYPING), KODA_OK);
+    std::vector<Ranked> typed = Rank("concemed");
+    ASSERT_FALSE(typed.empty());
+    EXPECT_EQ(typed[0].word, "concerned");
+    EXPECT_LT(typed[0].confidence, read[0].confidence);
+    ASSERT_EQ(OrthCorrectSetSource(corrector_, ORTH_CORRECT_OCR), KODA_OK);
+    std::vector<Ranked> again = Rank("concemed");
+    ASSERT_EQ(again.size(), read.size());
+    for (size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(again[i].word, read[i].word);
+        EXPECT_EQ(again[i].confidence, read[i].confidence);
     }
 }
 
@@ -387,6 +412,40 @@ TEST(CorrectContext, TheNeighboursChooseBetweenCandidates) {
     }
     OrthCorrectClose(corrector);
     ORTH_CloseSession(session);
+}
+
+// The typing model's rules: for typed text, a slip of the keys explains a
+// token better than another edit of the same size; for read text, letters of
+// the same sound are no likelier than other letters.
+TEST(TypingModel, TypedTextFavoursTheSlipsOfTheKeys) {
+    using orthcorrect::TextSource;
+    using orthcorrect::TypingCost;
+    const orthcorrect::TypingCosts& typed = orthcorrect::WeightsFor(TextSource::kTyped).typing;
+    const orthcorrect::TypingCosts& read = orthcorrect::WeightsFor(TextSource::kRead).typing;
+    struct Case {
+        const char* observed;
+        const char* slip;   // a word that the token is a slip of
+        const char* other;  // as far by another edit, or by the same at the first letter
+    } cases[] = {
+        {"wotk", "work", "wolk"},            // the key beside the one meant
+        {"hte", "the", "hse"},               // two letters swapped
+        {"aray", "array", "arty"},           // a doubled letter typed once
+        {"fysical", "physical", "tysical"},  // another spelling of the sound
+        {"cst", "cat", "vst"},               // a slip of the first letter costs more
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.observed);
+        EXPECT_LT(TypingCost(c.observed, c.slip, typed), TypingCost(c.observed, c.other, typed));
+    }
+    EXPECT_EQ(TypingCost("kat", "cat", read), TypingCost("zat", "cat", read));
+    EXPECT_LT(TypingCost("kat", "cat", typed), TypingCost("zat", "cat", typed));
+    // Keys are each other's neighbours both ways round.
+    for (char a = 'a'; a <= 'z'; ++a) {
+        for (char b = 'a'; b <= 'z'; ++b) {
+            std::string x(1, a), y(1, b);
+            EXPECT_EQ(TypingCost(x, y, typed), TypingCost(y, x, typed)) << x << " " << y;
+        }
+    }
 }
 
 TEST(CorrectOpen, ReportsWhatIsWrong) {

@@ -653,7 +653,8 @@ TEST_F(OrthCli, BundledEnglishLexiconFindsTheSampleErrors) {
 TEST_F(OrthCli, TheQuickStartShowsWhatTheDemoPrints) {
     const std::string readme = ReadFile(std::string(ORTH_SOURCE_DIR) + "/README.md");
     const std::string demo = ReadFile(std::string(ORTH_SOURCE_DIR) + "/run-demo");
-    const std::string command = "$ orth check --set report-doubled-word data/sample.txt";
+    const std::string command =
+        "$ orth check --source ocr --set report-doubled-word data/sample.txt";
     ASSERT_NE(demo.find("echo \"\\" + command + "\""), std::string::npos)
         << "run-demo no longer runs the command the README shows";
     size_t start = readme.find("    " + command + "\n");
@@ -666,7 +667,8 @@ TEST_F(OrthCli, TheQuickStartShowsWhatTheDemoPrints) {
     }
     const std::filesystem::path here = std::filesystem::current_path();
     std::filesystem::current_path(ORTH_SOURCE_DIR);  // the demo's names are relative
-    Outcome run = RunOrth({"check", "--set", "report-doubled-word", "data/sample.txt"});
+    Outcome run =
+        RunOrth({"check", "--source", "ocr", "--set", "report-doubled-word", "data/sample.txt"});
     std::filesystem::current_path(here);
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_EQ(shown, run.out);

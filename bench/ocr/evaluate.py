@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Measures Orth (engine order and correction layer), Hunspell and Aspell on
-the OCR pairs and on codespell's typing errors, and orth correct on the OCR
-pages.
+the OCR pairs and on codespell's typing errors (the half that slips.py holds
+out from tuning), and orth correct on the OCR pages. Orth's layer is told
+where each text comes from (--source ocr, --source typing).
 
 evaluate.py WORK ORTH [--table OUT.md]
 The spell checkers are asked through their pipe protocol (-a), one token a
@@ -28,7 +29,6 @@ import time
 LEVELS = ["light", "medium", "heavy"]
 CODESPELL = "/usr/lib/python3/dist-packages/codespell_lib/data/dictionary.txt"
 TOKEN = re.compile(r"^[A-Za-z\u00c0-\u00ff0-9]+(?:['-][A-Za-z\u00c0-\u00ff0-9]+)*$")
-TYPING_SAMPLE = 4000  # codespell pairs, every n-th of the usable ones
 # The texts measured: the measuring texts; the learning texts only to tune.
 SPLIT = os.environ.get("EVAL_SPLIT", "measure")
 
@@ -71,10 +71,12 @@ class Pipe:
         self.process.wait()
 
 
-def checkers(orth):
+def checkers(orth, source):
+    """The checkers, Orth's layer told where the text comes from (ocr or
+    typing)."""
     return {
         "Orth (engine order)": [orth, "pipe", "--engine-order"],
-        "Orth (layer)": [orth, "pipe"],
+        "Orth (layer)": [orth, "pipe", "--source", source],
         "Hunspell": ["hunspell", "-a", "-i", "utf-8", "-d", "en_US"],
         "Aspell": ["aspell", "-a", "--lang=en_US", "--encoding=utf-8"],
     }
@@ -203,6 +205,9 @@ def measure_correct(work, level, orth, rows, extra=()):
 
 
 def typing_pairs(reference):
+    """The usable codespell pairs, (correction, misspelling), in the list's
+    order: one correction, a word of the reference list, for a misspelling
+    that it does not hold."""
     usable = []
     with open(CODESPELL, encoding="utf-8") as f:
         for line in f:
@@ -214,8 +219,7 @@ def typing_pairs(reference):
                 continue
             if fixes[0].lower() in reference and wrong.lower() not in reference:
                 usable.append((fixes[0], wrong))
-    step = max(1, len(usable) // TYPING_SAMPLE)
-    return usable[::step]
+    return usable
 
 
 def main():
@@ -230,7 +234,7 @@ def main():
         rows = read_pairs(work, level)
         same, errors, nonwords = classify(rows, reference)
         entry = {"tokens": len(same) + len(errors), "errors": len(errors), "nonwords": len(nonwords)}
-        for name, command in checkers(orth).items():
+        for name, command in checkers(orth, "ocr").items():
             if only and name not in only.split(","):
                 continue
             timings = [] if name == "Orth (layer)" else None
@@ -241,9 +245,13 @@ def main():
         entry["correct"] = measure_correct(work, level, orth, rows)
         print(level, "orth correct", entry["correct"], flush=True)
         results[level] = entry
-    typing = typing_pairs(reference)
+    # Typed text: the half of codespell's pairs that the typing weights were
+    # not tuned on.
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import slips
+    typing = slips.pairs(reference, "measure")
     entry = {"pairs": len(typing)}
-    for name, command in checkers(orth).items():
+    for name, command in checkers(orth, "typing").items():
         if only and name not in only.split(","):
             continue
         entry[name] = measure_checker(command, [], [], typing)
@@ -270,7 +278,7 @@ def write_table(results, path):
     if "typing" in results:
         r = results["typing"]
         cells = ["%.1f / %.1f" % (r[n]["top1"], r[n]["top5"]) if n in r else "-" for n in names]
-        lines.append("| typing (codespell) | %d | %s |" % (r["pairs"], " | ".join(cells)))
+        lines.append("| typing (codespell, held out) | %d | %s |" % (r["pairs"], " | ".join(cells)))
     lines += ["", "| degradation | " + " | ".join("%s recall / false alarm" % n for n in names) + " |",
               "|---|" + "---|" * len(names)]
     for level in LEVELS:

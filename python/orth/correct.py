@@ -33,6 +33,9 @@ DEFAULT_CANDIDATES = 5
 # The least confidence (0 to 1) of a correction the text corrections keep by
 # default: ORTH_CORRECT_DEFAULT_MIN_CONFIDENCE, as with orth correct.
 DEFAULT_MIN_CONFIDENCE = 0.8
+# Where the text comes from, for the error models: read from print or typed
+# (ORTH_CORRECT_OCR and ORTH_CORRECT_TYPING).
+SOURCES = {"ocr": 2, "typing": 3}
 
 
 class _Candidate(ctypes.Structure):
@@ -51,6 +54,7 @@ _PROTOTYPES = (
      (ctypes.c_int16, ctypes.c_char_p, ctypes.POINTER(ctypes.c_void_p))),
     ("OrthCorrectOpenLanguage", ctypes.c_int16,
      (ctypes.c_int16, ctypes.c_char_p, ctypes.c_char_p, ctypes.POINTER(ctypes.c_void_p))),
+    ("OrthCorrectSetSource", ctypes.c_int16, (ctypes.c_void_p, ctypes.c_uint16)),
     ("OrthCorrectClose", None, (ctypes.c_void_p,)),
     ("OrthCorrectWord", ctypes.c_int32,
      (ctypes.c_void_p, ctypes.c_char_p, ctypes.POINTER(_Candidate), ctypes.c_int32)),
@@ -164,9 +168,13 @@ class Corrector(Closing):
 
     It ranks with the model files of one language (a bundled lexicon's name,
     by default the session's: English, or its one other bundled language) and
-    no other's; OrthError when the folder has none of that language."""
+    no other's; OrthError when the folder has none of that language. `source`
+    says where the words and texts come from: "ocr" (read from print) or
+    "typing"; each has its own weights of the error models."""
 
-    def __init__(self, session, model_folder=None, language=None):
+    def __init__(self, session, model_folder=None, language=None, source="ocr"):
+        if source not in SOURCES:
+            raise ValueError(f"source is one of {', '.join(SOURCES)}, not {source!r}")
         if model_folder is None:
             model_folder = _library.bundled_lexicon().parent
         if language is None:
@@ -182,6 +190,8 @@ class Corrector(Closing):
             raise OrthError(result, "open corrector", os.fspath(model_folder))
         self.session = session
         self._handle = handle
+        self.source = source
+        _call("OrthCorrectSetSource", handle, SOURCES[source])
 
     def close(self):
         handle, self._handle = getattr(self, "_handle", None), None

@@ -16,7 +16,7 @@ from ._engine import call as _call
 from ._proposals import Suggestion, replacement_is_proposal
 from .constants import (DEFAULT_DEPTH, MAX_WORD, MOST_SUGGESTIONS, OPTION_LANGUAGE,
                         SUGGESTION_BUFFER, WORD_BUFFER, Action, Check, Option, language_id)
-from .correct import Corrector
+from .correct import SOURCES, Corrector
 from .errors import OrthError
 from .text import Finding, check_text
 
@@ -140,13 +140,20 @@ class Session(_Closing):
     layer with the models of the session's language (``layer_language``:
     English, or the one other bundled language when its word priors are
     installed); other sessions list the engine's suggestions.
-    Close it with ``close()`` or use it as a context manager.
+    ``source`` says where the checked text comes from, for the ranking of
+    the text checks' proposals: ``"typing"`` (the default, as with ``orth
+    check``) or ``"ocr"``, text read from print. Close it with ``close()`` or
+    use it as a context manager.
     """
 
     def __init__(self, lexicons: typing.Iterable[str | os.PathLike[str]] = (), *,
                  bundled: bool | str | os.PathLike[str] = True,
                  options: typing.Mapping[Option | str, bool] | None = None,
-                 dictionary: str | typing.Iterable[str] | None = None) -> None:
+                 dictionary: str | typing.Iterable[str] | None = None,
+                 source: str = "typing") -> None:
+        if source not in SOURCES:
+            raise ValueError(f"source is one of {', '.join(SOURCES)}, not {source!r}")
+        self.source = source
         result = _call("ORTH_OpenSession")
         if result < 0:
             raise OrthError(result, "open session")
@@ -382,11 +389,11 @@ class Session(_Closing):
 
     def corrector(self) -> Corrector:
         """The correction layer over this session (an orth.Corrector with the
-        model files of the session's language beside the bundled lexicon),
-        opened on first use and closed with the session. Raises
-        LibraryNotFound, FileNotFoundError or OrthError when it cannot be
-        opened, ValueError for a session of several languages other than
-        English."""
+        model files of the session's language beside the bundled lexicon, for
+        text read from print as with ``orth correct``), opened on first use and
+        closed with the session. Raises LibraryNotFound, FileNotFoundError or
+        OrthError when it cannot be opened, ValueError for a session of
+        several languages other than English."""
         if self._corrector is None:
             self._corrector = Corrector(self)
         return self._corrector
@@ -396,7 +403,7 @@ class Session(_Closing):
             return None
         try:
             if self._ranker is None:
-                self._ranker = Corrector(self)
+                self._ranker = Corrector(self, source=self.source)
             return self._ranker
         except (OSError, OrthError) as error:
             warnings.warn(f"the correction layer cannot be opened ({error}); suggestions "

@@ -67,3 +67,20 @@ def test_text_checks_rank_alike_whatever_the_layer_corrected_before():
         used.corrector().text("mornlng rnorning mornings, the mornings of mornlng.\n" * 20)
         assert list(used.check_text(text, suggestions=5)) == expected
     assert expected[1].proposals[0].word == "morning"
+
+
+def test_the_source_weighs_the_error_models(session):
+    # f typed for the d beside it, or a g read as a p.
+    with orth.correct.Corrector(session, source="typing") as typed, \
+            orth.correct.Corrector(session) as read:
+        assert typed.source == "typing" and read.source == "ocr"
+        assert typed.word("frops")[0].word == "drops"
+        assert read.word("frops")[0].word == "frogs"
+    with pytest.raises(ValueError, match="typing"):
+        orth.correct.Corrector(session, source="keyboard")
+    # A session's text checks rank as typed text unless told otherwise.
+    with orth.Session(source="ocr") as read_session:
+        assert read_session.suggest("frops")[0].word == "frogs"
+    assert session.suggest("frops")[0].word == "drops"
+    with pytest.raises(ValueError, match="typing"):
+        orth.Session(source="print")

@@ -127,7 +127,8 @@ bool LanguageSession::OpenLexicons(const std::string& lexicon, std::string* erro
 // The correction layer, opened on the first word it is to rank: reading its
 // models takes longer than opening the session. Without the model files of
 // the session's language the layer is missing and suggestions come in the
-// engine's order, as they do for orth check.
+// engine's order, as they do for orth check. The text of the programs that
+// ask is typed, as orth check takes its text.
 OrthCorrector* LanguageSession::Corrector() {
     if (!correctorTried_) {
         correctorTried_ = true;
@@ -135,6 +136,7 @@ OrthCorrector* LanguageSession::Corrector() {
                                     &corrector_) < 0) {
             corrector_ = nullptr;
         }
+        if (corrector_ != nullptr) OrthCorrectSetSource(corrector_, ORTH_CORRECT_TYPING);
     }
     return corrector_;
 }

@@ -1,5 +1,6 @@
 #include "command_options.h"
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,15 @@ void AddSessionOptions(CLI::App& command, SessionSettings& settings) {
                     "how many proposals a finding gets (0 to 5)")
         ->check(CLI::Range(0, kMostSuggestions));
     AddEncodingOption(command, settings.encoding, "the encoding of the text read");
+    command
+        .add_option("--source", settings.source,
+                    "where the text comes from, for ranking corrections: ocr (read from print) "
+                    "or typing")
+        ->type_name("SOURCE")
+        ->check(CLI::IsMember(
+                    std::vector<std::string>(std::begin(kSourceNames), std::end(kSourceNames)))
+                    .description(""))
+        ->capture_default_str();
     command.add_flag("--engine-order", settings.engineOrder,
                      "list suggestions in the engine's own order, not the correction layer's");
     CLI::Option* compounds = command.add_flag(

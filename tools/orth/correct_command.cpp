@@ -262,6 +262,8 @@ CommandRun AddCorrectCommand(CLI::App& command) {
                      "correct the files themselves, keeping each original as FILE.bak");
     command.add_flag("--force", settings->force,
                      "with --in-place, correct read-only files too (their mode stays)");
+    // The texts corrected are mostly read from print.
+    settings->session.source = kReadSource;
     AddSessionOptions(command, settings->session);
     AddModeOption(command, settings->session);
     return [settings] { return RunCorrect(*settings); };

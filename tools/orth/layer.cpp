@@ -5,12 +5,14 @@
 
 namespace orthtool {
 
-Layer::Layer(int16_t sessionId, const std::string& modelFolder, const std::string& language) {
+Layer::Layer(int16_t sessionId, const std::string& modelFolder, const std::string& language,
+             uint16_t source) {
     int16_t result =
         OrthCorrectOpenLanguage(sessionId, modelFolder.c_str(), language.c_str(), &corrector_);
     if (result < 0) {
         throw ToolError{modelFolder + ": cannot read the correction models: " + ResultText(result)};
     }
+    OrthCorrectSetSource(corrector_, source);
 }
 
 Layer::~Layer() {

@@ -21,9 +21,11 @@ struct LayerCandidate {
 class Layer {
   public:
     // Opens the layer over a session with the model files of one language
-    // (a bundled lexicon's name) in a folder; throws ToolError when they
+    // (a bundled lexicon's name) in a folder, for text of a source
+    // (ORTH_CORRECT_OCR or ORTH_CORRECT_TYPING); throws ToolError when they
     // cannot be read.
-    Layer(int16_t sessionId, const std::string& modelFolder, const std::string& language);
+    Layer(int16_t sessionId, const std::string& modelFolder, const std::string& language,
+          uint16_t source);
     ~Layer();
     Layer(const Layer&) = delete;
     Layer& operator=(const Layer&) = delete;

@@ -22,6 +22,13 @@ std::optional<uint16_t> ParseLanguage(const std::string& text);
 inline constexpr int kDefaultDepth = 30;
 inline constexpr int kMostSuggestions = KODA_MAX_SUGGESTIONS;
 
+// The sources of text that --source names: read from print or typed. The
+// commands that check text as it is written take it as typed, orth correct
+// as read.
+inline constexpr const char* kReadSource = "ocr";
+inline constexpr const char* kTypedSource = "typing";
+inline constexpr const char* kSourceNames[] = {kReadSource, kTypedSource};
+
 struct SessionSettings {
     std::vector<std::string> lexicons;  // in the order given
     // -d NAME: bundled lexicons by name, in the order given, in the place of
@@ -41,7 +48,10 @@ struct SessionSettings {
     int suggestions = -1;  // -1: the command's own default
     std::string encoding = "utf-8";
     bool engineOrder = false;  // suggestions in the engine's order, not the correction layer's
-    std::string markup;        // --mode: a markup mode's name; empty: by each file's name
+    // --source: where the text comes from, for the correction layer's error
+    // models: "ocr" (read from print) or "typing".
+    std::string source = kTypedSource;
+    std::string markup;  // --mode: a markup mode's name; empty: by each file's name
     // --compounds, --no-compounds: accept the compounds of the languages that
     // form them, or not even where a language's defaults say so.
     bool compounds = false;

@@ -213,7 +213,8 @@ Session::Session(const SessionSettings& settings)
     : personalLexicon_(settings.personalLexicon),
       depth_(settings.depth),
       suggestions_(settings.suggestions),
-      engineOrder_(settings.engineOrder) {
+      engineOrder_(settings.engineOrder),
+      source_(settings.source == kReadSource ? ORTH_CORRECT_OCR : ORTH_CORRECT_TYPING) {
     std::optional<Encoding> encoding = ParseEncoding(settings.encoding);
     if (!encoding) throw ToolError{"unknown encoding '" + settings.encoding + "'"};
     encoding_ = *encoding;
@@ -486,7 +487,9 @@ Layer& Session::CorrectionLayer() {
             "the correction layer has no models of this session's languages "
             "(English, or one other bundled language with word counts)"};
     }
-    if (!layer_) layer_ = std::make_unique<Layer>(id(), BundledLexiconFolder(), layerLanguage_);
+    if (!layer_) {
+        layer_ = std::make_unique<Layer>(id(), BundledLexiconFolder(), layerLanguage_, source_);
+    }
     return *layer_;
 }
 

@@ -176,6 +176,7 @@ class Session {
     bool engineOrder_ = false;
     std::string layerLanguage_;  // whose correction models rank; empty: none
     bool layerMissing_ = false;  // its model files could not be read: engine order
+    uint16_t source_;            // of the text, for the layer: ORTH_CORRECT_OCR or _TYPING
     std::unique_ptr<Layer> layer_;
     // The engine's suggestions for words already asked about: a misspelling
     // tends to come back in a text. Emptied whenever a lexicon changes.
