@@ -11,6 +11,7 @@
 #include <iterator>
 #include <regex>
 #include <sstream>
+#include <unordered_set>
 
 #include "orth.h"
 #include "testutil.h"
@@ -74,6 +75,87 @@ TEST_F(LanguageDefaultsTest, AFaultyLineIsNamedByFileAndNumber) {
         EXPECT_FALSE(orthtool::ReadLanguageDefaults(Lexicon(c.text), &error).has_value());
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
+}
+
+TEST_F(LanguageDefaultsTest, ReadsTheCompoundRulesAndThePartsBesideTheLexicon) {
+    std::string lexicon = Lexicon(
+        "compound-min 3\ncompound-last-min 4\ncompound-parts 3\ncompound-link s e+n  en\n"
+        "compound-needs-link ung t\xC3\xA4t\ncompound-noun-case\ncompound-start-uses 2\n"
+        "compound-end-uses 5\ncompounds on\n");
+    std::ofstream((folder_.path() / "xx_XX.parts").string(), std::ios::binary) << "Stra\xC3\x9F"
+                                                                                  "en-\r\n-bahn\n";
+    LanguageDefaults read = DefaultsOf(lexicon);
+    EXPECT_FALSE(read.compounds.parts) << "read only when compounds are checked";
+    std::string error;
+    ASSERT_TRUE(orthtool::ReadCompoundPartsOf(lexicon, &read, &error)) << error;
+    const orthtool::CompoundRules& rules = read.compounds;
+    EXPECT_EQ(rules.minPart, 3);
+    EXPECT_EQ(rules.minLast, 4);
+    EXPECT_EQ(rules.mostParts, 3);
+    ASSERT_EQ(rules.links.size(), 3u);
+    EXPECT_EQ(rules.links[1].letters, "n");
+    EXPECT_EQ(rules.links[1].after, "e");
+    EXPECT_EQ(rules.links[2].letters, "en");
+    EXPECT_EQ(rules.links[2].after, "");
+    EXPECT_EQ(rules.linkedEndings, (std::vector<std::string>{"ung", "t\xE4t"}));
+    EXPECT_TRUE(rules.nounCase);
+    EXPECT_EQ(rules.startUses, 2);
+    EXPECT_EQ(rules.endUses, 5);
+    EXPECT_TRUE(read.compoundsOn);
+    ASSERT_TRUE(rules.parts);
+    EXPECT_EQ(rules.parts->starts, (std::unordered_set<std::string>{"Stra\xDF"
+                                                                    "en"}));
+    EXPECT_EQ(rules.parts->ends, (std::unordered_set<std::string>{"bahn"}));
+
+    // The last part is at least as long as any; no parts file, no bound.
+    std::filesystem::remove(folder_.path() / "xx_XX.parts");
+    LanguageDefaults plain = DefaultsOf(Lexicon("compound-min 4\n"));
+    EXPECT_TRUE(orthtool::ReadCompoundPartsOf(lexicon, &plain, &error)) << error;
+    EXPECT_EQ(plain.compounds.minLast, 4);
+    EXPECT_FALSE(plain.compounds.parts);
+    EXPECT_FALSE(plain.compoundsOn);
+    EXPECT_FALSE(DefaultsOf(Lexicon("language X\n")).compounds.Forms());
+}
+
+TEST_F(LanguageDefaultsTest, AFaultyCompoundLineOrPartIsNamed) {
+    const struct {
+        const char* defaults;
+        const char* parts;
+        const char* message;
+    } cases[] = {
+        {"compound-min 0\n", "", "xx_XX.defaults:1: 'compound-min' takes a number"},
+        {"compound-min 3\ncompound-parts 9\n", "", "xx_XX.defaults:2: 'compound-parts' takes"},
+        {"compound-link s n+\n", "", "xx_XX.defaults:1: a linking element 'n+'"},
+        {"compound-noun-case yes\n", "", "xx_XX.defaults:1: 'compound-noun-case' takes no value"},
+        {"compounds yes\n", "", "xx_XX.defaults:1: 'compounds' takes on or off"},
+        {"compound-link s\n", "", "xx_XX.defaults: compound rules without 'compound-min'"},
+        {"compound-min 3\n", "Haus-\nHaus\n", "xx_XX.parts:2: not a part of a compound"},
+        {"compound-min 3\n", "-\n", "xx_XX.parts:1: not a part of a compound"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.defaults);
+        std::string lexicon = Lexicon(c.defaults);
+        std::ofstream((folder_.path() / "xx_XX.parts").string(), std::ios::binary) << c.parts;
+        std::string error;
+        std::optional<LanguageDefaults> read = orthtool::ReadLanguageDefaults(lexicon, &error);
+        EXPECT_FALSE(read && orthtool::ReadCompoundPartsOf(lexicon, &*read, &error));
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
+TEST(LanguageDefaults, EveryOpenLanguageBringsItsCompoundRules) {
+    LanguageDefaults german;
+    german.compounds.minPart = 3;
+    LanguageDefaults dutch;
+    dutch.compounds.minPart = 4;
+    dutch.compoundsOn = true;
+    LanguageDefaults french;
+    orthtool::OptionChanges changes = orthtool::CombineLanguageDefaults({german, french, dutch});
+    ASSERT_EQ(changes.compounds.size(), 2u);
+    EXPECT_EQ(changes.compounds[0].minPart, 3);
+    EXPECT_EQ(changes.compounds[1].minPart, 4);
+    EXPECT_TRUE(changes.compoundsOn);
+    EXPECT_FALSE(orthtool::CombineLanguageDefaults({german}).compoundsOn);
 }
 
 TEST(LanguageDefaults, AnOptionThatOneOpenLanguageSetsStaysSet) {

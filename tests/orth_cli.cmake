@@ -3,7 +3,7 @@
 # lexicon built first.
 foreach(cli_test orth_cli_test orth_editor_test orth_output_test orth_interactive_test
                  orth_command_line_test orth_links_test orth_rights_test orth_modes_test
-                 orth_stream_test orth_languages_test)
+                 orth_stream_test orth_languages_test orth_compounds_test)
   if(TARGET ${cli_test} AND TARGET orth)
     target_compile_definitions(${cli_test} PRIVATE
       ORTH_CLI_PATH="$<TARGET_FILE:orth>"

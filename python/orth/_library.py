@@ -238,12 +238,16 @@ def language_defaults(lexicon: str | os.PathLike[str]) -> tuple[list[str], list[
         if not fields:
             continue
         key, value = fields[0], (fields[1].strip() if len(fields) > 1 else "")
+        # The compound rules are the command's (its --compounds): read past here.
+        if key == "compound-noun-case":
+            continue
         if not value:
             raise ValueError(f"{path}:{number}: '{key}' without a value")
         if key == "set":
             turned_on.append(value)
         elif key == "unset":
             turned_off.append(value)
-        elif key not in ("language", "source", "licence"):
+        elif key not in ("language", "source", "licence", "inside", "compounds") and \
+                not key.startswith("compound-"):
             raise ValueError(f"{path}:{number}: unknown line '{key}'")
     return turned_on, turned_off

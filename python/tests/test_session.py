@@ -251,6 +251,16 @@ def test_a_dictionary_opens_in_the_place_of_english_with_its_defaults():
         assert Option.STRIP_POSSESSIVES in both.options
 
 
+def test_the_defaults_pass_over_the_lines_only_the_command_reads(tmp_path):
+    (tmp_path / "xx_XX.defaults").write_text(
+        "language X\nunset strip-possessives\ninside \u00b7\ncompounds on\ncompound-min 3\n"
+        "compound-link s e+n\ncompound-noun-case\n", encoding="utf-8")
+    assert orth._library.language_defaults(tmp_path / "xx_XX.clx") == ([], ["strip-possessives"])
+    (tmp_path / "xx_XX.defaults").write_text("colour blue\n", encoding="utf-8")
+    with pytest.raises(ValueError, match="unknown line 'colour'"):
+        orth._library.language_defaults(tmp_path / "xx_XX.clx")
+
+
 def test_suggestions_rank_with_the_models_of_the_sessions_one_language():
     _bundled("de_DE")
     _bundled("fr_FR")

@@ -220,6 +220,18 @@ TEST_F(EnchantProviderTest, ALanguageHasItsDefaultsAndItsOwnPersonalLexicon) {
     EXPECT_EQ(Dict(another, "en_US").Check("motorthique"), 1);
 }
 
+// A compound of German words (Gartenhaus and Tür) is accepted when the
+// environment asks for compounds; a typing error of one is not.
+TEST_F(EnchantProviderTest, CompoundsAreAcceptedWhenTheEnvironmentAsks) {
+    if (!Dict(provider_, "de_DE").open()) GTEST_SKIP() << "de_DE is not built";
+    EXPECT_EQ(Dict(provider_, "de_DE").Check("Gartenhaust\xC3\xBCr"), 1);
+    setenv("ORTH_COMPOUNDS", "on", 1);
+    Dict german(provider_, "de_DE");
+    unsetenv("ORTH_COMPOUNDS");
+    EXPECT_EQ(german.Check("Gartenhaust\xC3\xBCr"), 0);
+    EXPECT_EQ(german.Check("Hausst\xC3\xBCr"), 1);
+}
+
 // Another language's suggestions are ranked with its own models, as orth
 // suggest -d ranks them: more than the engine's two for Strase.
 TEST_F(EnchantProviderTest, ALanguageRanksWithItsOwnModels) {

@@ -1,11 +1,13 @@
 #include "language_session.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "bundled_lexicons.h"
+#include "compounds.h"
 #include "encoding.h"
 #include "language_defaults.h"
 #include "orth.h"
@@ -36,6 +38,15 @@ std::string Utf8(const std::string& engineWord) {
 
 void AddOnce(std::vector<std::string>& list, const std::string& word) {
     if (std::find(list.begin(), list.end(), word) == list.end()) list.push_back(word);
+}
+
+// Whether compounds are checked: as the environment's ORTH_COMPOUNDS says
+// (on or off), else as the language's defaults do.
+bool CompoundsAsked(bool byDefault) {
+    const char* asked = std::getenv("ORTH_COMPOUNDS");
+    if (asked != nullptr && std::strcmp(asked, "on") == 0) return true;
+    if (asked != nullptr && std::strcmp(asked, "off") == 0) return false;
+    return byDefault;
 }
 
 std::string ResultReason(const std::string& path, int16_t result) {
@@ -85,7 +96,11 @@ bool LanguageSession::OpenLexicons(const std::string& lexicon, std::string* erro
     std::optional<orthtool::LanguageDefaults> language =
         orthtool::ReadLanguageDefaults(lexicon, error);
     if (!language) return false;
-    orthtool::ApplyOptionChanges(session_, orthtool::CombineLanguageDefaults({*language}));
+    bool compounds = CompoundsAsked(language->compoundsOn);
+    if (compounds && !orthtool::ReadCompoundPartsOf(lexicon, &*language, error)) return false;
+    orthtool::OptionChanges changes = orthtool::CombineLanguageDefaults({*language});
+    orthtool::ApplyOptionChanges(session_, changes);
+    if (compounds) compounds_ = changes.compounds;
     std::string ignored;
     OpenPersonal(&ignored);
     // Beside a language's own personal lexicon, the shared one is asked too.
@@ -156,7 +171,15 @@ int LanguageSession::Check(std::string_view utf8Word) {
     std::lock_guard<std::mutex> hold(mutex_);
     int16_t result = CheckEngineWord(*word, nullptr);
     if (result < 0) return -1;
+    if (result == KODA_CHECK_MISSPELLED && AcceptedAsCompound(*word)) return 0;
     return result == KODA_CHECK_OK ? 0 : 1;
+}
+
+bool LanguageSession::AcceptedAsCompound(const std::string& word) {
+    for (const orthtool::CompoundRules& rules : compounds_) {
+        if (orthtool::IsCompound(session_, word, rules)) return true;
+    }
+    return false;
 }
 
 std::vector<std::string> LanguageSession::EngineSuggestions(const std::string& word) {

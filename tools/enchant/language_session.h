@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "compounds.h"
 #include "orth_correct.h"
 
 namespace orthenchant {
@@ -31,7 +32,9 @@ class LanguageSession {
     LanguageSession(const LanguageSession&) = delete;
     LanguageSession& operator=(const LanguageSession&) = delete;
 
-    // Whether the word has a finding, as orth check reports one: 0 (none),
+    // Whether the word has a finding, as orth check reports one: 0 (none;
+    // also for a compound, when ORTH_COMPOUNDS=on or the language's
+    // defaults turn compounds on),
     // 1 (a finding; also for a word Windows-1252 cannot hold), or -1 when
     // the engine fails.
     int Check(std::string_view utf8Word);
@@ -57,6 +60,7 @@ class LanguageSession {
     bool OpenLexicons(const std::string& lexicon, std::string* error);
     bool OpenPersonal(std::string* error);
     int16_t CheckEngineWord(const std::string& word, std::string* replacement);
+    bool AcceptedAsCompound(const std::string& word);
     std::vector<std::string> EngineSuggestions(const std::string& word);
     std::vector<std::string> Proposals(const std::string& word);
     std::vector<std::string> WordProposals(const std::string& word);
@@ -70,6 +74,8 @@ class LanguageSession {
     std::string personalPath_;
     int16_t personalLexicon_ = -1;
     int16_t sessionLexicon_ = -1;
+    // The compound rules of the language when compounds are checked.
+    std::vector<orthtool::CompoundRules> compounds_;
     std::string modelFolder_;
     std::string language_;  // the bundled lexicon's name, whose models rank
     bool correctorTried_ = false;

@@ -79,6 +79,14 @@ void AddSessionOptions(CLI::App& command, SessionSettings& settings) {
         ->capture_default_str();
     command.add_flag("--engine-order", settings.engineOrder,
                      "list suggestions in the engine's own order, not the correction layer's");
+    CLI::Option* compounds = command.add_flag(
+        "--compounds", settings.compounds,
+        "accept a word made of listed words joined (Haustür), in the languages that form such "
+        "compounds (de, nl, sv, da, nb, nn)");
+    command
+        .add_flag("--no-compounds", settings.noCompounds,
+                  "accept no compounds, even where the language's defaults turn them on")
+        ->excludes(compounds);
 }
 
 void AddEncodingOption(CLI::App& command, std::string& encoding, const char* what) {

@@ -14,9 +14,9 @@ namespace orthtool {
 CLI::IsMember EncodingNames();
 
 // --lexicon, --no-default-lexicon, --user, --set, --unset, --depth,
-// --suggestions, --encoding, --source and --engine-order, with the option
-// names for --set and --unset in the help's footer. --source shows the
-// settings' source as its default.
+// --suggestions, --encoding, --source, --engine-order and --compounds, with
+// the option names for --set and --unset in the help's footer. --source
+// shows the settings' source as its default.
 void AddSessionOptions(CLI::App& command, SessionSettings& settings);
 
 // --encoding; `what` says what the encoding is of.

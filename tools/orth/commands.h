@@ -84,6 +84,9 @@ struct CompressSettings {
     std::vector<std::string> wordLists;
     bool strict = false;      // a word that cannot be stored fails the run instead of being skipped
     bool plainForms = false;  // each word with accented letters also without them (cafe)
+    // A language defaults file whose compound rules list the starts of the
+    // words' compounds beside the lexicon; empty: none listed.
+    std::string compoundRules;
 };
 int RunCompress(const CompressSettings& settings);
 

@@ -12,16 +12,20 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
+#include <unordered_set>
 #include <vector>
 
 #include "command_options.h"
 #include "commands.h"
+#include "compounds.h"
 #include "exit_cleanup.h"
 #include "file_rewrite.h"
 #include "host.h"
+#include "language_defaults.h"
 #include "orth_chars.h"
 #include "orth_internal.h"
 #include "output.h"
@@ -315,6 +319,64 @@ std::string SuffixFileText(const SuffixTables& tables, size_t words, Encoding en
     return text;
 }
 
+// The compound rules of a language's defaults file, read before anything is
+// compressed: a file without them is an error.
+CompoundRules CompoundRulesOf(const std::string& defaultsFile) {
+    std::string error;
+    // The defaults file stands for a lexicon of its own name: the rules are read from it.
+    std::optional<LanguageDefaults> language = ReadLanguageDefaults(defaultsFile, &error);
+    if (!language) throw ToolError{error};
+    if (!language->compounds.Forms()) {
+        throw ToolError{defaultsFile + ": no compound rules (compound-min)"};
+    }
+    CompoundRules rules = language->compounds;
+    rules.parts.reset();
+    return rules;
+}
+
+// Lists the parts of the compounds among the words beside the lexicon,
+// under the compound rules of a language's defaults file: a word counts as
+// it is listed, or capitalised at the start of a sentence. The count of
+// parts listed.
+size_t WriteCompoundParts(const std::vector<Word>& words, const CompoundRules& rules,
+                          const std::string& lexicon) {
+    std::unordered_set<std::string> listed;
+    for (const Word& w : words) listed.insert(w.bytes);
+    WordAccepted accepted = [&](const std::string& part) {
+        if (listed.count(part) > 0) return true;
+        std::string small = part;
+        small[0] = static_cast<char>(orthchars::PairLower(static_cast<unsigned char>(small[0])));
+        return small != part && listed.count(small) > 0;
+    };
+    // How many words each part begins or ends, each word counted once.
+    std::map<std::string, int> starts;
+    std::map<std::string, int> ends;
+    for (const Word& w : words) {
+        std::set<std::string> wordStarts;
+        std::set<std::string> wordEnds;
+        for (CompoundSplit& split : CompoundSplitsOf(w.bytes, rules, accepted)) {
+            wordStarts.insert(std::move(split.start));
+            wordEnds.insert(std::move(split.end));
+        }
+        for (const std::string& start : wordStarts) ++starts[start];
+        for (const std::string& end : wordEnds) ++ends[end];
+    }
+    std::string text;
+    size_t listedParts = 0;
+    for (const auto& [start, count] : starts) {
+        if (count < rules.startUses) continue;
+        text += FromEngine(start, Encoding::kUtf8) + "-\n";
+        ++listedParts;
+    }
+    for (const auto& [end, count] : ends) {
+        if (rules.endUses == 0 || count < rules.endUses) continue;
+        text += "-" + FromEngine(end, Encoding::kUtf8) + "\n";
+        ++listedParts;
+    }
+    WriteFileBytes(CompoundPartsFileOf(lexicon), text);
+    return listedParts;
+}
+
 size_t SegmentCount(const std::vector<Word>& words) {
     size_t count = 0;
     std::string previous;
@@ -331,6 +393,9 @@ void Compress(const CompressSettings& settings) {
     if (!encoding) throw ToolError{"unknown encoding '" + settings.encoding + "'"};
     std::optional<uint16_t> language = ParseLanguage(settings.language);
     if (!language) throw ToolError{"bad language id '" + settings.language + "'"};
+
+    std::optional<CompoundRules> compoundRules;
+    if (!settings.compoundRules.empty()) compoundRules = CompoundRulesOf(settings.compoundRules);
 
     uintmax_t inputBytes = 0;
     std::vector<Word> words = ReadWordLists(settings.wordLists, *encoding, settings.strict,
@@ -386,6 +451,10 @@ void Compress(const CompressSettings& settings) {
     ReadBack(output.path(), settings.output);
     uintmax_t outputBytes = std::filesystem::file_size(output.path());
     output.Commit();
+    if (compoundRules) {
+        size_t parts = WriteCompoundParts(words, *compoundRules, settings.output);
+        derivedNote += ", " + std::to_string(parts) + " parts of compounds listed";
+    }
     double share = inputBytes == 0
                        ? 0.0
                        : 100.0 * static_cast<double>(outputBytes) / static_cast<double>(inputBytes);
@@ -427,6 +496,11 @@ CommandRun AddCompressCommand(CLI::App& command) {
                      "refuse word lists with a word no lexicon can hold");
     command.add_flag("--plain-forms", settings->plainForms,
                      "also store each word with accented letters in its plain form (cafe)");
+    command
+        .add_option("--compound-rules", settings->compoundRules,
+                    "a language defaults file: also list the parts of the compounds among the "
+                    "words, under its compound rules, beside the lexicon (NAME.parts)")
+        ->type_name("FILE");
     command.add_option("wordlists", settings->wordLists, "the word lists")->required();
     return [settings] { return RunCompress(*settings); };
 }

@@ -45,6 +45,13 @@ std::vector<Change> ChangesOf(const std::string& raw, Encoding encoding, Session
     std::vector<uint32_t> offsets = CharacterOffsets(raw, encoding);
     std::vector<Change> changes;
     for (const OrthCorrection& c : session.CorrectionLayer().Corrections(text, minConfidence)) {
+        std::string word =
+            text.substr(static_cast<size_t>(c.offset), static_cast<size_t>(c.length));
+        // A compound of listed words is no misspelling to correct.
+        if (session.CheckWord(word, nullptr) == KODA_CHECK_MISSPELLED &&
+            session.AcceptedAsCompound(word)) {
+            continue;
+        }
         uint32_t from = offsets[static_cast<size_t>(c.offset)];
         uint32_t to = offsets[static_cast<size_t>(c.offset + c.length)];
         changes.push_back({from, to - from, raw.substr(from, to - from),

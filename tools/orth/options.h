@@ -52,6 +52,10 @@ struct SessionSettings {
     // models: "ocr" (read from print) or "typing".
     std::string source = kTypedSource;
     std::string markup;  // --mode: a markup mode's name; empty: by each file's name
+    // --compounds, --no-compounds: accept the compounds of the languages that
+    // form them, or not even where a language's defaults say so.
+    bool compounds = false;
+    bool noCompounds = false;
 };
 
 }  // namespace orthtool

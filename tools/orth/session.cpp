@@ -251,9 +251,22 @@ Session::Session(const SessionSettings& settings)
     if (!settings.noDefaultLexicon && english) {
         languages.push_back(BundledLanguageDefaults(DefaultLexiconPath()));
     }
+    bool compoundsOn = std::any_of(languages.begin(), languages.end(),
+                                   [](const LanguageDefaults& l) { return l.compoundsOn; });
+    if ((settings.compounds || compoundsOn) && !settings.noCompounds) {
+        for (size_t i = 0; i < bundledLexicons.size(); ++i) {
+            std::string error;
+            if (!ReadCompoundPartsOf(bundledLexicons[i], &languages[i], &error)) {
+                throw ToolError{error};
+            }
+        }
+    }
     OptionChanges changes = CombineLanguageDefaults(languages);
     ApplyOptionChanges(id(), changes);
     joiners_ = changes.joiners;
+    if ((settings.compounds || changes.compoundsOn) && !settings.noCompounds) {
+        compounds_ = changes.compounds;
+    }
     for (const std::string& name : settings.setOptions) {
         uint32_t mask = OptionMask(name);
         if (mask == 0) throw ToolError{"unknown option '" + name + "'"};
@@ -366,7 +379,8 @@ void Session::Walk(const std::string& text, int proposals,
             cursor = joinedEnd;
             continue;
         }
-        if (AcceptedWithPlainApostrophes(word, result)) {
+        if (AcceptedWithPlainApostrophes(word, result) ||
+            (result == KODA_CHECK_MISSPELLED && AcceptedAsCompound(word))) {
             if (onWord) onWord(cursor, word);
         } else {
             bool accentsElsewhere = accentsInDocument_ || accentsInText > AccentedLetters(word);
@@ -536,6 +550,13 @@ void Session::AddToUserLexicon(const std::string& word, uint16_t action,
     if (result >= 0) return;
     std::string reason = EngineReason(userLexiconPath_);
     throw ToolError{userLexiconPath_ + ": " + (reason.empty() ? ResultText(result) : reason)};
+}
+
+bool Session::AcceptedAsCompound(const std::string& word) {
+    for (const CompoundRules& rules : compounds_) {
+        if (IsCompound(id(), word, rules)) return true;
+    }
+    return false;
 }
 
 bool Session::AcceptForRun(const std::string& word) {

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "compounds.h"
 #include "encoding.h"
 #include "language_defaults.h"
 #include "options.h"
@@ -144,6 +145,9 @@ class Session {
                           const std::string& defaultUserLexicon);
     // Accepts a word for the life of this session.
     bool AcceptForRun(const std::string& word);
+    // Whether a word the engine rejects is a compound of the open languages,
+    // when compounds are checked.
+    bool AcceptedAsCompound(const std::string& word);
 
   private:
     int16_t OpenLexicon(const std::string& path);
@@ -162,6 +166,7 @@ class Session {
     bool accentsInDocument_ = false;
     std::string personalLexicon_;  // where adds go first, when not the caller's default
     std::string joiners_;  // marks that join letters inside a word, from the languages' defaults
+    std::vector<CompoundRules> compounds_;  // empty: compounds are not checked
     int depth_ = kDefaultDepth;
     int suggestions_ = -1;
     Encoding encoding_ = Encoding::kUtf8;

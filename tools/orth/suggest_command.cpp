@@ -25,7 +25,10 @@ int RunSuggest(SessionSettings settings, const std::vector<std::string>& words) 
             ReportError(given + ": holds a character that Windows-1252 cannot hold");
             return kExitError;
         }
-        if (session->CheckWord(*word, nullptr) != KODA_CHECK_OK) findings = true;
+        if (session->CheckWord(*word, nullptr) != KODA_CHECK_OK &&
+            !session->AcceptedAsCompound(*word)) {
+            findings = true;
+        }
         std::string line = given + ":";
         for (const Suggestion& s : session->Suggest(*word, most)) {
             line += line.back() == ':' ? " " : ", ";

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "compounds.h"
+
 namespace orthtool {
 
 struct LanguageDefaults {
@@ -20,6 +22,11 @@ struct LanguageDefaults {
     // Marks that join two letters inside a word (the Catalan middle dot of
     // col·lecció), in the engine's Windows-1252.
     std::string joiners;
+    // How the language forms compounds (compound-min, compound-last-min,
+    // compound-link, compound-noun-case), and whether a session checks them
+    // without being asked (compounds on).
+    CompoundRules compounds;
+    bool compoundsOn = false;
 };
 
 // The defaults file of the lexicon at `lexiconPath` (its name with the
@@ -32,6 +39,13 @@ std::string DefaultsFileOf(const std::string& lexiconPath);
 std::optional<LanguageDefaults> ReadLanguageDefaults(const std::string& lexiconPath,
                                                      std::string* error);
 
+// Reads the parts of the compounds of the lexicon at `lexiconPath`, beside
+// it, into the defaults of a language that forms compounds: only a session
+// that checks compounds needs them. False, with the file, line and fault in
+// *error, when they cannot be read; no file leaves the parts unbounded.
+bool ReadCompoundPartsOf(const std::string& lexiconPath, LanguageDefaults* defaults,
+                         std::string* error);
+
 // The option bits to set and to clear for a session that opened lexicons
 // with these defaults: an option one of them sets is set, whatever another
 // one unsets.
@@ -39,6 +53,10 @@ struct OptionChanges {
     uint32_t set = 0;
     uint32_t unset = 0;
     std::string joiners;  // every language's, each once
+    // The compound rules of every language that forms compounds, in order,
+    // and whether one of them checks compounds by default.
+    std::vector<CompoundRules> compounds;
+    bool compoundsOn = false;
 };
 OptionChanges CombineLanguageDefaults(const std::vector<LanguageDefaults>& languages);
 
