@@ -3,7 +3,7 @@
 the OCR pairs and on codespell's typing errors, and orth correct on the OCR
 pages.
 
-evaluate.py WORK ORTH [--table OUT.md]
+evaluate.py WORK ORTH [--lang CODE] [--table OUT.md]     (default: en)
 The spell checkers are asked through their pipe protocol (-a), one token a
 line, so each is a black box treated alike. Figures:
   recall       share of misread tokens that the checker reports
@@ -16,6 +16,8 @@ line, so each is a black box treated alike. Figures:
   WER          word error rate of the OCR text, and after orth correct
   changed      share of correctly read tokens that orth correct changed
   p50          median time of one reported word's answer in the pipe
+The typing errors are English only; for the other languages each checker
+takes that language's dictionary and orth correct its lexicon (-d).
 """
 import json
 import os
@@ -25,17 +27,19 @@ import subprocess
 import sys
 import time
 
+import languages
+
 LEVELS = ["light", "medium", "heavy"]
 CODESPELL = "/usr/lib/python3/dist-packages/codespell_lib/data/dictionary.txt"
-TOKEN = re.compile(r"^[A-Za-z\u00c0-\u00ff0-9]+(?:['-][A-Za-z\u00c0-\u00ff0-9]+)*$")
+TOKEN = re.compile(r"^[A-Za-z\u00c0-\u00ff\u0152\u01530-9]+(?:['-][A-Za-z\u00c0-\u00ff\u0152\u01530-9]+)*$")
 TYPING_SAMPLE = 4000  # codespell pairs, every n-th of the usable ones
 # The texts measured: the measuring texts; the learning texts only to tune.
 SPLIT = os.environ.get("EVAL_SPLIT", "measure")
 
 
-def reference_words():
+def reference_words(code="en"):
     words = set()
-    for path in ["/usr/share/dict/american-english-insane"]:
+    for path in [languages.language(code).words]:
         with open(path, encoding="utf-8") as f:
             words.update(line.strip().lower() for line in f)
     return words
@@ -71,12 +75,14 @@ class Pipe:
         self.process.wait()
 
 
-def checkers(orth):
+def checkers(orth, code="en"):
+    language = languages.language(code)
+    dictionary = languages.orth_options(code)
     return {
-        "Orth (engine order)": [orth, "pipe", "--engine-order"],
-        "Orth (layer)": [orth, "pipe"],
-        "Hunspell": ["hunspell", "-a", "-i", "utf-8", "-d", "en_US"],
-        "Aspell": ["aspell", "-a", "--lang=en_US", "--encoding=utf-8"],
+        "Orth (engine order)": [orth, "pipe", "--engine-order", *dictionary],
+        "Orth (layer)": [orth, "pipe", *dictionary],
+        "Hunspell": ["hunspell", "-a", "-i", "utf-8", "-d", language.hunspell],
+        "Aspell": ["aspell", "-a", "--lang=" + language.aspell, "--encoding=utf-8"],
     }
 
 
@@ -165,7 +171,7 @@ def measure_correct(work, level, orth, rows, extra=()):
     out = subprocess.run([orth, "correct", "--json", *extra, *paths], capture_output=True)
     correct_seconds = time.perf_counter() - start
     start = time.perf_counter()
-    subprocess.run([orth, "check", *paths], capture_output=True)
+    subprocess.run([orth, "check", *extra, *paths], capture_output=True)
     check_seconds = time.perf_counter() - start
     changes = {}
     for line in out.stdout.decode("utf-8").splitlines():
@@ -219,10 +225,11 @@ def typing_pairs(reference):
 
 
 def main():
-    work, orth = sys.argv[1], sys.argv[2]
-    table = sys.argv[sys.argv.index("--table") + 1] if "--table" in sys.argv else None
+    code, argv = languages.split_option(sys.argv[1:])
+    work, orth = argv[0], argv[1]
+    table = argv[argv.index("--table") + 1] if "--table" in argv else None
     only = os.environ.get("CHECKERS")
-    reference = reference_words()
+    reference = reference_words(code)
     results = {}
     for level in LEVELS:
         if not os.path.exists(os.path.join(work, "pairs", "%s-%s.tsv" % (level, SPLIT))):
@@ -230,7 +237,7 @@ def main():
         rows = read_pairs(work, level)
         same, errors, nonwords = classify(rows, reference)
         entry = {"tokens": len(same) + len(errors), "errors": len(errors), "nonwords": len(nonwords)}
-        for name, command in checkers(orth).items():
+        for name, command in checkers(orth, code).items():
             if only and name not in only.split(","):
                 continue
             timings = [] if name == "Orth (layer)" else None
@@ -238,9 +245,18 @@ def main():
             if timings:
                 entry[name]["p50_ms"] = 1000 * statistics.median(timings)
             print(level, name, entry[name], flush=True)
-        entry["correct"] = measure_correct(work, level, orth, rows)
+        entry["correct"] = measure_correct(work, level, orth, rows, languages.orth_options(code))
         print(level, "orth correct", entry["correct"], flush=True)
         results[level] = entry
+    if code == "en":
+        measure_typing(results, reference, orth, only)
+    with open(os.path.join(work, "results.json"), "w") as f:
+        json.dump(results, f, indent=1)
+    if table:
+        write_table(results, table)
+
+
+def measure_typing(results, reference, orth, only):
     typing = typing_pairs(reference)
     entry = {"pairs": len(typing)}
     for name, command in checkers(orth).items():
@@ -249,10 +265,6 @@ def main():
         entry[name] = measure_checker(command, [], [], typing)
         print("typing", name, entry[name], flush=True)
     results["typing"] = entry
-    with open(os.path.join(work, "results.json"), "w") as f:
-        json.dump(results, f, indent=1)
-    if table:
-        write_table(results, table)
 
 
 def write_table(results, path):
