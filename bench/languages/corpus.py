@@ -1,0 +1,231 @@
+#!/usr/bin/env python3
+"""The prose of each bundled language that Debian ships, and its held-out part.
+
+For each language: the Debian packages whose files are prose in it (translated
+manual pages and translated Debian documentation), which of each package's
+installed files are taken, and how plain text is drawn from each kind of file.
+A file is either counted (its words go into correct/data/LANG.counts) or held
+out (only measuring uses it), by a hash of its installed absolute path: the
+rule is held_out() below and nowhere else.
+
+    corpus.py files LANG [--held-out | --counted]   installed files, one a line
+    corpus.py text PATH                             the plain text of one file
+    corpus.py sources                               packages and licences
+
+LANG is a corpus language (de, fr, ...) or a bundled lexicon's name (de_DE ...).
+"""
+import gzip
+import hashlib
+import html.parser
+import os
+import re
+import subprocess
+import sys
+from dataclasses import dataclass
+
+
+def held_out(path):
+    """True for the files kept for measuring: never counted."""
+    return hashlib.sha1(path.encode()).hexdigest()[0] in "0123"
+
+
+@dataclass(frozen=True)
+class Source:
+    package: str
+    pattern: str  # a regular expression the installed path matches in full
+    kind: str  # "man" (roff, maybe gzipped) or "html"
+    licence: str
+
+
+def man(package, folder):
+    return Source(package, r"/usr/share/man/%s/man\d/[^/]+" % folder, "man", "GPL-3+")
+
+
+def reference(code):
+    return Source("debian-reference-" + code.replace("_", "-").lower(),
+                  r"/usr/share/debian-reference/[^/]+\.%s\.html" % re.escape(code.replace("_", "-")),
+                  "html", "GPL-2+")
+
+
+def faq(code):
+    return Source("debian-faq-" + code, r"/usr/share/doc/debian/FAQ/%s/[^/]+\.html" % code, "html",
+                  "verbatim and translated copies permitted (Software in the Public Interest)")
+
+
+def maint_guide(code):
+    return Source("maint-guide-" + code, r"/usr/share/doc/maint-guide-%s/html/[^/]+\.html" % code,
+                  "html", "GPL-2+ or MIT")
+
+
+# One row a language: the packages of its prose.
+LANGUAGES = {
+    "de": [man("manpages-de", "de"), reference("de"), faq("de"), maint_guide("de")],
+    "fr": [man("manpages-fr", "fr"), reference("fr"), faq("fr"), maint_guide("fr")],
+    "es": [man("manpages-es", "es"), reference("es"), maint_guide("es")],
+    "it": [man("manpages-it", "it"), reference("it"), faq("it"), maint_guide("it")],
+    "nl": [man("manpages-nl", "nl"), faq("nl")],
+    "da": [man("manpages-da", "da")],
+    "sv": [man("manpages-sv", "sv")],
+    "nb": [man("manpages-nb", "nb")],
+    "pt": [reference("pt"), faq("pt")],
+    "pt_BR": [man("manpages-pt-br", "pt_BR"), reference("pt-BR")],
+    "ca": [maint_guide("ca")],
+}
+
+# The bundled lexicons that have prose, by their corpus language. The two other
+# German spellings share the prose of today's German; nn_NO has none.
+BUNDLED = {
+    "de_DE": "de", "de_DE-1901": "de", "de_CH": "de", "fr_FR": "fr", "es_ES": "es",
+    "it_IT": "it", "pt_PT": "pt", "pt_BR": "pt_BR", "nl_NL": "nl", "da_DK": "da",
+    "sv_SE": "sv", "nb_NO": "nb", "ca_ES": "ca",
+}
+
+
+def language(name):
+    """The corpus language of a corpus language or a bundled lexicon's name."""
+    if name in LANGUAGES:
+        return name
+    if name in BUNDLED:
+        return BUNDLED[name]
+    raise KeyError("no prose for %s" % name)
+
+
+def installed(package):
+    """The installed files of a package (empty when it is not installed)."""
+    result = subprocess.run(["dpkg", "-L", package], capture_output=True, text=True)
+    return result.stdout.split("\n") if result.returncode == 0 else []
+
+
+def source_files(source):
+    pattern = re.compile(source.pattern)
+    return [p for p in installed(source.package)
+            if pattern.fullmatch(p) and os.path.isfile(p) and not os.path.islink(p)]
+
+
+def files(name, part=None):
+    """The installed prose files of a language, sorted; part "held-out" or
+    "counted" keeps only that part."""
+    paths = sorted({p for s in LANGUAGES[language(name)] for p in source_files(s)})
+    if part == "held-out":
+        return [p for p in paths if held_out(p)]
+    if part == "counted":
+        return [p for p in paths if not held_out(p)]
+    return paths
+
+
+def kind(path):
+    for sources in LANGUAGES.values():
+        for s in sources:
+            if re.fullmatch(s.pattern, path):
+                return s.kind
+    raise KeyError("%s is not in the corpus" % path)
+
+
+def read_bytes(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    return gzip.decompress(data) if path.endswith(".gz") else data
+
+
+# The sections of the translated manual pages that are the same in many pages
+# or not prose (the translators' notice, copyright, where to report bugs,
+# authors, the synopsis and the pages referred to), by their headings.
+BOILERPLATE_HEADINGS = {
+    "ÜBERSETZUNG", "COPYRIGHT", "FEHLER MELDEN", "AUTOR", "AUTOREN", "SIEHE AUCH", "ÜBERSICHT",
+    "TRADUCTION", "SIGNALER DES BOGUES", "AUTEUR", "AUTEURS", "VOIR AUSSI", "SYNOPSIS",
+    "TRADUCCIÓN", "INFORMAR DE ERRORES", "AUTORES", "VÉASE TAMBIÉN", "SINOPSIS",
+    "TRADUZIONE", "AUTORI", "VEDERE ANCHE", "SINTASSI", "LICENZA",
+    "VERTALING", "RAPPORTEREN VAN BUGS", "ZIE OOK", "SAMENVATTING",
+    "OVERSÆTTELSE", "OPHAVSRET", "FEJLRAPPORTER", "FORFATTER", "FORFATTERE", "SE OGSÅ",
+    "ÖVERSÄTTNING", "RAPPORTERA FEL", "UPPHOVSMAN", "SE ÄVEN",
+    "OVERSETTELSE", "OPPHAVSRETT", "RAPPORTERING AV FEIL", "OPPHAVSMANN", "OVERSIKT",
+    "TRADUÇÃO", "DIREITOS AUTORAIS", "RELATANDO PROBLEMAS", "VEJA TAMBÉM", "SINOPSE",
+}
+
+
+def drop_boilerplate(typeset):
+    """The typeset page without its boilerplate sections: a section starts at
+    a heading line in the first column, and its body is indented."""
+    kept, keeping = [], True
+    for line in typeset.split("\n"):
+        if line and not line[0].isspace():
+            keeping = line.strip() not in BOILERPLATE_HEADINGS
+            if re.fullmatch(r"\S+\(\w+\).*|.*\s\S+\(\w+\)", line):  # header, footer
+                continue
+        if keeping:
+            kept.append(line)
+    return "\n".join(kept)
+
+
+def man_text(path):
+    """A manual page typeset without hyphenation on long lines, with no bold,
+    underline or overstrike marks, and without its boilerplate sections; pages
+    that only point at another are empty."""
+    roff = read_bytes(path)
+    if re.fullmatch(rb"\s*\.so [^\n]*\s*", roff):
+        return ""
+    result = subprocess.run(
+        ["groff", "-k", "-t", "-Tutf8", "-mandoc", "-rHY=0", "-rLL=500n", "-P-cbou"],
+        input=roff, capture_output=True)
+    return drop_boilerplate(result.stdout.decode("utf-8", errors="replace"))
+
+
+class _HtmlText(html.parser.HTMLParser):
+    """Running text of a page: no code, preformatted text, scripts or styles."""
+    SKIPPED = {"pre", "code", "script", "style", "tt", "kbd", "samp"}
+    BLOCKS = {"p", "div", "li", "dd", "dt", "h1", "h2", "h3", "h4", "h5", "h6", "tr", "br",
+              "table", "ul", "ol", "dl", "title", "td", "th"}
+
+    def __init__(self):
+        super().__init__(convert_charrefs=True)
+        self.parts, self.skipping = [], 0
+
+    def handle_starttag(self, tag, attrs):
+        if tag in self.SKIPPED:
+            self.skipping += 1
+        elif tag in self.BLOCKS:
+            self.parts.append("\n\n")
+
+    def handle_endtag(self, tag):
+        if tag in self.SKIPPED:
+            self.skipping = max(0, self.skipping - 1)
+        elif tag in self.BLOCKS:
+            self.parts.append("\n\n")
+
+    def handle_data(self, data):
+        if not self.skipping:
+            self.parts.append(data)
+
+
+def html_text(path):
+    parser = _HtmlText()
+    parser.feed(read_bytes(path).decode("utf-8", errors="replace"))
+    parser.close()
+    text = "".join(parser.parts)
+    return re.sub(r"\n\s*\n\s*", "\n\n", re.sub(r"[ \t\r\f\v]+", " ", text)).strip() + "\n"
+
+
+def text(path):
+    """The plain text of one installed corpus file."""
+    return man_text(path) if kind(path) == "man" else html_text(path)
+
+
+def main(argv):
+    if len(argv) >= 2 and argv[0] == "files":
+        part = {"--held-out": "held-out", "--counted": "counted"}.get(argv[2] if len(argv) > 2 else "")
+        for p in files(argv[1], part):
+            print(p)
+    elif len(argv) == 2 and argv[0] == "text":
+        sys.stdout.write(text(argv[1]))
+    elif argv == ["sources"]:
+        for code, sources in LANGUAGES.items():
+            for s in sources:
+                print("%s\t%s\t%s" % (code, s.package, s.licence))
+    else:
+        sys.stderr.write(__doc__)
+        return 2
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
