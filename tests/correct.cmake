@@ -1,6 +1,7 @@
 # The correction layer's tests: the layer linked statically beside the
-# engine, the fixed sample of OCR pairs against the built models, and a C
-# program over the two shared libraries.
+# engine, the fixed sample of OCR pairs against the built models, the OCR
+# models installed for each language, and a C program over the two shared
+# libraries.
 if(TARGET correct_test)
   target_link_libraries(correct_test PRIVATE orth_correct_builder)
   target_include_directories(correct_test PRIVATE ${PROJECT_SOURCE_DIR})
@@ -28,4 +29,10 @@ if(TARGET correct_cli_test AND TARGET orth)
   target_compile_definitions(correct_cli_test PRIVATE ORTH_CLI_PATH="$<TARGET_FILE:orth>"
     ORTH_CLI_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data/cli")
   add_dependencies(correct_cli_test orth orth_lexicon_en_US orth_correct_models)
+endif()
+if(TARGET correct_models_test)
+  target_link_libraries(correct_models_test PRIVATE orth_correct_static)
+  target_include_directories(correct_models_test PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_definitions(correct_models_test PRIVATE ORTH_MODELS="${ORTH_BUILD_LEXICONDIR}")
+  add_dependencies(correct_models_test orth_correct_models)
 endif()

@@ -2,20 +2,20 @@
 """Cuts prose from Debian package documentation into page texts.
 
 corpus.py WORK [--lang CODE]      (default: en)
+corpus.py --lang CODE --note      the header line naming the learning texts
 Each source is read, split into paragraphs, and only running prose is kept
 (paragraphs of at least 25 words, mostly plain words, no code or tables).
 The learning texts and the measuring texts come from different documents:
-for English the fixed lists below, for the other languages the translated
-manual pages and the Debian reference, split file by file by held_out().
+for English the fixed lists below, for the other languages the files of
+bench/languages/corpus.py (translated manual pages and documentation), split
+file by file by its held-out rule.
 """
-import glob
 import gzip
+import importlib.util
 import os
 import random
 import re
-import subprocess
 import sys
-import zlib
 
 import languages
 
@@ -31,10 +31,9 @@ SOURCES = [
 WORDS_PER_PAGE = 260
 MAX_WORDS = {"learn": 14000, "measure": 16000}  # per source
 # The translated texts: pages a language and split, and at most this many
-# pages from one source, so that no one manual page makes a split.
+# pages from one file, so that no one manual page makes a split.
 TRANSLATED_PAGES = {"learn": 40, "measure": 40}
 PAGES_A_SOURCE = 3
-MANUAL_SECTIONS = "1578"
 
 ENGLISH_WORD = re.compile(r"^[\"'(]*[A-Za-z][A-Za-z'-]*[.,;:!?\"')]*$")
 # Letters of any alphabet, and the quotes and marks of the other languages.
@@ -73,48 +72,16 @@ def prose_paragraphs(text, word=ENGLISH_WORD, notice=ENGLISH_NOTICE):
         yield " ".join(words)
 
 
-def local_held_out(path):
-    """Whether a file is measured rather than learned from: a third of the
-    files, by a hash of the name."""
-    return zlib.crc32(os.path.basename(path).encode("utf-8")) % 3 == 0
-
-
-def held_out_rule():
-    """The languages benchmark's rule for which files are held out, so that no
-    model learns from a text measured there; this module's own without it."""
+def languages_corpus():
+    """bench/languages/corpus.py: each language's Debian prose, which of its
+    files are held out for measuring, and their plain text. The word counts
+    of the correction layer come from the other files, so the measured pages
+    here are held-out files too."""
     path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "languages", "corpus.py")
-    if not os.path.exists(path):
-        return local_held_out
-    import importlib.util
     spec = importlib.util.spec_from_file_location("languages_corpus", path)
     module = importlib.util.module_from_spec(spec)
     spec.loader.exec_module(module)
-    return module.held_out
-
-
-def translated_sources(code):
-    """(name, path, page limit) of a language's documents: the Debian reference
-    and the translated manual pages, in a fixed shuffled order."""
-    sources = [("debian-reference", path, 12)
-               for path in glob.glob("/usr/share/debian-reference/debian-reference.%s.txt.gz" % code)]
-    manuals = sorted(glob.glob("/usr/share/man/%s/man[%s]/*.gz" % (code, MANUAL_SECTIONS)))
-    random.Random(5).shuffle(manuals)
-    for path in manuals:
-        name = "man-" + re.sub(r"[^\w.-]+", "-", os.path.basename(path)[:-len(".gz")])
-        sources.append((name, path, PAGES_A_SOURCE))
-    return sources
-
-
-def read_source(path):
-    if "/man/" not in path:
-        return read(path)
-    # One line a paragraph: wide enough that no word is hyphenated.
-    environment = dict(os.environ, MANWIDTH="2000")
-    shown = subprocess.run(["man", "-E", "UTF-8", "-l", path], capture_output=True, env=environment)
-    plain = subprocess.run(["col", "-bx"], input=shown.stdout, capture_output=True)
-    # The headings stand at the margin, the text is indented.
-    lines = plain.stdout.decode("utf-8", "replace").split("\n")
-    return "\n".join(line for line in lines if not line or line[0] == " ")
+    return module
 
 
 def write_pages(folder, name, paragraphs, limit):
@@ -134,22 +101,44 @@ def write_pages(folder, name, paragraphs, limit):
     return number, total
 
 
+def plain_text(prose, path):
+    """A file's text; a manual page's without its headings, which stand at
+    the margin beside the indented text."""
+    text = prose.text(path)
+    if prose.kind(path) != "man":
+        return text
+    return "\n".join(line for line in text.split("\n") if not line or line[0].isspace())
+
+
+def learning_note(code):
+    """The header line of a language's learned models naming their texts."""
+    sources = languages_corpus().LANGUAGES[code]
+    return ("Learning texts: the files of %s that bench/languages/corpus.py does not hold out, "
+            "cut by bench/ocr/corpus.py." % ", ".join("%s (%s)" % (s.package, s.licence)
+                                                    for s in sources))
+
+
 def main_translated(out, code):
-    held_out = held_out_rule()
+    prose = languages_corpus()
+    paths = prose.files(code)
+    # A fixed shuffled order, so that the pages come from many files.
+    random.Random(5).shuffle(paths)
     wanted = dict(TRANSLATED_PAGES)
     for split in wanted:
         os.makedirs(os.path.join(out, split), exist_ok=True)
-    seen = set()  # paragraphs of an earlier source: links and shared pages
-    for name, path, limit in translated_sources(code):
-        split = "measure" if held_out(path) else "learn"
+    seen = set()  # paragraphs of an earlier file: pages that share text
+    for path in paths:
+        split = "measure" if prose.held_out(path) else "learn"
         if wanted[split] <= 0:
             if max(wanted.values()) <= 0:
                 break
             continue
-        paragraphs = [p for p in prose_paragraphs(read_source(path), WORD, NOTICE) if p not in seen]
+        paragraphs = [p for p in prose_paragraphs(plain_text(prose, path), WORD, NOTICE)
+                      if p not in seen]
         seen.update(paragraphs)
+        name = re.sub(r"[^\w.-]+", "-", os.path.basename(path)).removesuffix(".gz")
         number, total = write_pages(os.path.join(out, split), name, paragraphs,
-                                    min(limit, wanted[split]))
+                                    min(PAGES_A_SOURCE, wanted[split]))
         wanted[split] -= number
         if number:
             print("%s %s: %d pages, %d words" % (split, name, number, total))
@@ -177,7 +166,9 @@ def main(out):
 if __name__ == "__main__":
     code, arguments = languages.split_option(sys.argv[1:])
     work = arguments[0] if arguments else "work"
-    if code == "en":
+    if arguments == ["--note"]:
+        print(learning_note(code))
+    elif code == "en":
         main(work)
     else:
         main_translated(work, code)

@@ -9,18 +9,13 @@ Language = collections.namedtuple("Language", [
     "aspell",      # aspell --lang
     "orth",        # orth -d (None: the default English lexicon)
     "words",       # the word list that decides what a non-word is
-    "sources",     # the learning texts of its models, with their licences
 ])
 
-# The learning texts of the translated languages, the header of their models.
-TRANSLATED = ("Learning texts: Debian's debian-reference-{0} (GPL-2+) and the translated "
-              "manual pages of manpages-{0} (GPL-3+), as bench/ocr/corpus.py cuts them.")
-
 LANGUAGES = {
-    "en": Language("eng", "en_US", "en_US", None, "/usr/share/dict/american-english-insane", None),
-    "de": Language("deu", "de_DE", "de_DE", "de_DE", "/usr/share/dict/ngerman", TRANSLATED.format("de")),
-    "fr": Language("fra", "fr_FR", "fr", "fr_FR", "/usr/share/dict/french", TRANSLATED.format("fr")),
-    "es": Language("spa", "es_ES", "es", "es_ES", "/usr/share/dict/spanish", TRANSLATED.format("es")),
+    "en": Language("eng", "en_US", "en_US", None, "/usr/share/dict/american-english-insane"),
+    "de": Language("deu", "de_DE", "de_DE", "de_DE", "/usr/share/dict/ngerman"),
+    "fr": Language("fra", "fr_FR", "fr", "fr_FR", "/usr/share/dict/french"),
+    "es": Language("spa", "es_ES", "es", "es_ES", "/usr/share/dict/spanish"),
 }
 
 

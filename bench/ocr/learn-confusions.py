@@ -6,11 +6,12 @@ COUNTS is a pairs summary (original<TAB>read<TAB>count: every aligned word
 of the learning texts, read correctly or not, as summarise() below writes
 it from WORK/pairs/*-learn.tsv); OUTPUT is the confusions file
 (correct/data/ocr.confusions, ocr.de.confusions for German); each NOTE is a
-line of its header, naming the learning texts and their licences. Each misread word is aligned with its
-original letter by letter; every run of differences of at most two letters
-a side is one substitution (rn -> m, i -> nothing, a blank -> nothing for
-words run together), counted against how often its original side occurs in
-the originals. Costs are -ln P in nats, smoothed.
+line of its header, naming the learning texts and their licences. Each
+misread word is aligned with its original letter by letter; every run of
+differences of at most two letters a side is one substitution (rn -> m,
+i -> nothing, a blank -> nothing for words run together), counted against
+how often its original side occurs in the originals. Costs are -ln P in
+nats, smoothed.
 """
 import collections
 import math
