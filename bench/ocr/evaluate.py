@@ -267,6 +267,22 @@ def measure_typing(results, reference, orth, only):
     results["typing"] = entry
 
 
+def pooled_row(results, names):
+    """Top-1 / top-5 over the non-word errors of every degradation, weighed
+    by their number: a figure less at the mercy of a few errors."""
+    levels = [results[level] for level in LEVELS if level in results]
+    total = sum(r["nonwords"] for r in levels)
+    cells = []
+    for n in names:
+        if not all(n in r for r in levels) or not total:
+            cells.append("-")
+            continue
+        top1 = sum(r[n]["top1"] * r["nonwords"] for r in levels) / total
+        top5 = sum(r[n]["top5"] * r["nonwords"] for r in levels) / total
+        cells.append("%.1f / %.1f" % (top1, top5))
+    return "| all three | %d | %s |" % (total, " | ".join(cells))
+
+
 def write_table(results, path):
     names = ["Hunspell", "Aspell", "Orth (engine order)", "Orth (layer)"]
     lines = ["| degradation (OCR WER) | non-word errors | " +
@@ -279,6 +295,7 @@ def write_table(results, path):
         cells = ["%.1f / %.1f" % (r[n]["top1"], r[n]["top5"]) if n in r else "-" for n in names]
         lines.append("| %s (%.1f %%) | %d | %s |" % (level, r["correct"]["wer_before"], r["nonwords"],
                                                     " | ".join(cells)))
+    lines.append(pooled_row(results, names))
     if "typing" in results:
         r = results["typing"]
         cells = ["%.1f / %.1f" % (r[n]["top1"], r[n]["top5"]) if n in r else "-" for n in names]
