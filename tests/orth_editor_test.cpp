@@ -1,5 +1,6 @@
 // The orth command as editors start it: the pipe's editor flags, list mode,
 // and the words a user adds, which must be single words.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@ using orthtest::OrthCli;
 using orthtest::Outcome;
 using orthtest::ReadFile;
 using orthtest::RunOrth;
+using orthtest::RunProgram;
+using orthtest::TempDir;
 #ifdef ORTH_CLI_PATH
 using orthtest::kFixture;
 #endif
@@ -137,10 +140,39 @@ TEST_F(OrthCli, EveryCommandChecksInTheLanguagesNamedByD) {
         << suggested.out;
 }
 
+// A language whose word priors are not installed keeps the engine's order, and
+// the layer never ranks it with the English models beside it: orth copied
+// with a bundled folder of English and German without German priors.
+TEST_F(OrthCli, ALanguageWithoutPriorsKeepsTheEnginesOrder) {
+#ifdef ORTH_CLI_PATH
+    namespace fs = std::filesystem;
+    const fs::path built = fs::path(orthtest::kOrth).parent_path().parent_path() / "share" / "orth";
+    if (!fs::exists(built / "de_DE.clx") || !fs::exists(built / "de_DE.priors")) {
+        GTEST_SKIP() << "de_DE is not built (its Debian word list is not installed)";
+    }
+    TempDir tree;
+    fs::create_directories(fs::path(tree.path()) / "bin");
+    fs::create_directories(fs::path(tree.path()) / "share" / "orth");
+    const std::string orth = tree.File("bin/orth");
+    fs::copy_file(orthtest::kOrth, orth);
+    for (const char* file : {"en_US.clx", "en_US.defaults", "en_US.priors", "ocr.confusions",
+                             "de_DE.clx", "de_DE.defaults"}) {
+        fs::copy_file(built / file, fs::path(tree.path()) / "share" / "orth" / file);
+    }
+    EXPECT_EQ(RunProgram(orth, {"suggest", "teh"}).out, RunOrth({"suggest", "teh"}).out);
+    Outcome german = RunProgram(orth, {"suggest", "-d", "de", "Strase"});
+    EXPECT_EQ(german.out, RunOrth({"suggest", "-d", "de", "--engine-order", "Strase"}).out);
+    EXPECT_NE(german.out, RunOrth({"suggest", "-d", "de", "Strase"}).out);
+    Outcome correct = RunProgram(orth, {"correct", "-d", "de", "-"}, "Strase\n");
+    EXPECT_EQ(correct.status, 2) << correct.out;
+    EXPECT_NE(correct.err.find("no models"), std::string::npos) << correct.err;
+#endif
+}
+
 // A language brings its own defaults: elided words of French, Italian and
 // Catalan are checked at their apostrophe, and suggestions in a language other
-// than English keep the engine's order (the ranking models are English ones),
-// unless English is named too.
+// than English are ranked with that language's models when it has them, in
+// the engine's order when it has none or other languages are named too.
 TEST_F(OrthCli, BundledLanguagesBringTheirOwnDefaults) {
 #ifdef ORTH_CLI_PATH
     const std::filesystem::path folder =
@@ -167,7 +199,8 @@ TEST_F(OrthCli, BundledLanguagesBringTheirOwnDefaults) {
                           "col" + dot + "lecci\xC3\xB3 il" + dot + "lusi\xC3\xB3\n")
                       .status,
                   0);
-        Outcome wrong = RunOrth({"check", "-d", "ca", "-"}, "col" + dot + "leccio\n");
+        Outcome wrong =
+            RunOrth({"check", "-d", "ca", "--engine-order", "-"}, "col" + dot + "leccio\n");
         EXPECT_EQ(wrong.out,
                   "<stdin>:1:5: misspelled: leccio -> llenci, locaci\xC3\xB3, locuci\xC3\xB3\n");
         // Elsewhere the dot keeps separating words.
@@ -178,7 +211,7 @@ TEST_F(OrthCli, BundledLanguagesBringTheirOwnDefaults) {
     EXPECT_EQ(unset.status, 1) << unset.out;
 
     Outcome german = RunOrth({"suggest", "-d", "de", "Strase"});
-    EXPECT_EQ(german.out, RunOrth({"suggest", "-d", "de", "--engine-order", "Strase"}).out);
+    EXPECT_NE(german.out, RunOrth({"suggest", "-d", "de", "--engine-order", "Strase"}).out);
     EXPECT_EQ(german.out.rfind("Strase: Stra\xC3\x9F"
                                "e",
                                0),
@@ -186,6 +219,9 @@ TEST_F(OrthCli, BundledLanguagesBringTheirOwnDefaults) {
         << german.out;
     Outcome mixed = RunOrth({"suggest", "-d", "de", "-d", "en", "teh"});
     EXPECT_EQ(mixed.out, RunOrth({"suggest", "teh"}).out);
+    Outcome twoLanguages = RunOrth({"suggest", "-d", "de", "-d", "fr", "Strase"});
+    EXPECT_EQ(twoLanguages.out,
+              RunOrth({"suggest", "-d", "de", "-d", "fr", "--engine-order", "Strase"}).out);
 }
 
 // Each language named with -d has a personal lexicon of its own beside the
