@@ -34,6 +34,9 @@ MAX_WORDS = {"learn": 14000, "measure": 16000}  # per source
 # pages from one file, so that no one manual page makes a split.
 TRANSLATED_PAGES = {"learn": 40, "measure": 40}
 PAGES_A_SOURCE = 3
+# The kinds of file of the languages' prose that are running text: manual
+# pages and documents, not the programs' messages.
+DOCUMENTS = ("man", "html")
 
 ENGLISH_WORD = re.compile(r"^[\"'(]*[A-Za-z][A-Za-z'-]*[.,;:!?\"')]*$")
 # Letters of any alphabet, and the quotes and marks of the other languages.
@@ -112,7 +115,7 @@ def plain_text(prose, path):
 
 def learning_note(code):
     """The header line of a language's learned models naming their texts."""
-    sources = languages_corpus().LANGUAGES[code]
+    sources = [s for s in languages_corpus().LANGUAGES[code] if s.kind in DOCUMENTS]
     return ("Learning texts: the files of %s that bench/languages/corpus.py does not hold out, "
             "cut by bench/ocr/corpus.py." % ", ".join("%s (%s)" % (s.package, s.licence)
                                                     for s in sources))
@@ -120,7 +123,7 @@ def learning_note(code):
 
 def main_translated(out, code):
     prose = languages_corpus()
-    paths = prose.files(code)
+    paths = [p for p in prose.files(code) if prose.kind(p) in DOCUMENTS]
     # A fixed shuffled order, so that the pages come from many files.
     random.Random(5).shuffle(paths)
     wanted = dict(TRANSLATED_PAGES)
