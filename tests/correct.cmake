@@ -1,6 +1,7 @@
 # The correction layer's tests: the layer linked statically beside the
-# engine, the fixed sample of OCR pairs against the built models, and a C
-# program over the two shared libraries.
+# engine, the fixed sample of OCR pairs against the built models, the OCR
+# models installed for each language, and a C program over the two shared
+# libraries.
 if(TARGET correct_test)
   target_link_libraries(correct_test PRIVATE orth_correct_builder)
   target_include_directories(correct_test PRIVATE ${PROJECT_SOURCE_DIR})
@@ -33,4 +34,11 @@ endif()
 if(TARGET correct_read_words_test)
   target_link_libraries(correct_read_words_test PRIVATE orth_correct_builder)
   target_include_directories(correct_read_words_test PRIVATE ${PROJECT_SOURCE_DIR})
+endif()
+
+if(TARGET correct_models_test)
+  target_link_libraries(correct_models_test PRIVATE orth_correct_static)
+  target_include_directories(correct_models_test PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_definitions(correct_models_test PRIVATE ORTH_MODELS="${ORTH_BUILD_LEXICONDIR}")
+  add_dependencies(correct_models_test orth_correct_models)
 endif()

@@ -4,7 +4,7 @@ the OCR pairs and on codespell's typing errors (the half that slips.py holds
 out from tuning), and orth correct on the OCR pages. Orth's layer is told
 where each text comes from (--source ocr, --source typing).
 
-evaluate.py WORK ORTH [--table OUT.md]
+evaluate.py WORK ORTH [--lang CODE] [--table OUT.md]     (default: en)
 The spell checkers are asked through their pipe protocol (-a), one token a
 line, so each is a black box treated alike. Figures:
   recall       share of misread tokens that the checker reports
@@ -17,6 +17,8 @@ line, so each is a black box treated alike. Figures:
   WER          word error rate of the OCR text, and after orth correct
   changed      share of correctly read tokens that orth correct changed
   p50          median time of one reported word's answer in the pipe
+The typing errors are English only; for the other languages each checker
+takes that language's dictionary and orth correct its lexicon (-d).
 """
 import json
 import os
@@ -26,16 +28,18 @@ import subprocess
 import sys
 import time
 
+import languages
+
 LEVELS = ["light", "medium", "heavy"]
 CODESPELL = "/usr/lib/python3/dist-packages/codespell_lib/data/dictionary.txt"
-TOKEN = re.compile(r"^[A-Za-z\u00c0-\u00ff0-9]+(?:['-][A-Za-z\u00c0-\u00ff0-9]+)*$")
+TOKEN = re.compile(r"^[A-Za-z\u00c0-\u00ff\u0152\u01530-9]+(?:['-][A-Za-z\u00c0-\u00ff\u0152\u01530-9]+)*$")
 # The texts measured: the measuring texts; the learning texts only to tune.
 SPLIT = os.environ.get("EVAL_SPLIT", "measure")
 
 
-def reference_words():
+def reference_words(code="en"):
     words = set()
-    for path in ["/usr/share/dict/american-english-insane"]:
+    for path in [languages.language(code).words]:
         with open(path, encoding="utf-8") as f:
             words.update(line.strip().lower() for line in f)
     return words
@@ -71,14 +75,16 @@ class Pipe:
         self.process.wait()
 
 
-def checkers(orth, source):
-    """The checkers, Orth's layer told where the text comes from (ocr or
-    typing)."""
+def checkers(orth, source, code="en"):
+    """The checkers of a language, Orth's layer told where the text comes
+    from (ocr or typing)."""
+    language = languages.language(code)
+    dictionary = languages.orth_options(code)
     return {
-        "Orth (engine order)": [orth, "pipe", "--engine-order"],
-        "Orth (layer)": [orth, "pipe", "--source", source],
-        "Hunspell": ["hunspell", "-a", "-i", "utf-8", "-d", "en_US"],
-        "Aspell": ["aspell", "-a", "--lang=en_US", "--encoding=utf-8"],
+        "Orth (engine order)": [orth, "pipe", "--engine-order", *dictionary],
+        "Orth (layer)": [orth, "pipe", "--source", source, *dictionary],
+        "Hunspell": ["hunspell", "-a", "-i", "utf-8", "-d", language.hunspell],
+        "Aspell": ["aspell", "-a", "--lang=" + language.aspell, "--encoding=utf-8"],
     }
 
 
@@ -167,7 +173,7 @@ def measure_correct(work, level, orth, rows, extra=()):
     out = subprocess.run([orth, "correct", "--json", *extra, *paths], capture_output=True)
     correct_seconds = time.perf_counter() - start
     start = time.perf_counter()
-    subprocess.run([orth, "check", *paths], capture_output=True)
+    subprocess.run([orth, "check", *extra, *paths], capture_output=True)
     check_seconds = time.perf_counter() - start
     changes = {}
     for line in out.stdout.decode("utf-8").splitlines():
@@ -223,10 +229,11 @@ def typing_pairs(reference):
 
 
 def main():
-    work, orth = sys.argv[1], sys.argv[2]
-    table = sys.argv[sys.argv.index("--table") + 1] if "--table" in sys.argv else None
+    code, argv = languages.split_option(sys.argv[1:])
+    work, orth = argv[0], argv[1]
+    table = argv[argv.index("--table") + 1] if "--table" in argv else None
     only = os.environ.get("CHECKERS")
-    reference = reference_words()
+    reference = reference_words(code)
     results = {}
     for level in LEVELS:
         if not os.path.exists(os.path.join(work, "pairs", "%s-%s.tsv" % (level, SPLIT))):
@@ -234,7 +241,7 @@ def main():
         rows = read_pairs(work, level)
         same, errors, nonwords = classify(rows, reference)
         entry = {"tokens": len(same) + len(errors), "errors": len(errors), "nonwords": len(nonwords)}
-        for name, command in checkers(orth, "ocr").items():
+        for name, command in checkers(orth, "ocr", code).items():
             if only and name not in only.split(","):
                 continue
             timings = [] if name == "Orth (layer)" else None
@@ -242,11 +249,20 @@ def main():
             if timings:
                 entry[name]["p50_ms"] = 1000 * statistics.median(timings)
             print(level, name, entry[name], flush=True)
-        entry["correct"] = measure_correct(work, level, orth, rows)
+        entry["correct"] = measure_correct(work, level, orth, rows, languages.orth_options(code))
         print(level, "orth correct", entry["correct"], flush=True)
         results[level] = entry
-    # Typed text: the half of codespell's pairs that the typing weights were
-    # not tuned on.
+    if code == "en":
+        measure_typing(results, reference, orth, only)
+    with open(os.path.join(work, "results.json"), "w") as f:
+        json.dump(results, f, indent=1)
+    if table:
+        write_table(results, table)
+
+
+def measure_typing(results, reference, orth, only):
+    """Typed text: the half of codespell's pairs that the typing weights
+    were not tuned on."""
     sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
     import slips
     typing = slips.pairs(reference, "measure")
@@ -257,10 +273,22 @@ def main():
         entry[name] = measure_checker(command, [], [], typing)
         print("typing", name, entry[name], flush=True)
     results["typing"] = entry
-    with open(os.path.join(work, "results.json"), "w") as f:
-        json.dump(results, f, indent=1)
-    if table:
-        write_table(results, table)
+
+
+def pooled_row(results, names):
+    """Top-1 / top-5 over the non-word errors of every degradation, weighed
+    by their number: a figure less at the mercy of a few errors."""
+    levels = [results[level] for level in LEVELS if level in results]
+    total = sum(r["nonwords"] for r in levels)
+    cells = []
+    for n in names:
+        if not all(n in r for r in levels) or not total:
+            cells.append("-")
+            continue
+        top1 = sum(r[n]["top1"] * r["nonwords"] for r in levels) / total
+        top5 = sum(r[n]["top5"] * r["nonwords"] for r in levels) / total
+        cells.append("%.1f / %.1f" % (top1, top5))
+    return "| all three | %d | %s |" % (total, " | ".join(cells))
 
 
 def write_table(results, path):
@@ -275,6 +303,7 @@ def write_table(results, path):
         cells = ["%.1f / %.1f" % (r[n]["top1"], r[n]["top5"]) if n in r else "-" for n in names]
         lines.append("| %s (%.1f %%) | %d | %s |" % (level, r["correct"]["wer_before"], r["nonwords"],
                                                     " | ".join(cells)))
+    lines.append(pooled_row(results, names))
     if "typing" in results:
         r = results["typing"]
         cells = ["%.1f / %.1f" % (r[n]["top1"], r[n]["top5"]) if n in r else "-" for n in names]

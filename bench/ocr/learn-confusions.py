@@ -1,15 +1,17 @@
 #!/usr/bin/env python3
 """Learns the OCR confusion model of the correction layer.
 
-learn-confusions.py COUNTS OUTPUT
+learn-confusions.py COUNTS OUTPUT [NOTE...]
 COUNTS is a pairs summary (original<TAB>read<TAB>count: every aligned word
 of the learning texts, read correctly or not, as summarise() below writes
 it from WORK/pairs/*-learn.tsv); OUTPUT is the confusions file
-(correct/data/ocr.confusions). Each misread word is aligned with its
-original letter by letter; every run of differences of at most two letters
-a side is one substitution (rn -> m, i -> nothing, a blank -> nothing for
-words run together), counted against how often its original side occurs in
-the originals. Costs are -ln P in nats, smoothed.
+(correct/data/ocr.confusions, ocr.de.confusions for German); each NOTE is a
+line of its header, naming the learning texts and their licences. Each
+misread word is aligned with its original letter by letter; every run of
+differences of at most two letters a side is one substitution (rn -> m,
+i -> nothing, a blank -> nothing for words run together), counted against
+how often its original side occurs in the originals. Costs are -ln P in
+nats, smoothed.
 """
 import collections
 import math
@@ -87,11 +89,16 @@ def plausible(original, read):
 
 
 def escape(text):
-    return "".join(c if 32 <= ord(c) < 127 and c != "\\" else "\\x%02x" % (ord(c) & 0xFF)
-                   for c in text)
+    """The text in the layer's Windows-1252 bytes, those of 0x80 and above as \\xHH;
+    None when a character has no such byte."""
+    try:
+        raw = text.encode("cp1252")
+    except UnicodeEncodeError:
+        return None
+    return "".join(chr(b) if 32 <= b < 127 and b != 0x5C else "\\x%02x" % b for b in raw)
 
 
-def learn(counts):
+def learn(counts, notes=()):
     confusions = collections.Counter()
     contexts = collections.Counter()  # occurrences of 1- and 2-letter strings in originals
     letters = 0
@@ -117,6 +124,7 @@ def learn(counts):
     rare = -math.log(SMOOTH / (letters / 26.0))
     lines = ["#orth-confusions 1",
              "# Learned by bench/ocr/learn-confusions.py from %d aligned words." % words,
+             *("# " + note for note in notes),
              "@match\t%.4f" % match,
              "@substitute\t%.3f" % rare,
              "@insert\t%.3f" % (rare + 0.5),
@@ -128,6 +136,8 @@ def learn(counts):
         if count < MIN_COUNT or not contexts.get(meant):
             continue
         if " " in seen or "\t" in meant + seen:
+            continue
+        if escape(meant) is None or escape(seen) is None:
             continue
         cost = -math.log((count + SMOOTH) / (contexts[meant] + 1.0))
         lines.append("%s\t%s\t%.3f" % (escape(meant), escape(seen), cost))
@@ -157,7 +167,7 @@ def main():
             for (o, r), c in sorted(counts.items()):
                 f.write("%s\t%s\t%d\n" % (o, r, c))
         return
-    counts_path, out = sys.argv[1], sys.argv[2]
+    counts_path, out, notes = sys.argv[1], sys.argv[2], sys.argv[3:]
     counts = collections.Counter()
     with open(counts_path, encoding="utf-8") as f:
         for line in f:
@@ -166,7 +176,7 @@ def main():
             o, r, c = line.rstrip("\n").split("\t")
             counts[(o, r)] += int(c)
     with open(out, "w", encoding="latin-1", errors="replace") as f:
-        f.write(learn(counts))
+        f.write(learn(counts, notes))
 
 
 if __name__ == "__main__":

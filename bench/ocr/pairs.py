@@ -18,6 +18,11 @@ SPLITS = ["learn", "measure"]
 QUOTES = str.maketrans({"\u2019": "'", "\u2018": "'", "\u201c": '"', "\u201d": '"',
                         "\u2014": "-", "\u2013": "-", "\ufb01": "fi", "\ufb02": "fl"})
 EDGE = re.compile(r"^[^\w]+|[^\w]+$")
+# The marks around a token as they stand in the read text, for the offsets of
+# its core: English quotes and the guillemets, low quotes and inverted marks
+# of German, French and Spanish.
+LEADING = "\"'([{\u2018\u201c*.,;:!?-\u2014\u00ab\u00bb\u201e\u201a\u00bf\u00a1"
+TRAILING = "\"')]}\u2019\u201d*.,;:!?-\u2014\u00ab\u00bb\u201c\u2018"
 
 
 def tokens(text):
@@ -28,10 +33,10 @@ def tokens(text):
         core = EDGE.sub("", raw.translate(QUOTES))
         if not core:
             continue
-        lead = len(raw) - len(raw.lstrip("\"'([{\u2018\u201c*.,;:!?-\u2014"))
+        lead = len(raw) - len(raw.lstrip(LEADING))
         start = m.start() + lead
         # The core as it stands in the text, for the offsets.
-        length = len(raw) - lead - (len(raw[lead:]) - len(raw[lead:].rstrip("\"')]}\u2019\u201d*.,;:!?-\u2014")))
+        length = len(raw) - lead - (len(raw[lead:]) - len(raw[lead:].rstrip(TRAILING)))
         byte = len(text[:start].encode("utf-8"))
         out.append((core, byte, len(text[start:start + max(length, 0)].encode("utf-8"))))
     return out
