@@ -21,6 +21,7 @@
 
 #include "engine/clexformat.h"
 #include "engine/koda.h"
+#include "support/kodavector.h"
 #include "support/port.h"
 
 struct LexSqSegmentNode {
@@ -50,6 +51,9 @@ struct LexSqContext {
     // Non-zero once a write or seek of the run has failed: the file is then
     // incomplete, and every later step of the run fails with KODA_ERR_WRITE.
     int16_t writeFailed;
+    // The restart points written so far (ClexRestartPoint, ascending),
+    // listed by LexSq_End.
+    KodaVector restarts;
 };
 static_assert(std::is_trivially_copyable_v<LexSqContext>);
 

@@ -18,7 +18,7 @@ struct MfclexRecord {
     uint32_t magic;
     char fileName[KODA_FILE_NAME_BUFFER];
     MclexRecord mclex;     // set up over the tables below
-    SegmentEntry* segTbl;  // owned; each entry's data is an owned block
+    SegmentEntry* segTbl;  // owned; each entry's data points into `data`
     int32_t numSegs;
     char** simpleSuffixes;  // owned, pointing into simpleSuffixPool
     char* simpleSuffixPool;
@@ -27,6 +27,13 @@ struct MfclexRecord {
     int32_t numSimpleSuffixes;
     int32_t numExtSuffixes;
     KeyScan* keyScan;  // owned; the find-matches and suggest walks build it
+    uint8_t* data;     // owned: the data section, read whole
+    uint32_t dataSize;
+    // Owned: the file's restart points, when they fit every segment; null
+    // otherwise.
+    ClexRestartPoint* restarts;
+    int32_t numRestarts;
+    ClexRestartRange* restartRanges;  // owned, one per segment, with restarts
 };
 static_assert(std::is_trivially_copyable_v<MfclexRecord>);
 
