@@ -62,7 +62,7 @@
 // The compressor lists a restart point once this many entries of a segment
 // have passed since the last one, at the first entry then that keeps at most
 // CLEX_RESTART_MOST_KEPT characters (the head holds them).
-#define CLEX_RESTART_INTERVAL 16
+#define CLEX_RESTART_INTERVAL 8
 #define CLEX_RESTART_MOST_KEPT 4
 
 // Code units of an entry: below 32 they are codes, from 32 on literal
