@@ -237,6 +237,5 @@ bool ClexRestartHolds(const ClexSegmentView& view, const ClexRestarts& restarts,
     }
     size_t fixed = CLEX_KEY_LENGTH + kFixedTailCharacters;
     if (fixed > length) fixed = length;
-    return HoldsIgnoringCase(view, restarts, classes, word, length, prefix, fixed,
-                             CLEX_KEY_LENGTH);
+    return HoldsIgnoringCase(view, restarts, classes, word, length, prefix, fixed, CLEX_KEY_LENGTH);
 }

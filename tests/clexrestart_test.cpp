@@ -99,7 +99,9 @@ std::vector<std::string> MakeProbes(const std::vector<std::string>& words) {
 size_t SectionBody(const std::string& file, uint32_t type) {
     size_t at = CLEX_FIELD_SIZE;
     while (at + 2 * CLEX_FIELD_SIZE <= file.size()) {
-        auto field = [&](size_t p) { return ClexLoad32(reinterpret_cast<const uint8_t*>(&file[p])); };
+        auto field = [&](size_t p) {
+            return ClexLoad32(reinterpret_cast<const uint8_t*>(&file[p]));
+        };
         uint32_t found = field(at);
         uint32_t length = field(at + CLEX_FIELD_SIZE);
         if (found == type) return at + 2 * CLEX_FIELD_SIZE;
@@ -223,8 +225,8 @@ TEST_F(ClexRestartTest, EveryStateOfTheSectionsGivesTheListsAnswers) {
     ASSERT_NE(restarts, std::string::npos);
     struct Case {
         const char* what;
-        size_t at;    // the byte changed
-        int change;   // added to it
+        size_t at;   // the byte changed
+        int change;  // added to it
     };
     const Case cases[] = {
         {"as written: sealed, the check spared", 0, 0},
