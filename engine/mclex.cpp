@@ -57,8 +57,10 @@ const void* TableAt(void* owner, int32_t index, ClexSegmentView* view) {
 
 // A segment is searched from its restarts for this many lookups per restart
 // run before its word table is built: by then the walks have cost about what
-// the table's build does, which later lookups no longer pay.
-constexpr uint32_t kLookupsPerRunBeforeTable = 4;
+// the table's build does, which later lookups no longer pay. (More spares
+// the build for words met once; fewer pays it sooner where every word of a
+// segment comes.)
+constexpr uint32_t kLookupsPerRunBeforeTable = 2;
 
 bool RestartsAt(void* owner, int32_t index, const ClexSegmentView& view, ClexRestarts* restarts) {
     MclexRecord* lex = Record(owner);

@@ -1,6 +1,8 @@
 // The memory-file compressed lexicon (kind 5): a compressed lexicon file
 // read wholly into memory at the open and then served as a memory
-// compressed lexicon; the file is not touched again.
+// compressed lexicon; the file is not touched again. The open checks every
+// segment unless the file's seal holds (engine/clexseal.h), and lookups
+// start from the file's restart points when it lists them.
 #ifndef ORTH_ENGINE_MFCLEX_H
 #define ORTH_ENGINE_MFCLEX_H
 
