@@ -356,10 +356,28 @@ void BM_CheckEachWordOnce(benchmark::State& state, SystemList* list, int kind, M
     state.counters["found"] = static_cast<double>(found);
 }
 
+// Opening each list's compressed lexicon, a fresh record each iteration:
+// the memory-file kind reads the file whole (and, sealed, spares the walk
+// that checks its segments), the file-based kind its index.
+void BM_OpenBySize(benchmark::State& state, SystemList* list, int kind) {
+    const std::string& path = list->Compressed();
+    int16_t session = ORTH_OpenSession();
+    for (auto _ : state) {
+        int16_t lex = KODA_OpenLex(session, path.c_str(), kind == 5 ? -1 : 0);
+        ORTH_CloseLex(session, lex);
+    }
+    ORTH_CloseSession(session);
+}
+
 void RegisterEachWordOnce() {
     const std::pair<Meeting, const char*> meetings[] = {
         {Meeting::kFresh, "fresh"}, {Meeting::kWarm, "warm"}, {Meeting::kCached, "cached"}};
     for (SystemList& list : SystemLists()) {
+        for (int kind : {5, 6}) {
+            std::string name = "BM_OpenBySize/" + list.name + "/" + std::to_string(kind);
+            benchmark::RegisterBenchmark(name.c_str(), BM_OpenBySize, &list, kind)
+                ->Unit(benchmark::kMicrosecond);
+        }
         for (int kind : {5, 6}) {
             for (const auto& [meeting, label] : meetings) {
                 std::string name = std::string("BM_CheckEachWordOnce/") + list.name + "/" +

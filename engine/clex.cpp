@@ -121,6 +121,9 @@ int16_t SearchSegment(const ClexSegmentSource* source, int32_t index, const char
     int16_t result = source->segmentAt(source->owner, index, &view);
     if (result < 0) return result;
     if (view.data == nullptr) return 0;
+    ClexRestarts restarts;
+    if (source->restartsAt != nullptr && source->restartsAt(source->owner, index, view, &restarts))
+        return ClexRestartHolds(view, restarts, word, exact) ? 1 : 0;
     // A source without word tables (tableAt null) walks its segments.
     const void* table =
         source->tableAt != nullptr ? source->tableAt(source->owner, index, &view) : nullptr;
@@ -277,9 +280,16 @@ int16_t ClexSuggestCallback(const char* keyWord, const char* curWord, void* cont
 }
 
 bool ClexAcceptSegment(const char* fileName, int32_t index, const ClexSegmentView& view) {
+    bool fit = true;
+    return ClexAcceptSegmentAndRestarts(fileName, index, view, {nullptr, 0, 0}, &fit);
+}
+
+bool ClexAcceptSegmentAndRestarts(const char* fileName, int32_t index, const ClexSegmentView& view,
+                                  const ClexRestarts& restarts, bool* restartsFit) {
     int32_t entry = 0;
-    int16_t fault =
-        ClexCheckSegment(view.data, view.size, view.key, view.charWidth, &view.suffixes, &entry);
+    int16_t fault = ClexCheckSegmentAndRestarts(view.data, view.size, view.key, view.charWidth,
+                                                &view.suffixes, restarts.points, restarts.count,
+                                                restarts.base, &entry, restartsFit);
     if (fault == CLEX_SEGMENT_SOUND) return true;
     char key[4];
     ClexKeyText(view.key, key);

@@ -14,6 +14,7 @@
 #include <type_traits>
 
 #include "engine/clexformat.h"
+#include "engine/clexrestart.h"
 #include "engine/compare.h"
 #include "engine/suggset.h"
 
@@ -53,6 +54,11 @@ struct ClexSegmentSource {
     // The record's slot for the index that spares the find-matches and
     // suggest walks most keys (engine/keyscan.h); null: walk every key.
     KeyScan** scan;
+    // The restart points a lookup in segment `index` (described by segmentAt
+    // as `view`) starts from instead of its word table; false when it takes
+    // the table (or walks). Null: no restarts.
+    bool (*restartsAt)(void* owner, int32_t index, const ClexSegmentView& view,
+                       ClexRestarts* restarts);
 };
 static_assert(std::is_trivially_copyable_v<ClexSegmentSource>);
 
@@ -82,6 +88,10 @@ int16_t ClexSuggest(const ClexSegmentSource* source, const char* word, int32_t d
 // N ('key'): what (entry E)", and the reader treats it as holding nothing.
 // True when the segment is sound.
 bool ClexAcceptSegment(const char* fileName, int32_t index, const ClexSegmentView& view);
+// ClexAcceptSegment, also telling whether the segment's restart points fit
+// it (ClexCheckSegmentAndRestarts).
+bool ClexAcceptSegmentAndRestarts(const char* fileName, int32_t index, const ClexSegmentView& view,
+                                  const ClexRestarts& restarts, bool* restartsFit);
 
 // Logs "<fileName>: out of memory" and answers KODA_ERR_NO_MEMORY.
 int16_t ClexOutOfMemory(const char* fileName);

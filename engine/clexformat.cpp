@@ -99,6 +99,39 @@ int16_t DecodeEntry(SegmentCursor* cursor, const ClexSuffixes* suffixes, char* w
     }
 }
 
+// Passes over the entry at the cursor without writing its characters,
+// bringing `length` to its word's length: the faults are DecodeEntry's, met
+// where it would meet them.
+int16_t SkipEntry(SegmentCursor* cursor, const ClexSuffixes* suffixes, int* length) {
+    uint32_t kept;
+    if (!cursor->ReadByte(&kept)) return CLEX_FAULT_CUT_OFF;
+    if (kept > static_cast<uint32_t>(*length - CLEX_KEY_LENGTH)) return CLEX_FAULT_PREFIX;
+    *length = CLEX_KEY_LENGTH + static_cast<int>(kept);
+    for (;;) {
+        uint32_t unit;
+        if (!cursor->ReadUnit(&unit)) return CLEX_FAULT_CUT_OFF;
+        if (unit >= CLEX_CODE_FIRST_LITERAL) {
+            if (*length >= KODA_MAX_WORD) return CLEX_FAULT_TOO_LONG;
+            ++*length;
+            continue;
+        }
+        if (unit == CLEX_CODE_END_OF_WORD) return CLEX_SEGMENT_SOUND;
+        const char* const* table = suffixes->simple;
+        int32_t count = suffixes->numSimple;
+        uint32_t number = unit - CLEX_CODE_FIRST_SIMPLE_SUFFIX;
+        if (unit == CLEX_CODE_EXTENDED_SUFFIX) {
+            if (!cursor->ReadUnit(&number)) return CLEX_FAULT_CUT_OFF;
+            table = suffixes->ext;
+            count = suffixes->numExt;
+        }
+        if (number >= static_cast<uint32_t>(count)) return CLEX_FAULT_SUFFIX_CODE;
+        size_t added = strlen(table[number]);
+        if (*length + added > KODA_MAX_WORD) return CLEX_FAULT_TOO_LONG;
+        *length += static_cast<int>(added);
+        return CLEX_SEGMENT_SOUND;
+    }
+}
+
 struct FaultText {
     int16_t fault;
     const char* text;
@@ -131,6 +164,13 @@ int16_t ScanForExactWord(SegmentCursor* cursor, const ClexSuffixes* suffixes, ch
     bool first = true;
     while (!cursor->AtEnd()) {
         uint32_t kept = cursor->data[cursor->pos];
+        if (!first && fullKey && kept > matched) {
+            // The word shares the one before's first difference from the key,
+            // where that one was below it: so is this one, and its
+            // characters, which no later comparison reads, are not written.
+            if (SkipEntry(cursor, suffixes, &length) != CLEX_SEGMENT_SOUND) return 0;
+            continue;
+        }
         if (DecodeEntry(cursor, suffixes, word, &length) != CLEX_SEGMENT_SOUND) return 0;
         uint32_t i = (first || !fullKey) ? 0 : (kept < matched ? kept : matched);
         first = false;
@@ -224,15 +264,23 @@ bool ClexIndexSuffixPool(char* pool, int32_t count, char*** table) {
 int16_t ClexScanSegment(const uint8_t* data, uint32_t size, const uint8_t key[3],
                         uint16_t charWidth, const ClexSuffixes* suffixes, const char* keyWord,
                         ClexScanCallback callback, void* context) {
+    return ClexScanRun(data, size, key, charWidth, suffixes, "", 0, keyWord, callback, context);
+}
+
+int16_t ClexScanRun(const uint8_t* data, uint32_t size, const uint8_t key[3], uint16_t charWidth,
+                    const ClexSuffixes* suffixes, const char* seedTail, int seedLength,
+                    const char* keyWord, ClexScanCallback callback, void* context) {
     assert(data != nullptr && suffixes != nullptr && keyWord != nullptr);
     assert(suffixes->numSimple == 0 || suffixes->simple != nullptr);
     assert(suffixes->numExt == 0 || suffixes->ext != nullptr);
+    assert(seedLength >= 0 && seedLength <= CLEX_RESTART_MOST_KEPT);
     // The key stays in front; the tail behind it is rewritten entry by entry,
     // keeping the previous word's first characters for the next.
     char word[KODA_WORD_BUFFER];
     memcpy(word, key, CLEX_KEY_LENGTH);
-    word[CLEX_KEY_LENGTH] = '\0';
-    int length = CLEX_KEY_LENGTH;
+    memcpy(word + CLEX_KEY_LENGTH, seedTail, static_cast<size_t>(seedLength));
+    int length = CLEX_KEY_LENGTH + seedLength;
+    word[length] = '\0';
 
     SegmentCursor cursor = {data, size, 0, charWidth};
     if (callback == nullptr) return ScanForExactWord(&cursor, suffixes, word, length, keyWord);
@@ -280,24 +328,62 @@ bool ClexWalkNext(ClexSegmentWalk* walk) {
 
 int16_t ClexCheckSegment(const uint8_t* data, uint32_t size, const uint8_t key[3],
                          uint16_t charWidth, const ClexSuffixes* suffixes, int32_t* entry) {
-    assert(key != nullptr && suffixes != nullptr && entry != nullptr);
+    bool fit = true;
+    return ClexCheckSegmentAndRestarts(data, size, key, charWidth, suffixes, nullptr, 0, 0, entry,
+                                       &fit);
+}
+
+int16_t ClexCheckSegmentAndRestarts(const uint8_t* data, uint32_t size, const uint8_t key[3],
+                                    uint16_t charWidth, const ClexSuffixes* suffixes,
+                                    const ClexRestartPoint* restarts, int32_t numRestarts,
+                                    uint32_t base, int32_t* entry, bool* restartsFit) {
+    assert(key != nullptr && suffixes != nullptr && entry != nullptr && restartsFit != nullptr);
     *entry = 0;
+    *restartsFit = true;
     if (key[0] == 0 || key[1] == 0) return CLEX_FAULT_KEY;
     if (data == nullptr || size == 0) return CLEX_FAULT_NO_DATA;
     char word[KODA_WORD_BUFFER];
-    char previous[KODA_WORD_BUFFER];
+    // The previous word's characters from where the entry starts to rewrite
+    // it: the two words share everything before, so these decide the order.
+    char replaced[KODA_WORD_BUFFER];
     memcpy(word, key, CLEX_KEY_LENGTH);
     word[CLEX_KEY_LENGTH] = '\0';
     int length = CLEX_KEY_LENGTH;
     SegmentCursor cursor = {data, size, 0, charWidth};
+    int32_t restart = 0;  // the next restart to meet
     for (; !cursor.AtEnd(); ++*entry) {
+        int from = CLEX_KEY_LENGTH + cursor.data[cursor.pos];
+        if (from > length) return CLEX_FAULT_PREFIX;
+        memcpy(replaced, word + from, static_cast<size_t>(length - from) + 1);
+        // A restart must name the start of an entry that keeps nothing.
+        const ClexRestartPoint* met = nullptr;
+        while (restart < numRestarts && restarts[restart].offset - base < cursor.pos) {
+            *restartsFit = false;
+            ++restart;
+        }
+        if (restart < numRestarts && restarts[restart].offset - base == cursor.pos) {
+            met = &restarts[restart++];
+            if (data[cursor.pos] > CLEX_RESTART_MOST_KEPT) *restartsFit = false;
+        }
         int16_t fault = DecodeEntry(&cursor, suffixes, word, &length);
         if (fault != CLEX_SEGMENT_SOUND) return fault;
+        if (met != nullptr && met->head != ClexTailHead(word)) *restartsFit = false;
         // A word may occur twice; it may not come before the one it follows.
-        if (*entry > 0 && strcmp(previous, word) > 0) return CLEX_FAULT_ORDER;
-        memcpy(previous, word, static_cast<size_t>(length) + 1);
+        if (*entry > 0 && strcmp(replaced, word + from) > 0) return CLEX_FAULT_ORDER;
     }
+    if (restart < numRestarts) *restartsFit = false;
     return CLEX_SEGMENT_SOUND;
+}
+
+uint32_t ClexTailHead(const char* word) {
+    const char* tail = ClexTail(word);
+    uint32_t head = 0;
+    bool ended = false;
+    for (int i = 0; i < 4; ++i) {
+        ended = ended || tail[i] == '\0';
+        head = (head << 8) | (ended ? 0u : static_cast<unsigned char>(tail[i]));
+    }
+    return head;
 }
 
 const char* ClexSegmentFaultText(int16_t fault) {

@@ -17,6 +17,16 @@
 //                       ascending by key
 //     5 data            the segments back to back; the data origin is the
 //                       offset of its first byte
+//     6 restarts        optional: count (4), then count restart points
+//                       (8 each), ascending by offset: the offset from the
+//                       data origin (4) of an entry inside a segment, past
+//                       its first entry, whose prefix byte is at most 4, and
+//                       the first four characters of that entry's word's
+//                       tail, zero-padded (4), which hold the characters it
+//                       keeps; a lookup may start its walk at any of them
+//     7 seal            optional, last: a 64-bit hash (two 32-bit fields,
+//                       high first) of the file's bytes after the magic up
+//                       to this value (engine/clexseal.h)
 //   Unknown types are skipped by their length. A file without a width
 //   section is read as width 1, one without a language section names no
 //   language (0x7878), one without a suffix section has no suffixes.
@@ -46,6 +56,14 @@
 #define CLEX_SECTION_SUFFIXES 3u
 #define CLEX_SECTION_INDEX 4u
 #define CLEX_SECTION_DATA 5u
+#define CLEX_SECTION_RESTARTS 6u
+#define CLEX_SECTION_SEAL 7u
+
+// The compressor lists a restart point once this many entries of a segment
+// have passed since the last one, at the first entry then that keeps at most
+// CLEX_RESTART_MOST_KEPT characters (the head holds them).
+#define CLEX_RESTART_INTERVAL 8
+#define CLEX_RESTART_MOST_KEPT 4
 
 // Code units of an entry: below 32 they are codes, from 32 on literal
 // characters.
@@ -90,6 +108,21 @@ struct ClexSegmentView {
 };
 static_assert(std::is_trivially_copyable_v<ClexSegmentView>);
 
+// A restart point: where an entry that keeps at most CLEX_RESTART_MOST_KEPT
+// characters of the word before it begins, from the data origin, and its
+// word's first four tail characters (ClexTailHead), the kept ones among
+// them.
+struct ClexRestartPoint {
+    uint32_t offset;
+    uint32_t head;
+};
+static_assert(std::is_trivially_copyable_v<ClexRestartPoint>);
+#define CLEX_RESTART_POINT_SIZE 8u
+
+// The first four characters of a word's tail, zero-padded, packed high byte
+// first: heads compare as the tails' first four characters do.
+uint32_t ClexTailHead(const char* word);
+
 // One segment held in memory: its data (not owned) and its key.
 struct SegmentEntry {
     const uint8_t* data;
@@ -105,6 +138,13 @@ typedef int16_t (*ClexScanCallback)(const char* keyWord, const char* curWord, vo
 // Between file order (big-endian) and host order.
 uint32_t SwapBigEndian32(uint32_t value);
 uint16_t SwapBigEndian16(uint16_t value);
+
+// ClexScanSegment over a run of entries that starts inside a segment: the
+// word before the run's first entry has the tail `seedTail` (its first
+// `seedLength` characters, at most 4, are all that entry may keep).
+int16_t ClexScanRun(const uint8_t* data, uint32_t size, const uint8_t key[3], uint16_t charWidth,
+                    const ClexSuffixes* suffixes, const char* seedTail, int seedLength,
+                    const char* keyWord, ClexScanCallback callback, void* context);
 
 // Walks one segment, decoding its words in order and handing each to the
 // callback. Without a callback it is an exact lookup of keyWord (whose first
@@ -149,6 +189,15 @@ bool ClexWalkNext(ClexSegmentWalk* walk);
 // found; *entry is the number of the entry it was found in, from 0.
 int16_t ClexCheckSegment(const uint8_t* data, uint32_t size, const uint8_t key[3],
                          uint16_t charWidth, const ClexSuffixes* suffixes, int32_t* entry);
+// ClexCheckSegment, telling besides whether the segment's restart points
+// (restarts[0 .. numRestarts) ascending, each offset `base` more than the
+// byte it names) each name an entry that keeps at most
+// CLEX_RESTART_MOST_KEPT characters and carry its word's head, the one walk
+// checking both.
+int16_t ClexCheckSegmentAndRestarts(const uint8_t* data, uint32_t size, const uint8_t key[3],
+                                    uint16_t charWidth, const ClexSuffixes* suffixes,
+                                    const ClexRestartPoint* restarts, int32_t numRestarts,
+                                    uint32_t base, int32_t* entry, bool* restartsFit);
 // What a fault of ClexCheckSegment is, in words ("words out of order").
 const char* ClexSegmentFaultText(int16_t fault);
 

@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "engine/clex.h"
+#include "engine/clexseal.h"
 #include "engine/clextable.h"
 #include "engine/keyscan.h"
 #include "engine/koda.h"
@@ -32,10 +33,14 @@ bool ExceedsLargestAllocation(uint64_t bytes) {
 // The open file and how far the open has read into it. The file's length
 // bounds every size that the file claims, so a corrupt length never turns
 // into a huge allocation.
+// While `hasher` is set, every byte read is hashed for the seal, and a skip
+// over anything but the data breaks it (sealBroken).
 struct FileReader {
     PortFile* fid;
     uint32_t pos;
     uint32_t size;
+    ClexHasher* hasher;
+    bool sealBroken;
 
     uint32_t Remaining() const { return pos < size ? size - pos : 0; }
 
@@ -43,7 +48,9 @@ struct FileReader {
         if (count > Remaining()) return false;
         int32_t got = PortRead(fid, buffer, static_cast<int32_t>(count));
         if (got > 0) pos += static_cast<uint32_t>(got);
-        return got == static_cast<int32_t>(count);
+        if (got != static_cast<int32_t>(count)) return false;
+        if (hasher != nullptr) ClexHashAdd(hasher, buffer, count);
+        return true;
     }
 
     bool ReadField32(uint32_t* value) {
@@ -54,6 +61,11 @@ struct FileReader {
     }
 
     bool Skip(uint32_t count) {
+        if (count > 0) sealBroken = true;
+        return SkipData(count);
+    }
+
+    bool SkipData(uint32_t count) {
         if (count > Remaining()) return false;
         if (PortSeek(fid, static_cast<int32_t>(count), 1) != 0) return false;
         pos += count;
@@ -192,6 +204,61 @@ int16_t FclexReadIndexSection(FclexRecord* lex, FileReader* reader, uint32_t len
     return result;
 }
 
+// The restart points: kept when they ascend and lie inside the file, passed
+// over otherwise (a reader without them walks from each segment's start).
+int16_t ReadRestartSection(FclexRecord* lex, FileReader* reader, uint32_t length) {
+    uint32_t count;
+    if (lex->wantRestarts == 0 || lex->restarts != nullptr || length < CLEX_FIELD_SIZE ||
+        length > reader->Remaining()) {
+        return reader->Skip(length) ? KODA_OK : kEndOfSections;
+    }
+    if (!reader->ReadField32(&count)) return kEndOfSections;
+    uint32_t rest = length - CLEX_FIELD_SIZE;
+    if (count == 0 || count > rest / CLEX_RESTART_POINT_SIZE ||
+        count > INT32_MAX / CLEX_RESTART_POINT_SIZE) {
+        return reader->Skip(rest) ? KODA_OK : kEndOfSections;
+    }
+    uint32_t bytes = count * CLEX_RESTART_POINT_SIZE;
+    static_assert(sizeof(ClexRestartPoint) == CLEX_RESTART_POINT_SIZE);
+    auto* points = static_cast<ClexRestartPoint*>(KodaMalloc(bytes));
+    if (points == nullptr) return OutOfMemory(lex);
+    if (!reader->Read(points, bytes)) {
+        KodaFree(points);
+        LogWrite("%s: read error", lex->fileName);
+        return KODA_ERR_BAD_FORMAT;
+    }
+    // Converted in place, from file order to host order.
+    bool ascending = true;
+    for (uint32_t i = 0; i < count; ++i) {
+        uint8_t field[CLEX_RESTART_POINT_SIZE];
+        memcpy(field, &points[i], sizeof field);
+        points[i] = {ClexLoad32(field), ClexLoad32(field + CLEX_FIELD_SIZE)};
+        if (i > 0 && points[i - 1].offset >= points[i].offset) ascending = false;
+    }
+    if (!ascending) {
+        KodaFree(points);
+    } else {
+        lex->restarts = points;
+        lex->numRestarts = static_cast<int32_t>(count);
+    }
+    return reader->Skip(rest - bytes) ? KODA_OK : kEndOfSections;
+}
+
+// The seal ends what the open reads: what follows it is not covered.
+int16_t ReadSealSection(FclexRecord* lex, FileReader* reader, uint32_t length) {
+    if (reader->hasher == nullptr || reader->sealBroken || length != 8) {
+        return reader->Skip(length) ? KODA_OK : kEndOfSections;
+    }
+    lex->sectionsHash = ClexHashEnd(reader->hasher);
+    reader->hasher = nullptr;
+    uint32_t high;
+    uint32_t low;
+    if (!reader->ReadField32(&high) || !reader->ReadField32(&low)) return kEndOfSections;
+    lex->seal = (static_cast<uint64_t>(high) << 32) | low;
+    lex->sealFound = 1;
+    return kEndOfSections;
+}
+
 // A section whose body is one 32-bit value; the section length is not
 // consulted, reading goes on right after the value.
 int16_t ReadValueSection(FclexRecord* lex, FileReader* reader, uint32_t* value) {
@@ -229,11 +296,15 @@ int16_t ReadSection(FclexRecord* lex, FileReader* reader, uint32_t type, uint32_
             if (seen->index) return Invalid(lex);
             seen->index = true;
             return FclexReadIndexSection(lex, reader, length);
+        case CLEX_SECTION_RESTARTS:
+            return ReadRestartSection(lex, reader, length);
+        case CLEX_SECTION_SEAL:
+            return ReadSealSection(lex, reader, length);
         case CLEX_SECTION_DATA:
             seen->data = true;
             lex->dataOrigin = reader->pos;
             lex->dataSize = length < reader->Remaining() ? length : reader->Remaining();
-            return reader->Skip(length) ? KODA_OK : kEndOfSections;
+            return reader->SkipData(length) ? KODA_OK : kEndOfSections;
         default:
             return reader->Skip(length) ? KODA_OK : kEndOfSections;
     }
@@ -273,7 +344,11 @@ int16_t ReadLexiconFile(FclexRecord* lex, PortFile* fid) {
         return OutOfMemory(lex);
     }
 
-    FileReader reader = {fid, CLEX_FIELD_SIZE, MeasureFile(fid)};
+    // Only the open that keeps the whole data takes the seal's hash.
+    ClexHasher sections;
+    ClexHashStart(&sections);
+    FileReader reader = {fid, CLEX_FIELD_SIZE, MeasureFile(fid),
+                         lex->wantRestarts != 0 ? &sections : nullptr, false};
     SectionsSeen seen = {false, false, false};
     int16_t result = ReadSections(lex, &reader, &seen);
     if (result < 0) return result;
@@ -298,6 +373,9 @@ int16_t CheckBudget(const FclexRecord* lex) {
 
 void ReleaseEverything(FclexRecord* lex) {
     KeyScanFree(&lex->keyScan);
+    KodaFree(lex->restarts);
+    lex->restarts = nullptr;
+    lex->numRestarts = 0;
     if (lex->segIndex != nullptr) {
         for (int32_t i = 0; i < lex->numSegs; ++i) KodaFree(lex->segIndex[i]->data);
         KodaFree(lex->segIndex);
@@ -485,8 +563,8 @@ const void* TableAt(void* owner, int32_t index, ClexSegmentView* view) {
 }
 
 ClexSegmentSource SourceOf(FclexRecord* lex) {
-    return {lex,     lex->numSegs,    KeyAt,       SegmentAt,
-            TableAt, lex->keysAscend, lex->keyMap, &lex->keyScan};
+    return {lex,         lex->numSegs,  KeyAt,  SegmentAt, TableAt, lex->keysAscend,
+            lex->keyMap, &lex->keyScan, nullptr};
 }
 
 // A lookup's source: with the key map, made on the first lookup.
@@ -563,9 +641,13 @@ int16_t FclexProbe(const char* fileName) {
     return refused ? KODA_ERR_UNSUPPORTED : 0;
 }
 
-int16_t FclexOpen(FclexRecord* lex, const char* fileName, int32_t memoryLimit) {
+namespace {
+
+int16_t OpenLexiconFile(FclexRecord* lex, const char* fileName, int32_t memoryLimit,
+                        bool wantRestarts) {
     assert(lex != nullptr && fileName != nullptr);
     memset(lex, 0, sizeof *lex);
+    lex->wantRestarts = wantRestarts ? 1 : 0;
     if (strnlen(fileName, KODA_FILE_NAME_BUFFER) > KODA_MAX_FILE_NAME) {
         LogWrite("FclexOpen: file name longer than %d bytes", KODA_MAX_FILE_NAME);
         return KODA_ERR_BAD_ARGUMENT;
@@ -593,6 +675,16 @@ int16_t FclexOpen(FclexRecord* lex, const char* fileName, int32_t memoryLimit) {
     }
     lex->magic = FCLEX_MAGIC;
     return KODA_OK;
+}
+
+}  // namespace
+
+int16_t FclexOpen(FclexRecord* lex, const char* fileName, int32_t memoryLimit) {
+    return OpenLexiconFile(lex, fileName, memoryLimit, false);
+}
+
+int16_t FclexOpenWithRestarts(FclexRecord* lex, const char* fileName) {
+    return OpenLexiconFile(lex, fileName, 0, true);
 }
 
 int16_t FclexClose(FclexRecord* lex) {

@@ -78,6 +78,18 @@ struct FclexRecord {
     ClexKeyMap* keyMap;
     int32_t keyMapTried;
     KeyScan* keyScan;  // owned; the find-matches and suggest walks build it
+    // Owned: the file's restart points (engine/clexrestart.h), offsets from
+    // the data origin in host order, when the open was asked to read them and
+    // the file lists them in order; null and 0 otherwise.
+    ClexRestartPoint* restarts;
+    int32_t numRestarts;
+    int32_t wantRestarts;  // set by the open that reads them
+    // That open's reading of the seal (engine/clexseal.h): sealFound once the
+    // seal section was read, with the hash of the sections before it; the
+    // data's hash is the reader's to take.
+    int32_t sealFound;
+    uint64_t seal;
+    uint64_t sectionsHash;
 };
 static_assert(std::is_trivially_copyable_v<FclexRecord>);
 
@@ -90,6 +102,9 @@ int16_t FclexProbe(const char* fileName);
 // memoryLimit > 0 bounds the memory for loaded segment data. 0 or negative;
 // a failure leaves the record closed and holding nothing.
 int16_t FclexOpen(FclexRecord* lex, const char* fileName, int32_t memoryLimit);
+// FclexOpen, reading the file's restart points too (for a reader that keeps
+// the whole data in memory).
+int16_t FclexOpenWithRestarts(FclexRecord* lex, const char* fileName);
 int16_t FclexClose(FclexRecord* lex);
 // Releases what a failed open had read.
 void FclexDiscard(FclexRecord* lex);

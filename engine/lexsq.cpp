@@ -8,6 +8,7 @@
 
 #include "engine/chartab.h"
 #include "engine/clexformat.h"
+#include "engine/clexseal.h"
 #include "engine/koda.h"
 #include "engine/session.h"
 #include "support/alloc.h"
@@ -121,6 +122,7 @@ void FreeSegments(LexSqContext* context) {
     context->segments = nullptr;
     context->lastAdded = nullptr;
     context->numSegs = 0;
+    KodaVectorFree(&context->restarts);
 }
 
 void CloseLexFile(LexSqContext* context) {
@@ -329,11 +331,32 @@ int16_t EnterSegment(LexSqContext* context, const OpenSegment& segment) {
                       segment.key);
 }
 
+// Lists the entry about to be written as a restart point, so that a lookup
+// can start there; the segment's bytes stay as they would be without it.
+int16_t MarkRestart(LexSqContext* context, const char* current) {
+    if (context->writeFailed != 0) return WriteFailure(context);
+    int32_t at = SegmentBoundary(context);
+    if (at < 0) return KODA_ERR_NO_MEMORY;
+    ClexRestartPoint point = {static_cast<uint32_t>(at) - context->dataOrigin,
+                              ClexTailHead(current)};
+    if (KodaVectorAppend(&context->restarts, &point) < 0) return KODA_ERR_NO_MEMORY;
+    return KODA_OK;
+}
+
+// Whether the entry of `current` after `previous` is where the next restart
+// point goes: CLEX_RESTART_INTERVAL entries on from the last one (or the
+// segment's start), at the first that keeps few enough characters.
+bool RestartGoesHere(int32_t sinceRestart, const char* current, const char* previous) {
+    return sinceRestart >= CLEX_RESTART_INTERVAL &&
+           ClexKeptPrefix(current + kKeyLength, previous + kKeyLength) <= CLEX_RESTART_MOST_KEPT;
+}
+
 int16_t EncodeWords(LexSqContext* context, const WordList& list, int32_t* errLine) {
     char buffers[2][KODA_WORD_BUFFER] = {};
     char* current = buffers[0];
     char* previous = buffers[1];
     OpenSegment segment;
+    int32_t sinceRestart = 0;  // entries of the open segment since its last restart
 
     for (int32_t i = 0; i < list.words.count; ++i) {
         memset(current, 0, KODA_WORD_BUFFER);
@@ -355,7 +378,14 @@ int16_t EncodeWords(LexSqContext* context, const WordList& list, int32_t* errLin
             memcpy(segment.key, current, kKeyLength);
             // The first entry of every segment has prefix byte 0.
             memset(previous, 0, KODA_WORD_BUFFER);
+            sinceRestart = 0;
         }
+        if (RestartGoesHere(sinceRestart, current, previous)) {
+            int16_t result = MarkRestart(context, current);
+            if (result != KODA_OK) return result;
+            sinceRestart = 0;
+        }
+        ++sinceRestart;
         WriteEntry(context, current, previous);
         char* swap = current;
         current = previous;
@@ -377,6 +407,7 @@ int16_t LexSq_Init(LexSqContext* context, const char* lexFileName, const char* s
         return KODA_ERR_BAD_ARGUMENT;
     }
     LexSq_Abort(context);
+    KodaVectorInit(&context->restarts, sizeof(ClexRestartPoint), 0);  // allocates nothing yet
 
     PortStrCopy(context->lexFileName, KODA_FILE_NAME_BUFFER, lexFileName);
     context->numSimpleSuffixes = 0;
@@ -472,11 +503,75 @@ int16_t LexSqFile(LexSqContext* context, const char* wordFileName, int32_t* errL
     return result;
 }
 
+namespace {
+
+// Feeds the file's bytes [from, to) to the hasher, read back through a small
+// buffer; a failed read fails the run as a failed write does.
+void HashFileBytes(LexSqContext* context, uint32_t from, uint32_t to, ClexHasher* hasher) {
+    uint8_t buffer[4096];
+    SeekTo(context, static_cast<int32_t>(from));
+    for (uint32_t at = from; at < to && context->writeFailed == 0;) {
+        uint32_t want = to - at < sizeof buffer ? to - at : static_cast<uint32_t>(sizeof buffer);
+        int32_t got = PortRead(context->file, buffer, static_cast<int32_t>(want));
+        if (got != static_cast<int32_t>(want)) {
+            context->writeFailed = 1;
+            return;
+        }
+        ClexHashAdd(hasher, buffer, want);
+        at += want;
+    }
+}
+
+// The seal section (engine/clexseal.h), the file's last: its type and length
+// are hashed with the sections, its value covers them and the data.
+void WriteSealSection(LexSqContext* context, uint32_t dataEnd) {
+    Put32(context, CLEX_SECTION_SEAL);
+    Put32(context, 8);
+    int32_t valueAt = PortTell(context->file);
+    if (valueAt < 0 || context->writeFailed != 0) {
+        context->writeFailed = 1;
+        return;
+    }
+    ClexHasher data;
+    ClexHashStart(&data);
+    HashFileBytes(context, context->dataOrigin, dataEnd, &data);
+    ClexHasher sections;
+    ClexHashStart(&sections);
+    HashFileBytes(context, CLEX_FIELD_SIZE, context->dataOrigin, &sections);
+    HashFileBytes(context, dataEnd, static_cast<uint32_t>(valueAt), &sections);
+    uint64_t seal = ClexSeal(ClexHashEnd(&data), ClexHashEnd(&sections));
+    SeekTo(context, valueAt);
+    Put32(context, static_cast<uint32_t>(seal >> 32));
+    Put32(context, static_cast<uint32_t>(seal));
+}
+
+// Only a file with restart points gets the section, and the seal after it:
+// a file whose segments are all short gains little from either.
+void WriteRestartSection(LexSqContext* context) {
+    auto count = static_cast<uint32_t>(context->restarts.count);
+    Put32(context, CLEX_SECTION_RESTARTS);
+    Put32(context, CLEX_FIELD_SIZE + CLEX_RESTART_POINT_SIZE * count);
+    Put32(context, count);
+    const auto* points = static_cast<const ClexRestartPoint*>(context->restarts.data);
+    for (uint32_t i = 0; i < count; ++i) {
+        Put32(context, points[i].offset);
+        Put32(context, points[i].head);
+    }
+}
+
+}  // namespace
+
 int16_t LexSq_End(LexSqContext* context) {
     if (context == nullptr) return KODA_ERR_BAD_ARGUMENT;
     if (context->fileOpen == 0) {
         LogWrite("LexSq_Init not called");
         return KODA_ERR_UNSUPPORTED;
+    }
+    // A run whose writes failed already fails for that, whatever its
+    // position now reads.
+    if (context->writeFailed != 0) {
+        LexSq_Abort(context);
+        return WriteFailure(context);
     }
     PortFile* file = context->file;
     int32_t end = PortTell(file);
@@ -496,6 +591,10 @@ int16_t LexSq_End(LexSqContext* context) {
         Put(context, node->key, kKeyLength);
         Put32(context, node->start - context->dataOrigin);
         Put32(context, node->size);
+    }
+    if (context->restarts.count > 0) {
+        WriteRestartSection(context);
+        WriteSealSection(context, static_cast<uint32_t>(end));
     }
     // The file is complete only once its bytes are on disk and it closed
     // cleanly.

@@ -4,8 +4,10 @@
 // A run is LexSq_Init (creates the file, writes the magic and the language,
 // character-width and suffix sections and starts the data section), any
 // number of LexSqFile calls (each reads one word list, sorts it and appends
-// its segments), then LexSq_End (writes the data section's length and the
-// segment index) or LexSq_Abort (leaves the unfinished file as it is).
+// its segments), then LexSq_End (writes the data section's length, the
+// segment index and, when some segment is long enough to have them, the
+// restart points and the seal) or LexSq_Abort (leaves the unfinished file as
+// it is).
 //
 // Suffix file: one suffix per line (at most 8 characters are kept); lines
 // beginning with '#' are comments. The first 30 suffix lines are the simple
@@ -21,6 +23,7 @@
 
 #include "engine/clexformat.h"
 #include "engine/koda.h"
+#include "support/kodavector.h"
 #include "support/port.h"
 
 struct LexSqSegmentNode {
@@ -50,6 +53,9 @@ struct LexSqContext {
     // Non-zero once a write or seek of the run has failed: the file is then
     // incomplete, and every later step of the run fails with KODA_ERR_WRITE.
     int16_t writeFailed;
+    // The restart points written so far (ClexRestartPoint, ascending),
+    // listed by LexSq_End.
+    KodaVector restarts;
 };
 static_assert(std::is_trivially_copyable_v<LexSqContext>);
 

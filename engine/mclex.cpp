@@ -55,7 +55,34 @@ const void* TableAt(void* owner, int32_t index, ClexSegmentView* view) {
     return block;
 }
 
+// A segment is searched from its restarts for this many lookups per restart
+// run before its word table is built: by then the walks have cost about what
+// the table's build does, which later lookups no longer pay. (More spares
+// the build for words met once; fewer pays it sooner where every word of a
+// segment comes.)
+constexpr uint32_t kLookupsPerRunBeforeTable = 2;
+
+bool RestartsAt(void* owner, int32_t index, const ClexSegmentView& view, ClexRestarts* restarts) {
+    MclexRecord* lex = Record(owner);
+    if (lex->dataBase == nullptr || view.data == nullptr) return false;
+    if (lex->tables != nullptr && lex->tables[index] != nullptr) return false;
+    if (lex->lookups == nullptr) {
+        lex->lookups =
+            static_cast<uint32_t*>(KodaCalloc(static_cast<size_t>(lex->numSegs), sizeof(uint32_t)));
+        if (lex->lookups == nullptr) return false;  // the table serves
+    }
+    const ClexRestartRange& range = lex->restartRanges[index];
+    *restarts = {lex->restarts + range.first, static_cast<int32_t>(range.count),
+                 static_cast<uint32_t>(view.data - lex->dataBase)};
+    uint32_t runs = static_cast<uint32_t>(restarts->count) + 1;
+    if (lex->lookups[index] >= kLookupsPerRunBeforeTable * runs) return false;
+    ++lex->lookups[index];
+    return true;
+}
+
 void FreeTables(MclexRecord* lex) {
+    KodaFree(lex->lookups);
+    lex->lookups = nullptr;
     ClexKeyMapFree(lex->keyMap);
     lex->keyMap = nullptr;
     lex->keyMapTried = 0;
@@ -68,7 +95,8 @@ void FreeTables(MclexRecord* lex) {
 }
 
 ClexSegmentSource SourceOf(MclexRecord* lex, KeyScan** index = nullptr) {
-    return {lex, lex->numSegs, KeyAt, SegmentAt, TableAt, lex->keysAscend, lex->keyMap, index};
+    return {lex,         lex->numSegs, KeyAt,     SegmentAt, TableAt, lex->keysAscend,
+            lex->keyMap, index,        RestartsAt};
 }
 
 // A lookup's source: with the key map, made on the first lookup.
@@ -99,8 +127,20 @@ int16_t MclexInit(MclexRecord* lex, const SegmentEntry* segTbl, int32_t numSegs,
     lex->tables = nullptr;
     lex->keyMap = nullptr;
     lex->keyMapTried = 0;
+    lex->restarts = nullptr;
+    lex->restartRanges = nullptr;
+    lex->dataBase = nullptr;
+    lex->lookups = nullptr;
     lex->magic = MCLEX_MAGIC;
     return KODA_OK;
+}
+
+void MclexUseRestarts(MclexRecord* lex, const uint8_t* dataBase, const ClexRestartPoint* restarts,
+                      const ClexRestartRange* ranges) {
+    assert(lex != nullptr && dataBase != nullptr && restarts != nullptr && ranges != nullptr);
+    lex->dataBase = dataBase;
+    lex->restarts = restarts;
+    lex->restartRanges = ranges;
 }
 
 int16_t MclexClose(MclexRecord* lex) {

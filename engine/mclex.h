@@ -4,7 +4,9 @@
 // The caller's tables are only read. A lookup decodes a segment once into a
 // word table of the record's own (engine/clextable.h), so the record must be
 // closed to free them; a table that cannot be allocated leaves the lookup to
-// walk the segment as it would without one.
+// walk the segment as it would without one. Given restart points, the first
+// lookups in a segment walk a short run from one of them instead, and the
+// table comes once the segment is met often.
 #ifndef ORTH_ENGINE_MCLEX_H
 #define ORTH_ENGINE_MCLEX_H
 
@@ -40,12 +42,29 @@ struct MclexRecord {
     // MclexClose.
     ClexKeyMap* keyMap;
     int32_t keyMapTried;
+    // Not owned: restart points of the segments (engine/clexrestart.h),
+    // ascending offsets from dataBase, which every segment's data lies
+    // behind, and where each segment's lie among them; none while dataBase
+    // is null.
+    const ClexRestartPoint* restarts;
+    const ClexRestartRange* restartRanges;
+    const uint8_t* dataBase;
+    // Owned: the lookups in each segment so far, counted from the first
+    // lookup that starts from restart points; null until then. Freed by
+    // MclexClose.
+    uint32_t* lookups;
 };
 static_assert(std::is_trivially_copyable_v<MclexRecord>);
 
 int16_t MclexInit(MclexRecord* lex, const SegmentEntry* segTbl, int32_t numSegs, uint16_t language,
                   uint16_t charWidth, const char* const* simpleSuffixes, int32_t numSimpleSuffixes,
                   const char* const* extSuffixes, int32_t numExtSuffixes);
+// Lets lookups start from restart points (for a record whose segments all
+// lie in one block at dataBase and were found sound, restarts included):
+// a segment is then searched from its restarts until it has been met often
+// enough that its word table pays, and only then gets one.
+void MclexUseRestarts(MclexRecord* lex, const uint8_t* dataBase, const ClexRestartPoint* restarts,
+                      const ClexRestartRange* ranges);
 // The lexicon operations. The dispatch reaches them through kMclexMethods;
 // the memory-file compressed lexicon calls them directly on its tables.
 int16_t MclexClose(MclexRecord* lex);

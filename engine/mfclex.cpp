@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "engine/clex.h"
+#include "engine/clexseal.h"
 #include "engine/fclex.h"
 #include "engine/keyscan.h"
 #include "engine/koda.h"
@@ -13,22 +14,20 @@
 
 namespace {
 
-// Reads the data of one segment that the file-based open has indexed.
-int16_t ReadSegment(const FclexRecord* index, const SegmentRecord* seg, PortFile* fid,
-                    SegmentEntry* entry, const char* fileName) {
-    entry->size = seg->size;
-    memcpy(entry->key, seg->key, sizeof entry->key);
-    // A segment that the file does not hold in its data section reads short.
-    if (!FclexSegmentInsideData(index, seg)) {
-        LogWrite("%s: read error", fileName);
-        return KODA_ERR_BAD_FORMAT;
+// Whether every indexed segment lies inside the data that the file holds.
+bool SegmentsInsideData(const FclexRecord* index, const char* fileName) {
+    for (int32_t i = 0; i < index->numSegs; ++i) {
+        // A segment that the file does not hold in its data section reads short.
+        if (!FclexSegmentInsideData(index, index->segIndex[i])) {
+            LogWrite("%s: read error", fileName);
+            return false;
+        }
     }
-    auto* block = static_cast<uint8_t*>(KodaMalloc(seg->size));
-    if (block == nullptr) return ClexOutOfMemory(fileName);
-    entry->data = block;
-    return FclexReadSegment(index, seg, fid, block);
+    return true;
 }
 
+// Reads the data section in one block, with one read, and points each
+// segment entry into it.
 int16_t ReadAllSegments(MfclexRecord* lex, const FclexRecord* index, const char* fileName) {
     lex->numSegs = index->numSegs;
     lex->segTbl = static_cast<SegmentEntry*>(
@@ -37,31 +36,89 @@ int16_t ReadAllSegments(MfclexRecord* lex, const FclexRecord* index, const char*
         LogWrite("%s: Out of memory", fileName);
         return KODA_ERR_NO_MEMORY;
     }
-    PortFile* fid = PortOpen(fileName, PORT_MODE_READ);
-    if (!PORT_IS_VALID_FILE_ID(fid)) {
-        LogWrite("%s: can't open", fileName);
-        return KODA_ERR_CREATE;
+    if (!SegmentsInsideData(index, fileName)) return KODA_ERR_BAD_FORMAT;
+    uint32_t size = index->dataSize;
+    // Never an empty block: every entry's data points into it.
+    lex->data = static_cast<uint8_t*>(KodaMalloc(size > 0 ? size : 1));
+    if (lex->data == nullptr) return ClexOutOfMemory(fileName);
+    lex->dataSize = size;
+    if (size > 0) {
+        PortFile* fid = PortOpen(fileName, PORT_MODE_READ);
+        if (!PORT_IS_VALID_FILE_ID(fid)) {
+            LogWrite("%s: can't open", fileName);
+            return KODA_ERR_CREATE;
+        }
+        SegmentRecord whole = {};
+        whole.size = size;
+        int16_t result = FclexReadSegment(index, &whole, fid, lex->data);
+        PortClose(fid);
+        if (result < 0) return result;
     }
-    int16_t result = KODA_OK;
-    for (int32_t i = 0; i < lex->numSegs && result == KODA_OK; ++i) {
-        result = ReadSegment(index, index->segIndex[i], fid, &lex->segTbl[i], fileName);
+    for (int32_t i = 0; i < lex->numSegs; ++i) {
+        const SegmentRecord* seg = index->segIndex[i];
+        SegmentEntry* entry = &lex->segTbl[i];
+        entry->data = lex->data + seg->offset;
+        entry->size = seg->size;
+        memcpy(entry->key, seg->key, sizeof entry->key);
     }
-    PortClose(fid);
-    return result;
+    return KODA_OK;
+}
+
+// Whether the file's seal holds over what the open read: the segments are
+// then as the compressor wrote them.
+bool SealHolds(const MfclexRecord* lex, const FclexRecord* index) {
+    if (index->sealFound == 0) return false;
+    ClexHasher data;
+    ClexHashStart(&data);
+    ClexHashAdd(&data, lex->data, lex->dataSize);
+    return ClexSeal(ClexHashEnd(&data), index->sectionsHash) == index->seal;
+}
+
+// Where each segment's restarts lie, for a sealed file whose segments need
+// no check; one pass when the segments' data ascend, as the compressor
+// writes it.
+void FindRestartRanges(const FclexRecord* index, ClexRestartRange* ranges) {
+    int32_t next = 0;  // the first restart not below the last segment's start
+    uint32_t lastStart = 0;
+    for (int32_t i = 0; i < index->numSegs; ++i) {
+        const SegmentRecord* seg = index->segIndex[i];
+        if (seg->offset < lastStart) next = 0;  // out of order: search again
+        lastStart = seg->offset;
+        while (next < index->numRestarts && index->restarts[next].offset <= seg->offset) ++next;
+        int32_t end = next;
+        uint64_t limit = static_cast<uint64_t>(seg->offset) + seg->size;
+        while (end < index->numRestarts && index->restarts[end].offset < limit) ++end;
+        ranges[i] = {static_cast<uint32_t>(next), static_cast<uint32_t>(end - next)};
+        next = end;
+    }
 }
 
 // Every segment that holds words is checked once, here: a damaged one is
 // logged and emptied, so that it holds nothing, as it would for the
-// file-based kind.
-void DropDamagedSegments(MfclexRecord* lex, const FclexRecord* index, const char* fileName) {
+// file-based kind. The same walk checks the restart points, noting where
+// each segment's lie in `ranges` (when not null): lookups start from them
+// only when every one fits.
+void DropDamagedSegments(MfclexRecord* lex, const FclexRecord* index, const char* fileName,
+                         ClexRestartRange* ranges, bool* restartsFit) {
     ClexSuffixes suffixes = {index->simpleSuffixes, index->numSimpleSuffixes, index->extSuffixes,
                              index->numExtSuffixes};
+    *restartsFit = true;
     for (int32_t i = 0; i < lex->numSegs; ++i) {
         SegmentEntry* entry = &lex->segTbl[i];
+        if (ranges != nullptr) ranges[i] = {0, 0};
         if (ClexIsShortWordKey(entry->key)) continue;
         ClexSegmentView view = {entry->data, entry->size, entry->key, index->charWidth, suffixes};
-        if (ClexAcceptSegment(fileName, i, view)) continue;
-        KodaFree(const_cast<uint8_t*>(entry->data));
+        ClexRestarts restarts = ClexRestartsWithin(index->restarts, index->numRestarts,
+                                                   index->segIndex[i]->offset, entry->size);
+        bool fit = true;
+        if (ClexAcceptSegmentAndRestarts(fileName, i, view, restarts, &fit)) {
+            if (!fit) *restartsFit = false;
+            if (ranges != nullptr) {
+                ranges[i] = {static_cast<uint32_t>(restarts.points - index->restarts),
+                             static_cast<uint32_t>(restarts.count)};
+            }
+            continue;
+        }
         entry->data = nullptr;
         entry->size = 0;
     }
@@ -98,12 +155,23 @@ int16_t MfclexOpen(MfclexRecord* lex, const char* fileName) {
     memset(lex, 0, sizeof *lex);
     // The file-based open reads and checks the header, suffixes and index.
     FclexRecord index;
-    int16_t result = FclexOpen(&index, fileName, 0);
+    int16_t result = FclexOpenWithRestarts(&index, fileName);
     if (result < 0) return result;
     PortStrCopy(lex->fileName, KODA_FILE_NAME_BUFFER, fileName);
 
     result = ReadAllSegments(lex, &index, fileName);
-    if (result == KODA_OK) DropDamagedSegments(lex, &index, fileName);
+    bool restartsFit = false;
+    if (result == KODA_OK && index.numRestarts > 0) {
+        lex->restartRanges = static_cast<ClexRestartRange*>(
+            KodaMalloc(static_cast<size_t>(lex->numSegs) * sizeof(ClexRestartRange)));
+        if (lex->restartRanges == nullptr) result = ClexOutOfMemory(fileName);
+    }
+    if (result == KODA_OK && SealHolds(lex, &index)) {
+        if (lex->restartRanges != nullptr) FindRestartRanges(&index, lex->restartRanges);
+        restartsFit = true;
+    } else if (result == KODA_OK) {
+        DropDamagedSegments(lex, &index, fileName, lex->restartRanges, &restartsFit);
+    }
     if (result == KODA_OK) result = CopySuffixes(lex, &index, fileName);
     if (result < 0) {
         MfclexFree(lex);
@@ -112,6 +180,14 @@ int16_t MfclexOpen(MfclexRecord* lex, const char* fileName) {
     }
     MclexInit(&lex->mclex, lex->segTbl, lex->numSegs, index.language, index.charWidth,
               lex->simpleSuffixes, lex->numSimpleSuffixes, lex->extSuffixes, lex->numExtSuffixes);
+    if (restartsFit && lex->restartRanges != nullptr) {
+        // The record keeps them: the index is closed below.
+        lex->restarts = index.restarts;
+        lex->numRestarts = index.numRestarts;
+        index.restarts = nullptr;
+        index.numRestarts = 0;
+        MclexUseRestarts(&lex->mclex, lex->data, lex->restarts, lex->restartRanges);
+    }
     lex->magic = MFCLEX_MAGIC;
     FclexClose(&index);
     return KODA_OK;
@@ -120,12 +196,15 @@ int16_t MfclexOpen(MfclexRecord* lex, const char* fileName) {
 void MfclexFree(MfclexRecord* lex) {
     assert(lex != nullptr);
     KeyScanFree(&lex->keyScan);
-    if (lex->segTbl != nullptr) {
-        // Entries not reached yet are all zero.
-        for (int32_t i = 0; i < lex->numSegs; ++i)
-            KodaFree(const_cast<uint8_t*>(lex->segTbl[i].data));
-        KodaFree(lex->segTbl);
-    }
+    KodaFree(lex->segTbl);
+    KodaFree(lex->data);
+    KodaFree(lex->restarts);
+    KodaFree(lex->restartRanges);
+    lex->restartRanges = nullptr;
+    lex->data = nullptr;
+    lex->dataSize = 0;
+    lex->restarts = nullptr;
+    lex->numRestarts = 0;
     KodaFree(lex->simpleSuffixes);
     KodaFree(lex->simpleSuffixPool);
     KodaFree(lex->extSuffixes);

@@ -1,6 +1,8 @@
 // The memory-file compressed lexicon (kind 5): a compressed lexicon file
 // read wholly into memory at the open and then served as a memory
-// compressed lexicon; the file is not touched again.
+// compressed lexicon; the file is not touched again. The open checks every
+// segment unless the file's seal holds (engine/clexseal.h), and lookups
+// start from the file's restart points when it lists them.
 #ifndef ORTH_ENGINE_MFCLEX_H
 #define ORTH_ENGINE_MFCLEX_H
 
@@ -18,7 +20,7 @@ struct MfclexRecord {
     uint32_t magic;
     char fileName[KODA_FILE_NAME_BUFFER];
     MclexRecord mclex;     // set up over the tables below
-    SegmentEntry* segTbl;  // owned; each entry's data is an owned block
+    SegmentEntry* segTbl;  // owned; each entry's data points into `data`
     int32_t numSegs;
     char** simpleSuffixes;  // owned, pointing into simpleSuffixPool
     char* simpleSuffixPool;
@@ -27,6 +29,13 @@ struct MfclexRecord {
     int32_t numSimpleSuffixes;
     int32_t numExtSuffixes;
     KeyScan* keyScan;  // owned; the find-matches and suggest walks build it
+    uint8_t* data;     // owned: the data section, read whole
+    uint32_t dataSize;
+    // Owned: the file's restart points, when they fit every segment; null
+    // otherwise.
+    ClexRestartPoint* restarts;
+    int32_t numRestarts;
+    ClexRestartRange* restartRanges;  // owned, one per segment, with restarts
 };
 static_assert(std::is_trivially_copyable_v<MfclexRecord>);
 

@@ -21,7 +21,8 @@ const uint8_t* KeyAt(void* owner, int32_t index) {
 
 int32_t Search(std::vector<Key>* keys, const Key& key) {
     ClexSegmentSource source = {
-        keys, static_cast<int32_t>(keys->size()), KeyAt, nullptr, nullptr, 1, nullptr, nullptr};
+        keys,   static_cast<int32_t>(keys->size()), KeyAt, nullptr, nullptr, 1, nullptr, nullptr,
+        nullptr};
     return ClexFindSegment(&source, key.data());
 }
 

@@ -45,7 +45,8 @@ class Segments {
             nullptr,  // no word tables: lookups walk the segments
             ClexKeysAscend(this, static_cast<int32_t>(segments_.size()), KeyAt) ? 1 : 0,
             nullptr,
-            indexed ? &scan_ : nullptr};
+            indexed ? &scan_ : nullptr,
+            nullptr};  // no restart points
         return source;
     }
     std::vector<int32_t> TakeLoads() { return std::exchange(loads_, {}); }

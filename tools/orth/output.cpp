@@ -58,23 +58,74 @@ void FlushOut() {
     if (!outputFailure.empty()) throw OutputError("write error: " + outputFailure);
 }
 
+namespace {
+
+// Standard input held for one line's reading: each byte then comes from the
+// stream's buffer without taking the stream's lock again. The stream still
+// reads what the input has, so an interactive line is answered before the
+// next one is typed.
+class LockedInput {
+  public:
+    LockedInput() { Lock(stdin); }
+    ~LockedInput() { Unlock(stdin); }
+    LockedInput(const LockedInput&) = delete;
+    LockedInput& operator=(const LockedInput&) = delete;
+    int Next() { return GetUnlocked(stdin); }
+
+  private:
+#ifdef _WIN32
+    static void Lock(FILE* stream) {
+        _lock_file(stream);
+    }
+    static void Unlock(FILE* stream) {
+        _unlock_file(stream);
+    }
+    static int GetUnlocked(FILE* stream) {
+        return _getc_nolock(stream);
+    }
+#else
+    static void Lock(FILE* stream) {
+        flockfile(stream);
+    }
+    static void Unlock(FILE* stream) {
+        funlockfile(stream);
+    }
+    static int GetUnlocked(FILE* stream) {
+        return getc_unlocked(stream);
+    }
+#endif
+};
+
+}  // namespace
+
 InputLine ReadInputLine(std::string* line, size_t limit) {
     line->clear();
     bool any = false;
     bool tooLong = false;
-    for (int c = std::getc(stdin); c != EOF; c = std::getc(stdin)) {
-        any = true;
-        if (c == '\n') break;
-        if (line->size() < limit) {
-            line->push_back(static_cast<char>(c));
-        } else {
-            tooLong = true;
+    // Gathered in a small buffer and appended a piece at a time.
+    char piece[256];
+    size_t held = 0;
+    {
+        LockedInput input;
+        for (int c = input.Next(); c != EOF; c = input.Next()) {
+            any = true;
+            if (c == '\n') break;
+            if (line->size() + held >= limit) {
+                tooLong = true;
+                continue;
+            }
+            piece[held++] = static_cast<char>(c);
+            if (held == sizeof piece) {
+                line->append(piece, held);
+                held = 0;
+            }
         }
     }
     if (tooLong) {
         line->clear();
         return InputLine::kTooLong;
     }
+    line->append(piece, held);
     return any ? InputLine::kLine : InputLine::kEnd;
 }
 
