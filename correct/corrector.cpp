@@ -123,6 +123,15 @@ std::string ApplyPattern(CasePattern pattern, std::string word) {
     return word;
 }
 
+// A score that stands for no chance at all.
+constexpr double kNoChance = 1e9;
+
+// ln(e^a + e^b), stable for scores far apart.
+double LogAdd(double a, double b) {
+    double high = std::max(a, b);
+    return high + std::log1p(std::exp(std::min(a, b) - high));
+}
+
 // ln(e^-a * share + e^-b * (1 - share)), stable for large costs.
 double MixtureCost(double ocr, double typing, double ocrShare) {
     double a = ocr - std::log(ocrShare);
@@ -299,7 +308,15 @@ double Corrector::KeepScore(std::string_view lower, const RankingContext& contex
     if (repeated != flagged_.end() && repeated->second > 1) {
         score += kRepeatedKeepBonus * std::log2(static_cast<double>(repeated->second));
     }
-    return score;
+    return LogAdd(score, CountedKeepScore(lower));
+}
+
+// A token that the language's prose uses, though no list holds it (an
+// inflection or a compound the list lacks, a loan word), is most likely
+// right as it stands: it has its own prior, as a candidate has.
+double Corrector::CountedKeepScore(std::string_view lower) const {
+    if (priors_.TotalCount() == 0 || priors_.Count(lower) == 0) return -kNoChance;
+    return WordPrior(lower);
 }
 
 // ln P(second | first) / P(second) under the context counts, the pair's

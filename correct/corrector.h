@@ -102,6 +102,7 @@ class Corrector {
     // The form of a candidate that the session accepts, or nothing.
     bool Accepted(const std::string& form, std::string* accepted, bool* caseChanged) const;
     double KeepScore(std::string_view lower, const RankingContext& context) const;
+    double CountedKeepScore(std::string_view lower) const;
     double OcrShare(const RankingContext& context) const;
     // Two words joined by a stray ' or -, split, when the join is far less
     // likely than the two words: the split and its confidence.
