@@ -61,6 +61,13 @@ constexpr double kTextWeight = 0.3;
 constexpr double kKeepBase = -11.0;
 constexpr double kKeepPerLetter = -1.0;
 constexpr double kRepeatedKeepBonus = 4.0;
+// That chance was set for lists that hold nearly all the words of their
+// language's prose (English's miss about one counted word in 100). Where
+// the lists miss more, a reported token is more often a word they lack:
+// its chance grows with the share they miss, and a token that the prose
+// uses has its own prior. (Where they miss few, the counted words that they
+// lack are mostly names and the prose's own misspellings: the lists decide.)
+constexpr double kWellCoveredShare = 0.02;
 // A word that the session accepts only Capitalised or in capitals, offered
 // for a word in lower case.
 constexpr double kCaseChangePenalty = 4.0;
@@ -268,6 +275,9 @@ Corrector::Corrector(int16_t session, WordPriors priors, OcrModel ocr)
         }
         levelChance_[level] = words == 0 ? 0 : share / static_cast<double>(words);
     }
+    double unlisted = priors_.UnlistedShare();
+    poorCoverage_ = unlisted > kWellCoveredShare;
+    if (poorCoverage_) poorCoverageKeepBonus_ = std::log(unlisted / kWellCoveredShare);
 }
 
 void Corrector::NoteCorrectWord(std::string_view word) {
@@ -308,14 +318,15 @@ double Corrector::KeepScore(std::string_view lower, const RankingContext& contex
     if (repeated != flagged_.end() && repeated->second > 1) {
         score += kRepeatedKeepBonus * std::log2(static_cast<double>(repeated->second));
     }
-    return LogAdd(score, CountedKeepScore(lower));
+    return LogAdd(score, CountedKeepScore(lower)) + poorCoverageKeepBonus_;
 }
 
-// A token that the language's prose uses, though no list holds it (an
-// inflection or a compound the list lacks, a loan word), is most likely
-// right as it stands: it has its own prior, as a candidate has.
+// Where the lists cover the prose poorly, a token that the prose uses though
+// no list holds it (an inflection or a compound the list lacks, a loan
+// word) is most likely right as it stands: it has its own prior, as a
+// candidate has.
 double Corrector::CountedKeepScore(std::string_view lower) const {
-    if (priors_.TotalCount() == 0 || priors_.Count(lower) == 0) return -kNoChance;
+    if (!poorCoverage_ || priors_.Count(lower) == 0) return -kNoChance;
     return WordPrior(lower);
 }
 
@@ -725,6 +736,17 @@ bool TechnicalSpot(std::string_view text, size_t offset, size_t length) {
     return technical;
 }
 
+// A first part of compounds that share their last (Ein- und Ausgabe), or a
+// word broken at a line's end: a token with a hyphen and then a blank after
+// it, which is no whole word to correct.
+bool HangingPart(std::string_view text, size_t offset, size_t length) {
+    size_t end = offset + length;
+    if (end >= text.size() || text[end] != '-') return false;
+    if (end + 1 == text.size()) return true;
+    char next = text[end + 1];
+    return next == ' ' || next == '\t' || next == '\r' || next == '\n';
+}
+
 // Words that the session accepts but that were read for others: a word that
 // the OCR confusions make of another which its neighbours want far more, and
 // a small letter read as a capital inside a sentence.
@@ -867,7 +889,10 @@ std::vector<TextCorrection> Corrector::CorrectText(std::string_view text, double
                 {token.offset, token.length, word, token.replacement, 1.0, Source::kAutoChange});
             continue;
         }
-        if (token.result != KODA_CHECK_MISSPELLED || HasInnerCapital(word)) continue;
+        if (token.result != KODA_CHECK_MISSPELLED || HasInnerCapital(word) ||
+            HangingPart(text, token.offset, token.length)) {
+            continue;
+        }
         // The errors of a text come mostly from its source's model.
         RankingContext context{
             weights_->textOcrShare, token.capitalisedInSentence ? kCapitalisedKeepBonus : 0,

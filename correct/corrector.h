@@ -126,6 +126,10 @@ class Corrector {
     OcrModel ocr_;
     const ChannelWeights* weights_ = &WeightsFor(TextSource::kRead);
     double levelChance_[256] = {};               // P(word) of a word of each list size
+    // For a reported token: more likely right as it is where the lists miss
+    // many words of the language's prose.
+    bool poorCoverage_ = false;
+    double poorCoverageKeepBonus_ = 0;
     std::unordered_map<std::string, int> seen_;  // lower-case words read correctly
     uint64_t seenTotal_ = 0;
     bool textPrior_ = true;  // whether the words read in the text raise priors
