@@ -102,6 +102,7 @@ class Corrector {
     // The form of a candidate that the session accepts, or nothing.
     bool Accepted(const std::string& form, std::string* accepted, bool* caseChanged) const;
     double KeepScore(std::string_view lower, const RankingContext& context) const;
+    // The chance that a token the language's prose uses is right as it is.
     double CountedKeepScore(std::string_view lower) const;
     double OcrShare(const RankingContext& context) const;
     // Two words joined by a stray ' or -, split, when the join is far less
@@ -125,11 +126,11 @@ class Corrector {
     WordPriors priors_;
     OcrModel ocr_;
     const ChannelWeights* weights_ = &WeightsFor(TextSource::kRead);
-    double levelChance_[256] = {};               // P(word) of a word of each list size
     // For a reported token: more likely right as it is where the lists miss
     // many words of the language's prose.
     bool poorCoverage_ = false;
     double poorCoverageKeepBonus_ = 0;
+    double levelChance_[256] = {};               // P(word) of a word of each list size
     std::unordered_map<std::string, int> seen_;  // lower-case words read correctly
     uint64_t seenTotal_ = 0;
     bool textPrior_ = true;  // whether the words read in the text raise priors
