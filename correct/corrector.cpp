@@ -215,6 +215,9 @@ bool EdgeAffixed(std::string_view a, std::string_view b) {
 // A change of a token that looks technical, or of a term the text repeats,
 // needs a confidence of at least this.
 constexpr double kOverwhelming = 0.9999;
+// The English words that a text of another language keeps: those of the
+// lists of common words.
+constexpr uint8_t kCommonEnglishLevel = 50;
 
 // Characters next to a token that make it part of a path, an option, a
 // file or program name, an identifier or an address.
@@ -819,7 +822,9 @@ bool Corrector::SafeChange(std::string_view text, size_t offset, size_t length,
     bool technical = TechnicalSpot(text, offset, length);
     auto repeated = flagged_.find(ToLower(word));
     if (repeated != flagged_.end() && repeated->second > 1) technical = true;
-    if (technical && best.confidence < kOverwhelming) return false;
+    if ((technical || CommonEnglishWord(ToLower(word))) && best.confidence < kOverwhelming) {
+        return false;
+    }
 
     std::string lowerBest = ToLower(best.word);
     if (seenTotal_ == 0 || seen_.count(lowerBest) == 0) return true;
@@ -830,6 +835,11 @@ bool Corrector::SafeChange(std::string_view text, size_t offset, size_t length,
     textPrior_ = true;
     return !without.empty() && without[0].word == best.word &&
            without[0].confidence >= minConfidence;
+}
+
+bool Corrector::CommonEnglishWord(const std::string& lower) const {
+    uint8_t level = english_.Level(lower);
+    return level != 0 && level <= kCommonEnglishLevel;
 }
 
 std::vector<TextCorrection> Corrector::CorrectText(std::string_view text, double minConfidence) {

@@ -79,6 +79,11 @@ class Corrector {
     // corrector's OcrModel is then an empty one).
     void WeighTypingSlipsOnly() { typingOnly_ = true; }
 
+    // The word priors of English, for a corrector of another language: a
+    // reported token that is a common English word (a loan word, an English
+    // phrase in the text) is changed only on overwhelming evidence.
+    void KeepEnglishWords(WordPriors english) { english_ = std::move(english); }
+
   private:
     struct RankingContext;
     struct Scored;
@@ -108,6 +113,7 @@ class Corrector {
     // Two words joined by a stray ' or -, split, when the join is far less
     // likely than the two words: the split and its confidence.
     bool StrayMarkSplit(std::string_view word, std::string* split, double* confidence) const;
+    bool CommonEnglishWord(const std::string& lower) const;
     // Whether the session holds a hyphenated word whole, not only its parts.
     bool HeldWhole(const std::string& word) const;
 
@@ -137,6 +143,7 @@ class Corrector {
     std::unordered_map<std::string, int> flagged_;  // lower-case tokens reported in the text
     // No OCR model of the language: every error is a typing slip.
     bool typingOnly_ = false;
+    WordPriors english_;  // empty: none
     RealWordCache realWordCandidates_;
 };
 

@@ -675,6 +675,20 @@ TEST_F(CorrectLanguageTest, KeepsAWordOfTheProseThatTheListLacksWhereTheListCove
     }
 }
 
+// A common English word in a German text (a loan word, a quoted phrase) is
+// kept unless the evidence is overwhelming; a rare one is not.
+TEST_F(CorrectLanguageTest, KeepsCommonEnglishWordsInATextOfAnotherLanguage) {
+    const std::pair<uint8_t, const char*> cases[] = {{35, ""}, {50, ""}, {80, kStrasse}};
+    for (const auto& [level, replacements] : cases) {
+        WriteFile(models_.File("en_US.priors"),
+                  Priors({{"strase", level}, {"the", 35}}, "#orth-counts 1\nthe\t900\n"));
+        OrthCorrector* corrector = nullptr;
+        ASSERT_EQ(Open("de_DE", &corrector), KODA_OK);
+        EXPECT_EQ(Replacements(corrector, "die strase der"), replacements) << int{level};
+        OrthCorrectClose(corrector);
+    }
+}
+
 // The first part of compounds that share their last word, or a word broken
 // at a line's end, is no whole word: it is left as it is.
 TEST_F(CorrectLanguageTest, LeavesAPartBeforeAHyphenAndABlankAlone) {
