@@ -216,8 +216,10 @@ bool EdgeAffixed(std::string_view a, std::string_view b) {
 // needs a confidence of at least this.
 constexpr double kOverwhelming = 0.9999;
 // The English words that a text of another language keeps: those of the
-// lists of common words.
+// lists of common words, of four letters or more (a shorter one, yon or
+// cin, is one misread letter from words of any language: von, ein).
 constexpr uint8_t kCommonEnglishLevel = 50;
+constexpr size_t kShortestEnglishWord = 4;
 
 // Characters next to a token that make it part of a path, an option, a
 // file or program name, an identifier or an address.
@@ -839,7 +841,7 @@ bool Corrector::SafeChange(std::string_view text, size_t offset, size_t length,
 
 bool Corrector::CommonEnglishWord(const std::string& lower) const {
     uint8_t level = english_.Level(lower);
-    return level != 0 && level <= kCommonEnglishLevel;
+    return level != 0 && level <= kCommonEnglishLevel && lower.size() >= kShortestEnglishWord;
 }
 
 std::vector<TextCorrection> Corrector::CorrectText(std::string_view text, double minConfidence) {
