@@ -61,6 +61,13 @@ constexpr double kTextWeight = 0.3;
 constexpr double kKeepBase = -11.0;
 constexpr double kKeepPerLetter = -1.0;
 constexpr double kRepeatedKeepBonus = 4.0;
+// That chance was set for lists that hold nearly all the words of their
+// language's prose (English's miss about one counted word in 100). Where
+// the lists miss more, a reported token is more often a word they lack:
+// its chance grows with the share they miss, and a token that the prose
+// uses has its own prior. (Where they miss few, the counted words that they
+// lack are mostly names and the prose's own misspellings: the lists decide.)
+constexpr double kWellCoveredShare = 0.02;
 // A word that the session accepts only Capitalised or in capitals, offered
 // for a word in lower case.
 constexpr double kCaseChangePenalty = 4.0;
@@ -121,6 +128,15 @@ std::string ApplyPattern(CasePattern pattern, std::string word) {
         word[0] = static_cast<char>(Upper(static_cast<unsigned char>(word[0])));
     }
     return word;
+}
+
+// A score that stands for no chance at all.
+constexpr double kNoChance = 1e9;
+
+// ln(e^a + e^b), stable for scores far apart.
+double LogAdd(double a, double b) {
+    double high = std::max(a, b);
+    return high + std::log1p(std::exp(std::min(a, b) - high));
 }
 
 // ln(e^-a * share + e^-b * (1 - share)), stable for large costs.
@@ -199,6 +215,11 @@ bool EdgeAffixed(std::string_view a, std::string_view b) {
 // A change of a token that looks technical, or of a term the text repeats,
 // needs a confidence of at least this.
 constexpr double kOverwhelming = 0.9999;
+// The English words that a text of another language keeps: those of the
+// lists of common words, of four letters or more (a shorter one, yon or
+// cin, is one misread letter from words of any language: von, ein).
+constexpr uint8_t kCommonEnglishLevel = 50;
+constexpr size_t kShortestEnglishWord = 4;
 
 // Characters next to a token that make it part of a path, an option, a
 // file or program name, an identifier or an address.
@@ -259,6 +280,9 @@ Corrector::Corrector(int16_t session, WordPriors priors, OcrModel ocr)
         }
         levelChance_[level] = words == 0 ? 0 : share / static_cast<double>(words);
     }
+    double unlisted = priors_.UnlistedShare();
+    poorCoverage_ = unlisted > kWellCoveredShare;
+    if (poorCoverage_) poorCoverageKeepBonus_ = std::log(unlisted / kWellCoveredShare);
 }
 
 void Corrector::NoteCorrectWord(std::string_view word) {
@@ -299,7 +323,16 @@ double Corrector::KeepScore(std::string_view lower, const RankingContext& contex
     if (repeated != flagged_.end() && repeated->second > 1) {
         score += kRepeatedKeepBonus * std::log2(static_cast<double>(repeated->second));
     }
-    return score;
+    return LogAdd(score, CountedKeepScore(lower)) + poorCoverageKeepBonus_;
+}
+
+// Where the lists cover the prose poorly, a token that the prose uses though
+// no list holds it (an inflection or a compound the list lacks, a loan
+// word) is most likely right as it stands: it has its own prior, as a
+// candidate has.
+double Corrector::CountedKeepScore(std::string_view lower) const {
+    if (!poorCoverage_ || priors_.Count(lower) == 0) return -kNoChance;
+    return WordPrior(lower);
 }
 
 // ln P(second | first) / P(second) under the context counts, the pair's
@@ -708,6 +741,17 @@ bool TechnicalSpot(std::string_view text, size_t offset, size_t length) {
     return technical;
 }
 
+// A first part of compounds that share their last (Ein- und Ausgabe), or a
+// word broken at a line's end: a token with a hyphen and then a blank after
+// it, which is no whole word to correct.
+bool HangingPart(std::string_view text, size_t offset, size_t length) {
+    size_t end = offset + length;
+    if (end >= text.size() || text[end] != '-') return false;
+    if (end + 1 == text.size()) return true;
+    char next = text[end + 1];
+    return next == ' ' || next == '\t' || next == '\r' || next == '\n';
+}
+
 // Words that the session accepts but that were read for others: a word that
 // the OCR confusions make of another which its neighbours want far more, and
 // a small letter read as a capital inside a sentence.
@@ -780,7 +824,9 @@ bool Corrector::SafeChange(std::string_view text, size_t offset, size_t length,
     bool technical = TechnicalSpot(text, offset, length);
     auto repeated = flagged_.find(ToLower(word));
     if (repeated != flagged_.end() && repeated->second > 1) technical = true;
-    if (technical && best.confidence < kOverwhelming) return false;
+    if ((technical || CommonEnglishWord(ToLower(word))) && best.confidence < kOverwhelming) {
+        return false;
+    }
 
     std::string lowerBest = ToLower(best.word);
     if (seenTotal_ == 0 || seen_.count(lowerBest) == 0) return true;
@@ -791,6 +837,11 @@ bool Corrector::SafeChange(std::string_view text, size_t offset, size_t length,
     textPrior_ = true;
     return !without.empty() && without[0].word == best.word &&
            without[0].confidence >= minConfidence;
+}
+
+bool Corrector::CommonEnglishWord(const std::string& lower) const {
+    uint8_t level = english_.Level(lower);
+    return level != 0 && level <= kCommonEnglishLevel && lower.size() >= kShortestEnglishWord;
 }
 
 std::vector<TextCorrection> Corrector::CorrectText(std::string_view text, double minConfidence) {
@@ -850,7 +901,10 @@ std::vector<TextCorrection> Corrector::CorrectText(std::string_view text, double
                 {token.offset, token.length, word, token.replacement, 1.0, Source::kAutoChange});
             continue;
         }
-        if (token.result != KODA_CHECK_MISSPELLED || HasInnerCapital(word)) continue;
+        if (token.result != KODA_CHECK_MISSPELLED || HasInnerCapital(word) ||
+            HangingPart(text, token.offset, token.length)) {
+            continue;
+        }
         // The errors of a text come mostly from its source's model.
         RankingContext context{
             weights_->textOcrShare, token.capitalisedInSentence ? kCapitalisedKeepBonus : 0,

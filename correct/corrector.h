@@ -79,6 +79,11 @@ class Corrector {
     // corrector's OcrModel is then an empty one).
     void WeighTypingSlipsOnly() { typingOnly_ = true; }
 
+    // The word priors of English, for a corrector of another language: a
+    // reported token that is a common English word (a loan word, an English
+    // phrase in the text) is changed only on overwhelming evidence.
+    void KeepEnglishWords(WordPriors english) { english_ = std::move(english); }
+
   private:
     struct RankingContext;
     struct Scored;
@@ -102,10 +107,13 @@ class Corrector {
     // The form of a candidate that the session accepts, or nothing.
     bool Accepted(const std::string& form, std::string* accepted, bool* caseChanged) const;
     double KeepScore(std::string_view lower, const RankingContext& context) const;
+    // The chance that a token the language's prose uses is right as it is.
+    double CountedKeepScore(std::string_view lower) const;
     double OcrShare(const RankingContext& context) const;
     // Two words joined by a stray ' or -, split, when the join is far less
     // likely than the two words: the split and its confidence.
     bool StrayMarkSplit(std::string_view word, std::string* split, double* confidence) const;
+    bool CommonEnglishWord(const std::string& lower) const;
     // Whether the session holds a hyphenated word whole, not only its parts.
     bool HeldWhole(const std::string& word) const;
 
@@ -124,6 +132,10 @@ class Corrector {
     WordPriors priors_;
     OcrModel ocr_;
     const ChannelWeights* weights_ = &WeightsFor(TextSource::kRead);
+    // For a reported token: more likely right as it is where the lists miss
+    // many words of the language's prose.
+    bool poorCoverage_ = false;
+    double poorCoverageKeepBonus_ = 0;
     double levelChance_[256] = {};               // P(word) of a word of each list size
     std::unordered_map<std::string, int> seen_;  // lower-case words read correctly
     uint64_t seenTotal_ = 0;
@@ -131,6 +143,7 @@ class Corrector {
     std::unordered_map<std::string, int> flagged_;  // lower-case tokens reported in the text
     // No OCR model of the language: every error is a typing slip.
     bool typingOnly_ = false;
+    WordPriors english_;  // empty: none
     RealWordCache realWordCandidates_;
 };
 

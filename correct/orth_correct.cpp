@@ -76,6 +76,11 @@ int16_t OpenLanguage(int16_t sessionId, const std::string& folder, std::string_v
     auto* opened =
         new OrthCorrector{orthcorrect::Corrector(sessionId, std::move(priors), std::move(ocr))};
     if (!ocrWanted) opened->corrector.WeighTypingSlipsOnly();
+    orthcorrect::WordPriors english;
+    if (language != kEnglish &&
+        english.Open(folder + "/" + kEnglish + ".priors") == orthcorrect::ModelStatus::kOk) {
+        opened->corrector.KeepEnglishWords(std::move(english));
+    }
     *corrector = opened;
     return KODA_OK;
 }

@@ -126,10 +126,18 @@ std::string BuildPriors(const std::map<std::string, uint8_t>& levels, const Word
     for (uint32_t n : wordsAtLevel) AppendU32(perLevel, n);
     std::string total;
     AppendU64(total, counts.total);
+    uint64_t unlistedCount = 0;
+    for (const auto& [word, count] : counts.counts) {
+        auto listed = levels.find(word);
+        if (listed == levels.end() || listed->second == 0) unlistedCount += count;
+    }
+    std::string unlisted;
+    AppendU64(unlisted, unlistedCount);
     ModelWriter writer(kPriorsKind);
     writer.Add(kTrieTag, std::move(trie));
     writer.Add(kLevelsTag, std::move(perLevel));
     writer.Add(kTotalTag, std::move(total));
+    writer.Add(kUnlistedTag, std::move(unlisted));
     KeyTable::Write({counts.counts.begin(), counts.counts.end()}, kCountTags, writer);
     std::string contextTotal;
     AppendU64(contextTotal, context.total);

@@ -20,8 +20,10 @@ ModelStatus WordPriors::Open(const std::string& path) {
     std::string_view levels = file_.Section(kLevelsTag);
     std::string_view total = file_.Section(kTotalTag);
     std::string_view contextTotal = file_.Section(kContextTotalTag);
+    std::string_view unlisted = file_.Section(kUnlistedTag);
     if (trie_.empty() || trie_.size() % kNodeSize != 0 || levels.size() != 4 * 256 ||
-        total.size() != 8 || contextTotal.size() != 8 || !counts_.Open(file_, kCountTags) ||
+        total.size() != 8 || contextTotal.size() != 8 ||
+        (!unlisted.empty() && unlisted.size() != 8) || !counts_.Open(file_, kCountTags) ||
         !context_.Open(file_, kContextTags)) {
         file_ = ModelFile();
         return ModelStatus::kBadFormat;
@@ -32,7 +34,13 @@ ModelStatus WordPriors::Open(const std::string& path) {
     }
     totalCount_ = LoadU64(total.data());
     contextTotal_ = LoadU64(contextTotal.data());
+    unlistedCount_ = unlisted.empty() ? 0 : std::min(LoadU64(unlisted.data()), totalCount_);
     return ModelStatus::kOk;
+}
+
+double WordPriors::UnlistedShare() const {
+    if (totalCount_ == 0) return 0;
+    return static_cast<double>(unlistedCount_) / static_cast<double>(totalCount_);
 }
 
 // A walk down the trie, a child found by binary search at each character.

@@ -12,6 +12,8 @@
 //         a node's children are side by side, ordered by character, after it.
 //   LEVS  256 u32: how many words each level holds
 //   TOTL  u64: the number of words of the counted prose
+//   UNLS  u64: how many of them are words that no list holds (optional:
+//         none when it is missing)
 //   CKEY, COFF, CVAL  the words counted and their counts (a KeyTable)
 //   XTOT  u64: the number of words of the context counts' prose
 //   XKEY, XOFF, XVAL  the context counts: words ("word") and pairs of words
@@ -33,6 +35,7 @@ inline constexpr uint32_t kPriorsKind = ModelTag("PRIO");
 inline constexpr uint32_t kTrieTag = ModelTag("TRIE");
 inline constexpr uint32_t kLevelsTag = ModelTag("LEVS");
 inline constexpr uint32_t kTotalTag = ModelTag("TOTL");
+inline constexpr uint32_t kUnlistedTag = ModelTag("UNLS");
 inline constexpr KeyTable::Tags kCountTags{ModelTag("CKEY"), ModelTag("COFF"), ModelTag("CVAL")};
 inline constexpr uint32_t kContextTotalTag = ModelTag("XTOT");
 inline constexpr KeyTable::Tags kContextTags{ModelTag("XKEY"), ModelTag("XOFF"), ModelTag("XVAL")};
@@ -58,6 +61,9 @@ class WordPriors {
     // How often a lower-case word occurs in the counted prose, and in all.
     uint32_t Count(std::string_view lowerWord) const { return counts_.Find(lowerWord); }
     uint64_t TotalCount() const { return totalCount_; }
+    // The share of the counted prose whose words no list holds: how poorly
+    // the lists cover the language's prose.
+    double UnlistedShare() const;
 
     // How often a lower-case word, or two words with a blank between, occur
     // in the context counts' prose, and how many words it has.
@@ -93,6 +99,7 @@ class WordPriors {
     uint32_t nodeCount_ = 0;
     uint32_t wordsAtLevel_[256] = {};
     uint64_t totalCount_ = 0;
+    uint64_t unlistedCount_ = 0;
     KeyTable counts_;
     uint64_t contextTotal_ = 0;
     KeyTable context_;

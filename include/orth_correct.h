@@ -101,7 +101,10 @@ ORTH_CORRECT_API int16_t ORTH_CORRECT_CALL OrthCorrectOpen(int16_t sessionId,
  * other's: NAME.priors, and the OCR confusions learned for the language,
  * ocr.LL.confusions (LL: the name's letters before '_' or '-', ocr.de.confusions
  * for de_CH), when the folder has them; without them the corrector takes
- * every error for a typing slip. For en_US the same as OrthCorrectOpen.
+ * every error for a typing slip. The candidates are ranked by those alone;
+ * en_US.priors, when the folder has it, only tells which tokens of a text are
+ * common English words, which OrthCorrectText changes only on overwhelming
+ * evidence. For en_US the same as OrthCorrectOpen.
  * Results as OrthCorrectOpen's, KODA_ERR_BAD_ARGUMENT also for a name of
  * other characters than letters, digits, '_' and '-', and
  * KODA_ERR_OPEN_FAILED when the folder holds no priors of the language. */

@@ -632,6 +632,77 @@ TEST_F(CorrectLanguageTest, ReadsTheOcrConfusionsOfItsLanguageWhenThereAreSome) 
     EXPECT_EQ(corrector, nullptr);
 }
 
+// The replacements that the German corrector makes in a text, joined by
+// blanks.
+std::string Replacements(OrthCorrector* corrector, const std::string& text) {
+    OrthCorrection found[4];
+    int32_t count = OrthCorrectText(corrector, text.data(), static_cast<int32_t>(text.size()),
+                                    ORTH_CORRECT_DEFAULT_MIN_CONFIDENCE, found, 4);
+    std::string joined;
+    for (int32_t k = 0; k < count && k < 4; ++k) {
+        if (!joined.empty()) joined += ' ';
+        joined += found[k].replacement;
+    }
+    return joined;
+}
+
+// A word that the language's prose uses though its list lacks it (an
+// inflection the list does not hold) stays as it is where the list misses
+// a fair share of the prose; where the list holds nearly all of it, the
+// counted word it lacks is more likely a misspelling, and the list decides.
+TEST_F(CorrectLanguageTest, KeepsAWordOfTheProseThatTheListLacksWhereTheListCoversItPoorly) {
+    struct Case {
+        const char* counts;
+        const char* replacements;
+    };
+    const Case cases[] = {
+        // strase is a twentieth of the prose, which the list lacks.
+        {"#orth-counts 1\ndie\t900\nder\t800\nstrase\t90\n", ""},
+        // The prose does not hold it: a misspelling.
+        {"#orth-counts 1\ndie\t900\nder\t800\n", kStrasse},
+        // The list holds all but a trace of the prose.
+        {"#orth-counts 1\ndie\t90000\nder\t80000\nstrase\t90\n", kStrasse},
+    };
+    const std::map<std::string, uint8_t> words = {
+        {"der", 50}, {"die", 50}, {"phrase", 50}, {"strafe", 50}, {kStrasse, 50},
+    };
+    for (const Case& c : cases) {
+        WriteFile(models_.File("de_DE.priors"), Priors(words, c.counts));
+        OrthCorrector* corrector = nullptr;
+        ASSERT_EQ(Open("de_DE", &corrector), KODA_OK);
+        EXPECT_EQ(Replacements(corrector, "die strase der"), c.replacements) << c.counts;
+        OrthCorrectClose(corrector);
+    }
+}
+
+// A common English word in a German text (a loan word, a quoted phrase) is
+// kept unless the evidence is overwhelming; a rare one is not.
+TEST_F(CorrectLanguageTest, KeepsCommonEnglishWordsInATextOfAnotherLanguage) {
+    const std::pair<uint8_t, const char*> cases[] = {{35, ""}, {50, ""}, {80, kStrasse}};
+    for (const auto& [level, replacements] : cases) {
+        WriteFile(models_.File("en_US.priors"),
+                  Priors({{"strase", level}, {"the", 35}}, "#orth-counts 1\nthe\t900\n"));
+        OrthCorrector* corrector = nullptr;
+        ASSERT_EQ(Open("de_DE", &corrector), KODA_OK);
+        EXPECT_EQ(Replacements(corrector, "die strase der"), replacements) << int{level};
+        OrthCorrectClose(corrector);
+    }
+}
+
+// The first part of compounds that share their last word, or a word broken
+// at a line's end, is no whole word: it is left as it is.
+TEST_F(CorrectLanguageTest, LeavesAPartBeforeAHyphenAndABlankAlone) {
+    OrthCorrector* corrector = nullptr;
+    ASSERT_EQ(Open("de_DE", &corrector), KODA_OK);
+    EXPECT_EQ(Replacements(corrector, "die strase der"), kStrasse);
+    for (const char* text : {"die strase- und der", "die strase-\nder", "die strase-"}) {
+        EXPECT_EQ(Replacements(corrector, text), "") << text;
+    }
+    // A hyphen inside a word joins it to the next.
+    EXPECT_EQ(Replacements(corrector, "die strase-der"), "");
+    OrthCorrectClose(corrector);
+}
+
 TEST_F(CorrectLanguageTest, RefusesNamesThatAreNoLanguageAndLanguagesWithoutPriors) {
     struct Case {
         const char* language;
