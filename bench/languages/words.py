@@ -163,7 +163,7 @@ def slip(word, rng, letters, lowered):
         typo = edit(base, kind, rng, letters)
         if capital:
             typo = typo[:1].upper() + typo[1:]
-        if typo != word and typo.lower() not in lowered and len(typo) >= 2:
+        if typo.lower() != word.lower() and typo.lower() not in lowered and len(typo) >= 2:
             return typo, kind
     return None
 
