@@ -328,15 +328,22 @@ double Corrector::ContextBonus(std::string_view key, const RankingContext& conte
     return kContextWeight * bonus - (unseen ? kUnseenPairPenalty : 0);
 }
 
+// Without a reading-error model of the language, every error is a typing
+// slip.
+double Corrector::OcrShare(const RankingContext& context) const {
+    return typingOnly_ ? 0.0 : context.ocrShare;
+}
+
 void Corrector::Score(const std::string& lower, const RankingContext& context,
                       Scored& candidate) const {
     std::string key = ToLower(candidate.form);
     double ocr = ocr_.Cost(lower, key);
     double typing = TypingCost(lower, key);
-    candidate.score = Prior(key) - MixtureCost(ocr, typing, context.ocrShare) -
-                      CompoundPenalty(key) + ContextBonus(key, context);
+    double ocrShare = OcrShare(context);
+    candidate.score = Prior(key) - MixtureCost(ocr, typing, ocrShare) - CompoundPenalty(key) +
+                      ContextBonus(key, context);
     if (candidate.source == Source::kOcr || candidate.source == Source::kEngine) {
-        bool typed = typing + std::log(context.ocrShare / (1 - context.ocrShare)) < ocr;
+        bool typed = typing + std::log(ocrShare / (1 - ocrShare)) < ocr;
         if (!candidate.fromEngine || candidate.distance <= 2) {
             candidate.source = typed ? Source::kTyping : Source::kOcr;
         }

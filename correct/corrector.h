@@ -67,6 +67,10 @@ class Corrector {
     // in text order; auto-changes always.
     std::vector<TextCorrection> CorrectText(std::string_view text, double minConfidence);
 
+    // Weighs typing slips only: for a language that has no OCR model (the
+    // corrector's OcrModel is then an empty one).
+    void WeighTypingSlipsOnly() { typingOnly_ = true; }
+
   private:
     struct RankingContext;
     struct Scored;
@@ -88,6 +92,7 @@ class Corrector {
     // The form of a candidate that the session accepts, or nothing.
     bool Accepted(const std::string& form, std::string* accepted, bool* caseChanged) const;
     double KeepScore(std::string_view lower, const RankingContext& context) const;
+    double OcrShare(const RankingContext& context) const;
     // Two words joined by a stray ' or -, split, when the join is far less
     // likely than the two words: the split and its confidence.
     bool StrayMarkSplit(std::string_view word, std::string* split, double* confidence) const;
@@ -112,6 +117,7 @@ class Corrector {
     std::unordered_map<std::string, int> seen_;  // lower-case words read correctly
     uint64_t seenTotal_ = 0;
     bool textPrior_ = true;  // whether the words read in the text raise priors
+    bool typingOnly_ = false;  // no OCR model: errors are typing slips
     std::unordered_map<std::string, int> flagged_;  // lower-case tokens reported in the text
 };
 

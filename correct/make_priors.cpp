@@ -11,6 +11,7 @@
 #include <iostream>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "correct/model_text.h"
 #include "correct/priors_builder.h"
@@ -25,6 +26,18 @@ int Latin1LetterByte(uint32_t cp) {
     if (cp < 0x80 || cp > 0xFF) return -1;
     int byte = orthchars::ByteOf(cp);
     return byte >= 0 && orthchars::IsLetter(static_cast<unsigned char>(byte)) ? byte : -1;
+}
+
+// A Windows-1252 line in lower case, or empty when it holds a control
+// character or a byte that is no letter beyond ASCII.
+std::string LowerCp1252(const std::string& line) {
+    std::string out;
+    for (char ch : line) {
+        auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || (c >= 0x80 && !orthchars::IsLetter(c))) return "";
+        out.push_back(static_cast<char>(orthchars::PairLower(c)));
+    }
+    return out;
 }
 
 // The word in lower-case Windows-1252, or empty when it cannot be held: it
@@ -47,55 +60,88 @@ std::string ToLowerCp1252(const std::string& utf8) {
     return out;
 }
 
+// Reads a LEVEL=WORDLIST argument into levels, each word at the smallest
+// level that holds it; false with a message when it cannot.
+bool ReadWordList(const std::string& arg, std::map<std::string, uint8_t>& levels) {
+    size_t eq = arg.find('=');
+    int level = eq == std::string::npos ? 0 : std::atoi(arg.substr(0, eq).c_str());
+    if (level < 1 || level > 255) {
+        std::fprintf(stderr, "make_priors: %s: expected LEVEL=WORDLIST\n", arg.c_str());
+        return false;
+    }
+    std::string path = arg.substr(eq + 1);
+    constexpr std::string_view kCp1252 = "cp1252:";
+    bool cp1252 = path.compare(0, kCp1252.size(), kCp1252) == 0;
+    if (cp1252) path.erase(0, kCp1252.size());
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "make_priors: %s: cannot read\n", path.c_str());
+        return false;
+    }
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::string word = cp1252 ? LowerCp1252(line) : ToLowerCp1252(line);
+        if (word.empty() || word.size() > KODA_MAX_WORD || word[0] == '#') continue;
+        auto [it, added] = levels.emplace(word, static_cast<uint8_t>(level));
+        if (!added && level < it->second) it->second = static_cast<uint8_t>(level);
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 5) {
-        std::fprintf(stderr, "usage: make_priors OUTPUT COUNTS CONTEXT LEVEL=WORDLIST...\n");
+    int first = 1;
+    int countedLevel = 0;
+    if (argc > 2 && std::string(argv[1]) == "--counted-level") {
+        countedLevel = std::atoi(argv[2]);
+        if (countedLevel < 1 || countedLevel > 255) {
+            std::fprintf(stderr, "make_priors: --counted-level takes 1 to 255\n");
+            return 2;
+        }
+        first = 3;
+    }
+    if (argc - first < 4) {
+        std::fprintf(stderr,
+                     "usage: make_priors [--counted-level N] OUTPUT COUNTS CONTEXT|- "
+                     "LEVEL=[cp1252:]WORDLIST...\n");
         return 2;
     }
+    const char* output = argv[first];
+    const char* countsPath = argv[first + 1];
+    const char* contextPath = argv[first + 2];
     std::string countsText;
     orthcorrect::WordCounts counts;
-    if (!orthcorrect::ReadModelFile(argv[2], &countsText) ||
+    if (!orthcorrect::ReadModelFile(countsPath, &countsText) ||
         !orthcorrect::ParseWordCounts(countsText, &counts)) {
-        std::fprintf(stderr, "make_priors: %s: not a word counts file\n", argv[2]);
+        std::fprintf(stderr, "make_priors: %s: not a word counts file\n", countsPath);
         return 2;
     }
     std::string contextText;
     orthcorrect::WordCounts context;
-    if (!orthcorrect::ReadModelFile(argv[3], &contextText) ||
-        !orthcorrect::ParseContextCounts(contextText, &context)) {
-        std::fprintf(stderr, "make_priors: %s: not a context counts file\n", argv[3]);
+    if (std::string(contextPath) != "-" &&
+        (!orthcorrect::ReadModelFile(contextPath, &contextText) ||
+         !orthcorrect::ParseContextCounts(contextText, &context))) {
+        std::fprintf(stderr, "make_priors: %s: not a context counts file\n", contextPath);
         return 2;
     }
     std::map<std::string, uint8_t> levels;
-    for (int a = 4; a < argc; ++a) {
-        std::string arg = argv[a];
-        size_t eq = arg.find('=');
-        int level = eq == std::string::npos ? 0 : std::atoi(arg.substr(0, eq).c_str());
-        if (level < 1 || level > 255) {
-            std::fprintf(stderr, "make_priors: %s: expected LEVEL=WORDLIST\n", arg.c_str());
-            return 2;
-        }
-        std::ifstream in(arg.substr(eq + 1), std::ios::binary);
-        if (!in) {
-            std::fprintf(stderr, "make_priors: %s: cannot read\n", arg.substr(eq + 1).c_str());
-            return 2;
-        }
-        std::string line;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            std::string word = ToLowerCp1252(line);
-            if (word.empty() || word.size() > KODA_MAX_WORD || word[0] == '#') continue;
-            auto [it, added] = levels.emplace(word, static_cast<uint8_t>(level));
-            if (!added && level < it->second) it->second = level;
+    for (int a = first + 3; a < argc; ++a) {
+        if (!ReadWordList(argv[a], levels)) return 2;
+    }
+    if (countedLevel != 0) {
+        for (auto& [word, level] : levels) {
+            if (counts.counts.count(word) != 0 && level > countedLevel) {
+                level = static_cast<uint8_t>(countedLevel);
+            }
         }
     }
-    std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
+    std::ofstream out(output, std::ios::binary | std::ios::trunc);
     out << orthcorrect::BuildPriors(levels, counts, context);
     out.close();
     if (!out) {
-        std::fprintf(stderr, "make_priors: %s: cannot write\n", argv[1]);
+        std::fprintf(stderr, "make_priors: %s: cannot write\n", output);
         return 2;
     }
     return 0;

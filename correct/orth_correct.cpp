@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "correct/corrector.h"
 #include "orth.h"
@@ -36,27 +37,69 @@ int16_t FileFailure(const std::string& path) {
 
 }  // namespace
 
+namespace {
+
+constexpr std::string_view kEnglish = "en_US";
+constexpr size_t kLongestLanguageName = 32;
+
+// A bundled lexicon's name: letters, digits, '_' and '-', so that the files
+// named after it stay inside the model folder.
+bool LanguageName(std::string_view name) {
+    if (name.empty() || name.size() > kLongestLanguageName) return false;
+    for (char c : name) {
+        bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!letter && !(c >= '0' && c <= '9') && c != '_' && c != '-') return false;
+    }
+    return true;
+}
+
+// The OCR confusions learned for a language: English's are ocr.confusions,
+// which every English corrector needs; another language's are
+// ocr.LL.confusions (LL its letters before '_' or '-'), and without them its
+// corrector weighs typing slips only.
+std::string ConfusionsFile(std::string_view language) {
+    if (language == kEnglish) return "ocr.confusions";
+    return "ocr." + std::string(language.substr(0, language.find_first_of("_-"))) + ".confusions";
+}
+
+int16_t OpenLanguage(int16_t sessionId, const std::string& folder, std::string_view language,
+                     OrthCorrector** corrector) {
+    orthcorrect::WordPriors priors;
+    switch (priors.Open(folder + "/" + std::string(language) + ".priors")) {
+        case orthcorrect::ModelStatus::kOk:
+            break;
+        case orthcorrect::ModelStatus::kCannotRead:
+            return KODA_ERR_OPEN_FAILED;
+        case orthcorrect::ModelStatus::kBadFormat:
+            return KODA_ERR_BAD_FORMAT;
+    }
+    std::string ocrPath = folder + "/" + ConfusionsFile(language);
+    bool ocrWanted = language == kEnglish || std::ifstream(ocrPath, std::ios::binary).good();
+    orthcorrect::OcrModel ocr;
+    if (ocrWanted && !ocr.Load(ocrPath)) return FileFailure(ocrPath);
+    auto* opened =
+        new OrthCorrector{orthcorrect::Corrector(sessionId, std::move(priors), std::move(ocr))};
+    if (!ocrWanted) opened->corrector.WeighTypingSlipsOnly();
+    *corrector = opened;
+    return KODA_OK;
+}
+
+}  // namespace
+
 int16_t OrthCorrectOpen(int16_t sessionId, const char* modelFolder, OrthCorrector** corrector) {
-    if (modelFolder == nullptr || corrector == nullptr) return KODA_ERR_BAD_ARGUMENT;
-    *corrector = nullptr;
+    return OrthCorrectOpenLanguage(sessionId, modelFolder, "en_US", corrector);
+}
+
+int16_t OrthCorrectOpenLanguage(int16_t sessionId, const char* modelFolder, const char* language,
+                                OrthCorrector** corrector) {
+    if (corrector != nullptr) *corrector = nullptr;
+    if (modelFolder == nullptr || language == nullptr || corrector == nullptr ||
+        !LanguageName(language)) {
+        return KODA_ERR_BAD_ARGUMENT;
+    }
     if (ORTH_GetOption(sessionId, KODA_OPT_SPELL_CHECK) < 0) return KODA_ERR_BAD_SESSION;
     try {
-        std::string folder(modelFolder);
-        orthcorrect::WordPriors priors;
-        orthcorrect::OcrModel ocr;
-        switch (priors.Open(folder + "/en_US.priors")) {
-            case orthcorrect::ModelStatus::kOk:
-                break;
-            case orthcorrect::ModelStatus::kCannotRead:
-                return KODA_ERR_OPEN_FAILED;
-            case orthcorrect::ModelStatus::kBadFormat:
-                return KODA_ERR_BAD_FORMAT;
-        }
-        std::string ocrPath = folder + "/ocr.confusions";
-        if (!ocr.Load(ocrPath)) return FileFailure(ocrPath);
-        *corrector =
-            new OrthCorrector{orthcorrect::Corrector(sessionId, std::move(priors), std::move(ocr))};
-        return KODA_OK;
+        return OpenLanguage(sessionId, modelFolder, language, corrector);
     } catch (const std::bad_alloc&) {
         return KODA_ERR_NO_MEMORY;
     } catch (...) {

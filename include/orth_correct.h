@@ -6,10 +6,11 @@
  * engine only through its exported functions: every correction it offers
  * passes ORTH_CheckWord in that session, so the session's lexicons,
  * exclusions and auto-change entries hold. Candidates are ranked by how
- * common the word is (English word lists of growing size, and the words
- * read correctly elsewhere in the same text) times how likely the observed
- * token is as a misreading of it (an OCR confusion model learned from
- * rendered and re-read pages, and a typing-slip model).
+ * common the word is in the corrector's language (English word lists of
+ * growing size; another language's word list and word counts of its prose;
+ * the words read correctly elsewhere in the same text) times how likely the
+ * observed token is as a misreading of it (an OCR confusion model learned
+ * from rendered and re-read pages, and a typing-slip model).
  *
  * Texts and words are Windows-1252, like the engine's. Confidences are
  * chances, from 0 to 1. A corrector belongs to one session and is used from
@@ -93,6 +94,19 @@ typedef struct OrthCorrection {
 ORTH_CORRECT_API int16_t ORTH_CORRECT_CALL OrthCorrectOpen(int16_t sessionId,
                                                            const char* modelFolder,
                                                            OrthCorrector** corrector);
+/* Opens a corrector for one bundled language, by its lexicon's name (en_US,
+ * de_DE, fr_FR ...), with that language's model files of a folder and no
+ * other's: NAME.priors, and the OCR confusions learned for the language,
+ * ocr.LL.confusions (LL: the name's letters before '_' or '-', ocr.de.confusions
+ * for de_CH), when the folder has them; without them the corrector takes
+ * every error for a typing slip. For en_US the same as OrthCorrectOpen.
+ * Results as OrthCorrectOpen's, KODA_ERR_BAD_ARGUMENT also for a name of
+ * other characters than letters, digits, '_' and '-', and
+ * KODA_ERR_OPEN_FAILED when the folder holds no priors of the language. */
+ORTH_CORRECT_API int16_t ORTH_CORRECT_CALL OrthCorrectOpenLanguage(int16_t sessionId,
+                                                                   const char* modelFolder,
+                                                                   const char* language,
+                                                                   OrthCorrector** corrector);
 /* Closes a corrector (null is allowed). The session stays open. */
 ORTH_CORRECT_API void ORTH_CORRECT_CALL OrthCorrectClose(OrthCorrector* corrector);
 

@@ -127,16 +127,47 @@ def read_bytes(path):
     return gzip.decompress(data) if path.endswith(".gz") else data
 
 
+# The sections of the translated manual pages that are the same in many pages
+# or not prose (the translators' notice, copyright, where to report bugs,
+# authors, the synopsis and the pages referred to), by their headings.
+BOILERPLATE_HEADINGS = {
+    "ÜBERSETZUNG", "COPYRIGHT", "FEHLER MELDEN", "AUTOR", "AUTOREN", "SIEHE AUCH", "ÜBERSICHT",
+    "TRADUCTION", "SIGNALER DES BOGUES", "AUTEUR", "AUTEURS", "VOIR AUSSI", "SYNOPSIS",
+    "TRADUCCIÓN", "INFORMAR DE ERRORES", "AUTORES", "VÉASE TAMBIÉN", "SINOPSIS",
+    "TRADUZIONE", "AUTORI", "VEDERE ANCHE", "SINTASSI", "LICENZA",
+    "VERTALING", "RAPPORTEREN VAN BUGS", "ZIE OOK", "SAMENVATTING",
+    "OVERSÆTTELSE", "OPHAVSRET", "FEJLRAPPORTER", "FORFATTER", "FORFATTERE", "SE OGSÅ",
+    "ÖVERSÄTTNING", "RAPPORTERA FEL", "UPPHOVSMAN", "SE ÄVEN",
+    "OVERSETTELSE", "OPPHAVSRETT", "RAPPORTERING AV FEIL", "OPPHAVSMANN", "OVERSIKT",
+    "TRADUÇÃO", "DIREITOS AUTORAIS", "RELATANDO PROBLEMAS", "VEJA TAMBÉM", "SINOPSE",
+}
+
+
+def drop_boilerplate(typeset):
+    """The typeset page without its boilerplate sections: a section starts at
+    a heading line in the first column, and its body is indented."""
+    kept, keeping = [], True
+    for line in typeset.split("\n"):
+        if line and not line[0].isspace():
+            keeping = line.strip() not in BOILERPLATE_HEADINGS
+            if re.fullmatch(r"\S+\(\w+\).*|.*\s\S+\(\w+\)", line):  # header, footer
+                continue
+        if keeping:
+            kept.append(line)
+    return "\n".join(kept)
+
+
 def man_text(path):
     """A manual page typeset without hyphenation on long lines, with no bold,
-    underline or overstrike marks; pages that only point at another are empty."""
+    underline or overstrike marks, and without its boilerplate sections; pages
+    that only point at another are empty."""
     roff = read_bytes(path)
     if re.fullmatch(rb"\s*\.so [^\n]*\s*", roff):
         return ""
     result = subprocess.run(
         ["groff", "-k", "-t", "-Tutf8", "-mandoc", "-rHY=0", "-rLL=500n", "-P-cbou"],
         input=roff, capture_output=True)
-    return result.stdout.decode("utf-8", errors="replace")
+    return drop_boilerplate(result.stdout.decode("utf-8", errors="replace"))
 
 
 class _HtmlText(html.parser.HTMLParser):

@@ -49,6 +49,8 @@ class _Correction(ctypes.Structure):
 _PROTOTYPES = (
     ("OrthCorrectOpen", ctypes.c_int16,
      (ctypes.c_int16, ctypes.c_char_p, ctypes.POINTER(ctypes.c_void_p))),
+    ("OrthCorrectOpenLanguage", ctypes.c_int16,
+     (ctypes.c_int16, ctypes.c_char_p, ctypes.c_char_p, ctypes.POINTER(ctypes.c_void_p))),
     ("OrthCorrectClose", None, (ctypes.c_void_p,)),
     ("OrthCorrectWord", ctypes.c_int32,
      (ctypes.c_void_p, ctypes.c_char_p, ctypes.POINTER(_Candidate), ctypes.c_int32)),
@@ -158,14 +160,24 @@ def apply_corrections(text, corrections):
 
 
 class Corrector(Closing):
-    """A corrector over an open session; closed before the session."""
+    """A corrector over an open session; closed before the session.
 
-    def __init__(self, session, model_folder=None):
+    It ranks with the model files of one language (a bundled lexicon's name,
+    by default the session's: English, or its one other bundled language) and
+    no other's; OrthError when the folder has none of that language."""
+
+    def __init__(self, session, model_folder=None, language=None):
         if model_folder is None:
             model_folder = _library.bundled_lexicon().parent
+        if language is None:
+            language = getattr(session, "layer_language", "en_US")
+        if language is None:
+            raise ValueError("the correction layer ranks with one language's models: "
+                             "name the language of a session of several")
         handle = ctypes.c_void_p()
-        result = _call("OrthCorrectOpen", session._open_id(),
-                       os.fsencode(pathlib.Path(model_folder)), ctypes.byref(handle))
+        result = _call("OrthCorrectOpenLanguage", session._open_id(),
+                       os.fsencode(pathlib.Path(model_folder)), language.encode("ascii"),
+                       ctypes.byref(handle))
         if result < 0:
             raise OrthError(result, "open corrector", os.fspath(model_folder))
         self.session = session

@@ -136,8 +136,10 @@ class Session(_Closing):
     ``dictionary`` names bundled lexicons to open in the place of the English
     one (``"de_DE"``, or a list for a text in several languages; ``"en_US"``
     among them keeps English), each with its language's option defaults,
-    which ``options`` overrides; without English the text checks list the
-    engine's suggestions, the correction layer's models being English ones.
+    which ``options`` overrides. Suggestions are ranked by the correction
+    layer with the models of the session's language (``layer_language``:
+    English, or the one other bundled language when its word priors are
+    installed); other sessions list the engine's suggestions.
     Close it with ``close()`` or use it as a context manager.
     """
 
@@ -160,12 +162,18 @@ class Session(_Closing):
         # and a text check's proposals must not depend on that.
         self._ranker = None
         self._layer_missing = False
+        self.layer_language = "en_US"  # whose correction models rank; None: none
         try:
             names = [dictionary] if isinstance(dictionary, str) else list(dictionary or ())
             dictionaries = [_library.bundled_dictionary(name) for name in names]
             english = not names or _library.BUNDLED_LEXICON in (p.name for p in dictionaries)
-            # The correction layer ranks with English models only.
-            self._layer_missing = not english
+            # The correction layer ranks with one language's models: English's,
+            # or those of the one other bundled language when it has them.
+            self.layer_language = ("en_US" if english else
+                                   dictionaries[0].stem if len(dictionaries) == 1 else None)
+            self._layer_missing = not english and (
+                self.layer_language is None or
+                not (dictionaries[0].parent / (self.layer_language + ".priors")).is_file())
             self._apply_language_defaults(
                 dictionaries + ([_library.bundled_lexicon()] if english and bundled is True
                                 else []))

@@ -54,9 +54,9 @@ std::unique_ptr<LanguageSession> LanguageSession::Open(const std::string& lexico
         name == std::filesystem::path(orthtool::BundledEnglishLexicon(".")).stem().string();
     std::unique_ptr<LanguageSession> opened(new LanguageSession(
         english ? orthtool::PersonalLexiconPath() : orthtool::LanguagePersonalLexiconPath(name)));
-    // The correction layer's models are English: another language's
-    // suggestions keep the engine's order, as with orth check.
-    if (!english) opened->correctorTried_ = true;
+    // The correction layer ranks with the models of the lexicon's language;
+    // a language without them keeps the engine's order, as with orth check.
+    opened->language_ = name;
     opened->session_ = ORTH_OpenSession();
     if (opened->session_ < 0) {
         *error = std::string("cannot open an engine session: ") + ORTH_ResultName(opened->session_);
@@ -110,13 +110,16 @@ bool LanguageSession::OpenLexicons(const std::string& lexicon, std::string* erro
 }
 
 // The correction layer, opened on the first word it is to rank: reading its
-// models takes longer than opening the session. Without its model files the
-// layer is missing and suggestions come in the engine's order, as they do for
-// orth check.
+// models takes longer than opening the session. Without the model files of
+// the session's language the layer is missing and suggestions come in the
+// engine's order, as they do for orth check.
 OrthCorrector* LanguageSession::Corrector() {
     if (!correctorTried_) {
         correctorTried_ = true;
-        if (OrthCorrectOpen(session_, modelFolder_.c_str(), &corrector_) < 0) corrector_ = nullptr;
+        if (OrthCorrectOpenLanguage(session_, modelFolder_.c_str(), language_.c_str(),
+                                    &corrector_) < 0) {
+            corrector_ = nullptr;
+        }
     }
     return corrector_;
 }

@@ -71,6 +71,7 @@ class LanguageSession {
     int16_t personalLexicon_ = -1;
     int16_t sessionLexicon_ = -1;
     std::string modelFolder_;
+    std::string language_;  // the bundled lexicon's name, whose models rank
     bool correctorTried_ = false;
     OrthCorrector* corrector_ = nullptr;
 };

@@ -5,8 +5,9 @@
 
 namespace orthtool {
 
-Layer::Layer(int16_t sessionId, const std::string& modelFolder) {
-    int16_t result = OrthCorrectOpen(sessionId, modelFolder.c_str(), &corrector_);
+Layer::Layer(int16_t sessionId, const std::string& modelFolder, const std::string& language) {
+    int16_t result =
+        OrthCorrectOpenLanguage(sessionId, modelFolder.c_str(), language.c_str(), &corrector_);
     if (result < 0) {
         throw ToolError{modelFolder + ": cannot read the correction models: " + ResultText(result)};
     }

@@ -20,9 +20,10 @@ struct LayerCandidate {
 
 class Layer {
   public:
-    // Opens the layer over a session with the model files of a folder; throws
-    // ToolError when they cannot be read.
-    Layer(int16_t sessionId, const std::string& modelFolder);
+    // Opens the layer over a session with the model files of one language
+    // (a bundled lexicon's name) in a folder; throws ToolError when they
+    // cannot be read.
+    Layer(int16_t sessionId, const std::string& modelFolder, const std::string& language);
     ~Layer();
     Layer(const Layer&) = delete;
     Layer& operator=(const Layer&) = delete;

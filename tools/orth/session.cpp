@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -177,6 +179,28 @@ std::string DefaultLexiconPath() {
     return BundledEnglishLexicon(BundledLexiconFolder());
 }
 
+namespace {
+
+// The language of the correction models of an English session, and the
+// extension of a language's word priors, installed beside its lexicon.
+constexpr std::string_view kEnglishModels = "en_US";
+constexpr std::string_view kPriorsExtension = ".priors";
+
+// The language whose correction models serve a session of bundled lexicons
+// other than English's: that of a single lexicon whose priors are installed
+// beside it, else none.
+std::string LayerLanguage(const std::vector<std::string>& bundledLexicons) {
+    if (bundledLexicons.size() != 1) return "";
+    std::filesystem::path lexicon(bundledLexicons.front());
+    std::string language = lexicon.stem().string();
+    std::error_code error;
+    bool priors = std::filesystem::is_regular_file(
+        lexicon.parent_path() / (language + std::string(kPriorsExtension)), error);
+    return priors ? language : "";
+}
+
+}  // namespace
+
 EngineSession::EngineSession() : id_(ORTH_OpenSession()) {
     if (id_ < 0) throw ToolError{"cannot open an engine session: " + ResultText(id_)};
 }
@@ -210,9 +234,11 @@ Session::Session(const SessionSettings& settings)
             bundledLexicons.push_back(lexicon);
         }
     }
-    // The correction layer's models are English: another language's
-    // suggestions keep the engine's order, which knows no language's counts.
-    if (!english) engineOrder_ = true;
+    // The correction layer ranks with the models of one language: English's,
+    // or those of the one other bundled language when it has them. Other
+    // sessions keep the engine's order, which knows no language's counts.
+    layerLanguage_ = english ? std::string(kEnglishModels) : LayerLanguage(bundledLexicons);
+    if (layerLanguage_.empty()) engineOrder_ = true;
 
     // --unset ignore-domain-names turns off what the defaults turn on.
     SetBundledLanguageDefaults(id());
@@ -430,7 +456,11 @@ int16_t Session::CheckWord(const std::string& word, std::string* replacement) {
 }
 
 Layer& Session::CorrectionLayer() {
-    if (!layer_) layer_ = std::make_unique<Layer>(id(), BundledLexiconFolder());
+    if (layerLanguage_.empty()) {
+        throw ToolError{"the correction layer has no models of this session's languages "
+                        "(English, or one other bundled language with word counts)"};
+    }
+    if (!layer_) layer_ = std::make_unique<Layer>(id(), BundledLexiconFolder(), layerLanguage_);
     return *layer_;
 }
 

@@ -161,6 +161,7 @@ class Session {
     std::string userLexiconPath_;
     int16_t runLexicon_ = -1;
     bool engineOrder_ = false;
+    std::string layerLanguage_;  // whose correction models rank; empty: none
     bool layerMissing_ = false;  // its model files could not be read: engine order
     std::unique_ptr<Layer> layer_;
     // The engine's suggestions for words already asked about: a misspelling
