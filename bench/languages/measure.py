@@ -95,12 +95,23 @@ def commands(name, orth, aspells, hunspells):
 
 
 def read_words(path):
-    rows = []
+    """The rows of a words file and the source its first line names."""
+    rows, source = [], ""
     with open(path, encoding="utf-8") as f:
         for line in f:
-            if not line.startswith("#") and line.strip():
+            if line.startswith("# source: "):
+                source = line[len("# source: "):].strip()
+            elif not line.startswith("#") and line.strip():
                 rows.append(line.rstrip("\n").split("\t"))
-    return rows
+    return rows, source
+
+
+def source_cell(source):
+    """"prose, 236 files" or "messages, 9 catalogues" from a words file's source."""
+    count, _, kind = source.partition(" texts, ")
+    if kind.startswith("messages"):
+        return "messages, %s catalogues" % count
+    return "%s, %s files" % (kind or "?", count)
 
 
 def capitalised(word):
@@ -125,18 +136,19 @@ def measure_acceptance(command, rows):
     """The shares of the sampled words Orth accepts in three cases."""
     pipe = Pipe(command)
     shares = {}
-    for case, form in [("as is", lambda w: w), ("capitals", str.upper), ("capitalised", capitalised)]:
+    for case, form in [("as is", lambda w: w), ("in capitals", str.upper), ("capitalised", capitalised)]:
         shares[case] = 100.0 * sum(not pipe.ask(form(r[0]))[0] for r in rows) / max(len(rows), 1)
     pipe.close()
     return shares
 
 
-def measure_language(name, rows, orth, aspells, hunspells):
-    result = {"words": len(rows)}
+def measure_language(name, words_file, orth, aspells, hunspells):
+    rows, source = read_words(words_file)
+    result = {"words": len(rows), "source": source}
     for checker, command in commands(name, orth, aspells, hunspells).items():
         result[checker] = measure_slips(command, rows) if isinstance(command, list) else command
     result["orth accepts"] = measure_acceptance([orth, "pipe", "-d", name], rows)
-    print("%s: %s" % (name, json.dumps(result)), flush=True)
+    print("%s: %s" % (name, json.dumps(result, ensure_ascii=False)), flush=True)
     return result
 
 
@@ -146,16 +158,26 @@ def figure(entry):
     return "%.1f / %.1f" % (entry["top1"], entry["top5"])
 
 
+def share(entry, key):
+    return "%.1f" % entry[key] if isinstance(entry, dict) else "-"
+
+
 def write_table(results, path):
-    lines = ["| language | words tested | " + " | ".join("%s top-1 / top-5 %%" % c for c in CHECKERS)
-             + " | slips accepted % (Orth, Aspell, Hunspell) | Orth accepts its words % (as is, CAPITALS, Capitalised) |",
-             "|---|---|" + "---|" * (len(CHECKERS) + 2)]
+    """The accuracy table, then the table of accepted slips and words."""
+    lines = ["| name | test words from | words | " + " | ".join(
+                 "%s top-1 / top-5 %%" % c for c in CHECKERS) + " |",
+             "|---|---|---|" + "---|" * len(CHECKERS)]
     for name, r in results.items():
-        accepted = ", ".join("%.1f" % r[c]["accepted"] if isinstance(r[c], dict) else "-"
-                             for c in ["Orth (layer)", "Aspell", "Hunspell"])
-        accepts = ", ".join("%.1f" % r["orth accepts"][k] for k in ["as is", "capitals", "capitalised"])
-        lines.append("| `%s` | %d | %s | %s | %s |" % (
-            name, r["words"], " | ".join(figure(r[c]) for c in CHECKERS), accepted, accepts))
+        lines.append("| `%s` | %s | %d | %s |" % (name, source_cell(r["source"]), r["words"],
+                                                  " | ".join(figure(r[c]) for c in CHECKERS)))
+    peers = ["Orth (layer)", "Aspell", "Hunspell"]
+    cases = ["as is", "in capitals", "capitalised"]
+    lines += ["", "| name | " + " | ".join("slips %s accepts %%" % c for c in peers) + " | " +
+              " | ".join("words Orth accepts %s %%" % c for c in cases) + " |",
+              "|---|" + "---|" * (len(peers) + len(cases))]
+    for name, r in results.items():
+        lines.append("| `%s` | %s | %s |" % (name, " | ".join(share(r[c], "accepted") for c in peers),
+                                            " | ".join(share(r["orth accepts"], c) for c in cases)))
     with open(path, "w", encoding="utf-8") as f:
         f.write("\n".join(lines) + "\n")
 
@@ -172,13 +194,14 @@ def main():
     parser.add_argument("--jobs", type=int, default=4)
     args = parser.parse_args()
     orth = os.path.abspath(args.orth)
-    names = sorted(f[:-len(".tsv")] for f in os.listdir(args.words) if f.endswith(".tsv"))
+    given = {f[:-len(".tsv")] for f in os.listdir(args.words) if f.endswith(".tsv")}
+    names = [n for n in PEERS if n in given] + sorted(given - set(PEERS))
     aspells, hunspells = aspell_languages(), hunspell_dictionaries()
     with tempfile.TemporaryDirectory() as home:
         os.environ["HOME"] = home
         os.environ["XDG_CONFIG_HOME"] = os.path.join(home, ".config")
         with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-            futures = {n: pool.submit(measure_language, n, read_words(os.path.join(args.words, n + ".tsv")),
+            futures = {n: pool.submit(measure_language, n, os.path.join(args.words, n + ".tsv"),
                                       orth, aspells, hunspells) for n in names}
             results = {n: futures[n].result() for n in names}
     write_table(results, args.table)

@@ -110,7 +110,7 @@ def prose_texts(name):
     except KeyError:
         pass
     paths = held_out_catalogues(name)
-    return "messages", [catalogue_text(p) for p in paths]
+    return "messages of " + " ".join(os.path.basename(p) for p in paths), [catalogue_text(p) for p in paths]
 
 
 def tokens(text, name):
@@ -189,7 +189,7 @@ def main():
     parser.add_argument("--prose", nargs="+")
     args = parser.parse_args()
     if args.prose:
-        source, texts = "given", []
+        source, texts = "prose given", []
         for path in args.prose:
             with open(path, encoding="utf-8") as f:
                 texts.append(f.read())
@@ -197,10 +197,10 @@ def main():
         source, texts = prose_texts(args.name)
     rows = make(args.name, args.count, texts)
     with open(args.out, "w", encoding="utf-8") as f:
-        f.write("# source: %s (%d texts)\n" % (source, len(texts)))
+        f.write("# source: %d texts, %s\n" % (len(texts), source))
         for row in rows:
             f.write("%s\t%s\t%s\t%d\n" % row)
-    print("%s: %d words from %d %s texts" % (args.name, len(rows), len(texts), source))
+    print("%s: %d words from %d texts, %s" % (args.name, len(rows), len(texts), source))
 
 
 if __name__ == "__main__":
