@@ -117,8 +117,9 @@ class Corrector {
     std::unordered_map<std::string, int> seen_;  // lower-case words read correctly
     uint64_t seenTotal_ = 0;
     bool textPrior_ = true;  // whether the words read in the text raise priors
-    bool typingOnly_ = false;  // no OCR model: errors are typing slips
     std::unordered_map<std::string, int> flagged_;  // lower-case tokens reported in the text
+    // No OCR model of the language: every error is a typing slip.
+    bool typingOnly_ = false;
 };
 
 // Lower-case Windows-1252.

@@ -92,25 +92,14 @@ bool ReadWordList(const std::string& arg, std::map<std::string, uint8_t>& levels
 }  // namespace
 
 int main(int argc, char** argv) {
-    int first = 1;
-    int countedLevel = 0;
-    if (argc > 2 && std::string(argv[1]) == "--counted-level") {
-        countedLevel = std::atoi(argv[2]);
-        if (countedLevel < 1 || countedLevel > 255) {
-            std::fprintf(stderr, "make_priors: --counted-level takes 1 to 255\n");
-            return 2;
-        }
-        first = 3;
-    }
-    if (argc - first < 4) {
+    if (argc < 5) {
         std::fprintf(stderr,
-                     "usage: make_priors [--counted-level N] OUTPUT COUNTS CONTEXT|- "
-                     "LEVEL=[cp1252:]WORDLIST...\n");
+                     "usage: make_priors OUTPUT COUNTS CONTEXT|- LEVEL=[cp1252:]WORDLIST...\n");
         return 2;
     }
-    const char* output = argv[first];
-    const char* countsPath = argv[first + 1];
-    const char* contextPath = argv[first + 2];
+    const char* output = argv[1];
+    const char* countsPath = argv[2];
+    const char* contextPath = argv[3];
     std::string countsText;
     orthcorrect::WordCounts counts;
     if (!orthcorrect::ReadModelFile(countsPath, &countsText) ||
@@ -127,15 +116,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::map<std::string, uint8_t> levels;
-    for (int a = first + 3; a < argc; ++a) {
+    for (int a = 4; a < argc; ++a) {
         if (!ReadWordList(argv[a], levels)) return 2;
-    }
-    if (countedLevel != 0) {
-        for (auto& [word, level] : levels) {
-            if (counts.counts.count(word) != 0 && level > countedLevel) {
-                level = static_cast<uint8_t>(countedLevel);
-            }
-        }
     }
     std::ofstream out(output, std::ios::binary | std::ios::trunc);
     out << orthcorrect::BuildPriors(levels, counts, context);

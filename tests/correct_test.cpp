@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 
 namespace {
 
+using orthtest::ReadFile;
 using orthtest::TempDir;
 using orthtest::WriteFile;
 
@@ -481,6 +483,124 @@ TEST(CorrectOpen, ADamagedTrieIsNeverReadOutside) {
         }
     }
     ORTH_CloseSession(session);
+}
+
+// A language's corrector: the German models of the folder, never the English
+// ones beside them, which would rank the other way.
+class CorrectLanguageTest : public ::testing::Test {
+  protected:
+    static constexpr const char* kStrasse =
+        "stra\xDF"
+        "e";
+    void SetUp() override {
+        const std::map<std::string, uint8_t> words = {
+            {"der", 50}, {"die", 50}, {"phrase", 50}, {"strafe", 50}, {kStrasse, 50},
+        };
+        WriteFile(models_.File("de_DE.priors"),
+                  Priors(words,
+                         "#orth-counts 1\ndie\t900\nder\t800\nstra\xDF"
+                         "e\t40\nstrafe\t2\nphrase\t1\n"));
+        WriteFile(models_.File("en_US.priors"),
+                  Priors(words, "#orth-counts 1\nstrafe\t10000\nthe\t900\n"));
+        WriteFile(models_.File("ocr.confusions"), "#orth-confusions 1\nf\ts\t0.1\n");
+        session_ = ORTH_OpenSession();
+        ASSERT_GE(session_, 0);
+        int16_t lexicon = ORTH_CreateLex(session_, nullptr, kLanguage);
+        ASSERT_GE(lexicon, 0);
+        for (const auto& [word, level] : words) {
+            ASSERT_EQ(ORTH_AddToLex(session_, lexicon, word.c_str(), KODA_ACTION_IGNORE, nullptr),
+                      0);
+        }
+    }
+    void TearDown() override { ORTH_CloseSession(session_); }
+
+    static std::string Priors(const std::map<std::string, uint8_t>& words, const char* countsText) {
+        orthcorrect::WordCounts counts;
+        EXPECT_TRUE(orthcorrect::ParseWordCounts(countsText, &counts));
+        return orthcorrect::BuildPriors(words, counts);
+    }
+
+    int16_t Open(const char* language, OrthCorrector** corrector) {
+        return OrthCorrectOpenLanguage(session_, models_.path().string().c_str(), language,
+                                       corrector);
+    }
+
+    // The best candidate for "strase" of a language's corrector.
+    OrthCorrectCandidate Best(const char* language) {
+        OrthCorrector* corrector = nullptr;
+        OrthCorrectCandidate best{};
+        EXPECT_EQ(Open(language, &corrector), KODA_OK) << language;
+        if (corrector == nullptr) return best;
+        EXPECT_GE(OrthCorrectWord(corrector, "strase", &best, 1), 1);
+        OrthCorrectClose(corrector);
+        return best;
+    }
+
+    TempDir models_;
+    int16_t session_ = -1;
+};
+
+TEST_F(CorrectLanguageTest, RanksWithTheLanguagesOwnModelsOnly) {
+    OrthCorrectCandidate german = Best("de_DE");
+    EXPECT_STREQ(german.word, kStrasse);
+    // No OCR model of German in the folder: the error is a typing slip.
+    EXPECT_EQ(german.source, ORTH_CORRECT_TYPING);
+    // The English models of the same folder rank otherwise, for the same
+    // session: what the German corrector ranks is its own.
+    OrthCorrectCandidate english = Best("en_US");
+    EXPECT_STREQ(english.word, "strafe");
+    OrthCorrector* corrector = nullptr;
+    ASSERT_EQ(OrthCorrectOpen(session_, models_.path().string().c_str(), &corrector), KODA_OK);
+    OrthCorrectCandidate opened{};
+    EXPECT_EQ(OrthCorrectWord(corrector, "strase", &opened, 1), 1);
+    EXPECT_STREQ(opened.word, english.word);
+    OrthCorrectClose(corrector);
+}
+
+// A language's OCR confusions are named by its first letters, so the German
+// spellings share them.
+TEST_F(CorrectLanguageTest, ReadsTheOcrConfusionsOfItsLanguageWhenThereAreSome) {
+    WriteFile(models_.File("de_CH.priors"), ReadFile(models_.File("de_DE.priors")));
+    WriteFile(models_.File("ocr.de.confusions"), "#orth-confusions 1\n\\xdf\ts\t0.5\n");
+    for (const char* language : {"de_DE", "de_CH"}) {
+        OrthCorrectCandidate best = Best(language);
+        EXPECT_STREQ(best.word, kStrasse) << language;
+        EXPECT_EQ(best.source, ORTH_CORRECT_OCR) << language;
+    }
+    WriteFile(models_.File("ocr.de.confusions"), "#orth-confusions 2\n");
+    OrthCorrector* corrector = nullptr;
+    EXPECT_EQ(Open("de_DE", &corrector), KODA_ERR_BAD_FORMAT);
+    EXPECT_EQ(corrector, nullptr);
+}
+
+TEST_F(CorrectLanguageTest, RefusesNamesThatAreNoLanguageAndLanguagesWithoutPriors) {
+    struct Case {
+        const char* language;
+        int16_t result;
+    };
+    const Case cases[] = {
+        {nullptr, KODA_ERR_BAD_ARGUMENT},
+        {"", KODA_ERR_BAD_ARGUMENT},
+        {"../de_DE", KODA_ERR_BAD_ARGUMENT},
+        {"de/DE", KODA_ERR_BAD_ARGUMENT},
+        {"de_DE.priors", KODA_ERR_BAD_ARGUMENT},
+        {"de_DE_de_DE_de_DE_de_DE_de_DE_de_DE", KODA_ERR_BAD_ARGUMENT},
+        {"fr_FR", KODA_ERR_OPEN_FAILED},  // no priors: never English's in their place
+        {"de_DE-1901", KODA_ERR_OPEN_FAILED},
+    };
+    for (const Case& c : cases) {
+        OrthCorrector* corrector = reinterpret_cast<OrthCorrector*>(&session_);
+        EXPECT_EQ(Open(c.language, &corrector), c.result) << (c.language ? c.language : "null");
+        EXPECT_EQ(corrector, nullptr);
+    }
+    EXPECT_EQ(OrthCorrectOpenLanguage(session_, nullptr, "de_DE", nullptr), KODA_ERR_BAD_ARGUMENT);
+    OrthCorrector* corrector = nullptr;
+    EXPECT_EQ(OrthCorrectOpenLanguage(static_cast<int16_t>(session_ + 7),
+                                      models_.path().string().c_str(), "de_DE", &corrector),
+              KODA_ERR_BAD_SESSION);
+    // English needs its OCR confusions, as OrthCorrectOpen does.
+    std::filesystem::remove(models_.File("ocr.confusions"));
+    EXPECT_EQ(Open("en_US", &corrector), KODA_ERR_OPEN_FAILED);
 }
 
 }  // namespace

@@ -139,8 +139,8 @@ TEST_F(OrthCli, EveryCommandChecksInTheLanguagesNamedByD) {
 
 // A language brings its own defaults: elided words of French, Italian and
 // Catalan are checked at their apostrophe, and suggestions in a language other
-// than English keep the engine's order (the ranking models are English ones),
-// unless English is named too.
+// than English are ranked with that language's models when it has them, in
+// the engine's order when it has none or other languages are named too.
 TEST_F(OrthCli, BundledLanguagesBringTheirOwnDefaults) {
 #ifdef ORTH_CLI_PATH
     const std::filesystem::path folder =
@@ -167,7 +167,8 @@ TEST_F(OrthCli, BundledLanguagesBringTheirOwnDefaults) {
                           "col" + dot + "lecci\xC3\xB3 il" + dot + "lusi\xC3\xB3\n")
                       .status,
                   0);
-        Outcome wrong = RunOrth({"check", "-d", "ca", "-"}, "col" + dot + "leccio\n");
+        Outcome wrong =
+            RunOrth({"check", "-d", "ca", "--engine-order", "-"}, "col" + dot + "leccio\n");
         EXPECT_EQ(wrong.out,
                   "<stdin>:1:5: misspelled: leccio -> llenci, locaci\xC3\xB3, locuci\xC3\xB3\n");
         // Elsewhere the dot keeps separating words.
@@ -178,7 +179,7 @@ TEST_F(OrthCli, BundledLanguagesBringTheirOwnDefaults) {
     EXPECT_EQ(unset.status, 1) << unset.out;
 
     Outcome german = RunOrth({"suggest", "-d", "de", "Strase"});
-    EXPECT_EQ(german.out, RunOrth({"suggest", "-d", "de", "--engine-order", "Strase"}).out);
+    EXPECT_NE(german.out, RunOrth({"suggest", "-d", "de", "--engine-order", "Strase"}).out);
     EXPECT_EQ(german.out.rfind("Strase: Stra\xC3\x9F"
                                "e",
                                0),
@@ -186,6 +187,21 @@ TEST_F(OrthCli, BundledLanguagesBringTheirOwnDefaults) {
         << german.out;
     Outcome mixed = RunOrth({"suggest", "-d", "de", "-d", "en", "teh"});
     EXPECT_EQ(mixed.out, RunOrth({"suggest", "teh"}).out);
+    Outcome twoLanguages = RunOrth({"suggest", "-d", "de", "-d", "fr", "Strase"});
+    EXPECT_EQ(twoLanguages.out,
+              RunOrth({"suggest", "-d", "de", "-d", "fr", "--engine-order", "Strase"}).out);
+    // Nynorsk has no word counts: the engine's order, never English's models.
+    bool nynorsk = true;
+#ifdef ORTH_CLI_PATH
+    nynorsk = std::filesystem::exists(folder / "nn_NO.clx");
+#endif
+    if (nynorsk) {
+        EXPECT_EQ(RunOrth({"suggest", "-d", "nn_NO", "husett"}).out,
+                  RunOrth({"suggest", "-d", "nn_NO", "--engine-order", "husett"}).out);
+        Outcome correct = RunOrth({"correct", "-d", "nn_NO", "-"}, "husett\n");
+        EXPECT_EQ(correct.status, 2) << correct.out;
+        EXPECT_NE(correct.err.find("no models"), std::string::npos) << correct.err;
+    }
 }
 
 // Each language named with -d has a personal lexicon of its own beside the

@@ -240,7 +240,7 @@ def test_a_dictionary_opens_in_the_place_of_english_with_its_defaults():
         assert french.check("l'homme").ok and french.check("qu'il").ok
         assert Option.SPLIT_CONTRACTIONS in french.options
         assert Option.STRIP_POSSESSIVES not in french.options
-        # Outside English the suggestions keep the engine's order.
+        # The text checks propose what suggest ranks first.
         found = list(french.check_text("la maisson\n"))
         assert [f.word for f in found] == ["maisson"]
         assert found[0].proposals[0].word == french.suggest("maisson")[0].word
@@ -249,6 +249,23 @@ def test_a_dictionary_opens_in_the_place_of_english_with_its_defaults():
     with orth.Session(dictionary=["fr_FR", "en_US"]) as both:
         assert both.check("maison").ok and both.check("house").ok
         assert Option.STRIP_POSSESSIVES in both.options
+
+
+def test_suggestions_rank_with_the_models_of_the_sessions_one_language():
+    _bundled("de_DE")
+    _bundled("fr_FR")
+    with orth.Session(dictionary="de_DE") as german:
+        assert german.layer_language == "de_DE"
+        ranked = german.suggest("Strase")
+        assert ranked[0].word == "Stra\u00dfe"
+        assert ranked != german.suggest("Strase", engine_order=True)
+        assert german.corrector().word("Strase")[0].word == "Stra\u00dfe"
+    # Two languages other than English: the engine's order, and no corrector.
+    with orth.Session(dictionary=["de_DE", "fr_FR"]) as both:
+        assert both.layer_language is None
+        assert both.suggest("Strase") == both.suggest("Strase", engine_order=True)
+        with pytest.raises(ValueError):
+            both.corrector()
 
 
 @pytest.mark.parametrize("name, error", [("xx_XX", FileNotFoundError),

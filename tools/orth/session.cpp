@@ -457,8 +457,9 @@ int16_t Session::CheckWord(const std::string& word, std::string* replacement) {
 
 Layer& Session::CorrectionLayer() {
     if (layerLanguage_.empty()) {
-        throw ToolError{"the correction layer has no models of this session's languages "
-                        "(English, or one other bundled language with word counts)"};
+        throw ToolError{
+            "the correction layer has no models of this session's languages "
+            "(English, or one other bundled language with word counts)"};
     }
     if (!layer_) layer_ = std::make_unique<Layer>(id(), BundledLexiconFolder(), layerLanguage_);
     return *layer_;
