@@ -13,8 +13,7 @@ Figures per language and checker:
   accepted       share of slips the checker accepts as words
 and, for Orth, the share of the sampled words it accepts as they are, in
 capitals and capitalised (a check of the bundled list and of case).
-A peer that Debian does not ship for a language is "not in Debian"; one that
-is not installed here is "not installed".
+A peer's dictionary that is not installed is "not installed (its package)".
 """
 import argparse
 import concurrent.futures
@@ -39,7 +38,7 @@ def load_pipe_client():
 Pipe = load_pipe_client()
 
 # The peers' dictionaries by bundled name: Aspell's language, Hunspell's
-# dictionary, and the Debian packages that install them (None: not in Debian).
+# dictionary, and the Debian packages that install them.
 PEERS = {
     "de_DE": ("de_DE", "de_DE", "aspell-de", "hunspell-de-de"),
     "de_CH": ("de_CH", "de_CH", "aspell-de", "hunspell-de-ch"),
@@ -85,10 +84,10 @@ def commands(name, orth, aspells, hunspells):
     for checker, index, available, command in [
             ("Aspell", 0, aspells, lambda d: ["aspell", "-a", "--lang=" + d, "--encoding=utf-8"]),
             ("Hunspell", 1, hunspells, lambda d: ["hunspell", "-a", "-i", "utf-8", "-d", d])]:
-        if peer is None or peer[index + 2] is None:
-            found[checker] = "not in Debian"
+        if peer is None:
+            found[checker] = "not measured"
         elif peer[index] not in available:
-            found[checker] = "not installed"
+            found[checker] = "not installed (%s)" % peer[index + 2]
         else:
             found[checker] = command(peer[index])
     return found
