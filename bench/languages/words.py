@@ -110,7 +110,8 @@ def prose_texts(name):
     except KeyError:
         pass
     paths = held_out_catalogues(name)
-    return "messages of " + " ".join(os.path.basename(p) for p in paths), [catalogue_text(p) for p in paths]
+    names = " ".join(os.path.basename(p) for p in paths)
+    return "messages of " + names, [catalogue_text(p) for p in paths]
 
 
 def tokens(text, name):
