@@ -11,6 +11,7 @@ Figures per language and checker:
                  suggestions (ignoring case); a slip the checker accepts counts
                  as a miss
   accepted       share of slips the checker accepts as words
+(each also by kind of edit in the --json file)
 and, for Orth, the share of the sampled words it accepts as they are, in
 capitals and capitalised (a check of the bundled list and of case).
 A peer's dictionary that is not installed is "not installed (its package)".
@@ -117,18 +118,27 @@ def capitalised(word):
     return word[:1].upper() + word[1:]
 
 
+def shares(outcomes):
+    """top-1, top-5 and accepted shares of (first, among five, accepted) rows."""
+    n = max(len(outcomes), 1)
+    return {key: 100.0 * sum(o[i] for o in outcomes) / n
+            for i, key in enumerate(["top1", "top5", "accepted"])}
+
+
 def measure_slips(command, rows):
+    """The shares over all slips, and over the slips of each kind of edit."""
     pipe = Pipe(command)
-    top1 = top5 = accepted = 0
-    for word, typo, *_ in rows:
+    outcomes = []
+    for word, typo, kind, *_ in rows:
         reported, suggestions, _ = pipe.ask(typo)
         suggestions = [s.lower() for s in suggestions[:5]]
-        accepted += not reported
-        top1 += bool(suggestions) and suggestions[0] == word.lower()
-        top5 += word.lower() in suggestions
+        outcomes.append((kind, bool(suggestions) and suggestions[0] == word.lower(),
+                         word.lower() in suggestions, not reported))
     pipe.close()
-    n = max(len(rows), 1)
-    return {"top1": 100.0 * top1 / n, "top5": 100.0 * top5 / n, "accepted": 100.0 * accepted / n}
+    result = shares([o[1:] for o in outcomes])
+    result["by edit"] = {kind: shares([o[1:] for o in outcomes if o[0] == kind])
+                         for kind in sorted({o[0] for o in outcomes})}
+    return result
 
 
 def measure_acceptance(command, rows):
