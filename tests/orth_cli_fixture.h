@@ -49,17 +49,19 @@ inline int WaitStatus(pid_t pid) {
     return WIFEXITED(wait) ? WEXITSTATUS(wait) : 128 + WTERMSIG(wait);
 }
 
-// Runs orth with the arguments and `input` as its standard input.
-inline Outcome RunOrth(const std::vector<std::string>& args, const std::string& input = "") {
+// Runs a copy of orth (a program path) with the arguments and `input` as its
+// standard input.
+inline Outcome RunProgram(const std::string& program, const std::vector<std::string>& args,
+                          const std::string& input = "") {
 #ifndef ORTH_CLI_PATH
-    (void)args, (void)input;
+    (void)program, (void)args, (void)input;
     return {-1, "", "the orth command is not built"};
 #else
     TempDir io;
     std::string in = io.File("in"), out = io.File("out"), err = io.File("err");
     WriteFile(in, input);
 
-    std::vector<std::string> all{kOrth};
+    std::vector<std::string> all{program};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv = ArgumentVector(all);
 
@@ -69,11 +71,21 @@ inline Outcome RunOrth(const std::vector<std::string>& args, const std::string& 
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
-    int spawned = posix_spawn(&pid, kOrth.c_str(), &actions, nullptr, argv.data(), environ);
+    int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return {-1, "", "cannot start " + kOrth};
+    if (spawned != 0) return {-1, "", "cannot start " + program};
     int status = WaitStatus(pid);
     return {status, ReadFile(out), ReadFile(err)};
+#endif
+}
+
+// Runs orth with the arguments and `input` as its standard input.
+inline Outcome RunOrth(const std::vector<std::string>& args, const std::string& input = "") {
+#ifndef ORTH_CLI_PATH
+    (void)args, (void)input;
+    return {-1, "", "the orth command is not built"};
+#else
+    return RunProgram(kOrth, args, input);
 #endif
 }
 

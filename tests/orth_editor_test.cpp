@@ -1,5 +1,6 @@
 // The orth command as editors start it: the pipe's editor flags, list mode,
 // and the words a user adds, which must be single words.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@ using orthtest::OrthCli;
 using orthtest::Outcome;
 using orthtest::ReadFile;
 using orthtest::RunOrth;
+using orthtest::RunProgram;
+using orthtest::TempDir;
 #ifdef ORTH_CLI_PATH
 using orthtest::kFixture;
 #endif
@@ -137,6 +140,35 @@ TEST_F(OrthCli, EveryCommandChecksInTheLanguagesNamedByD) {
         << suggested.out;
 }
 
+// A language whose word priors are not installed keeps the engine's order, and
+// the layer never ranks it with the English models beside it: orth copied
+// with a bundled folder of English and German without German priors.
+TEST_F(OrthCli, ALanguageWithoutPriorsKeepsTheEnginesOrder) {
+#ifdef ORTH_CLI_PATH
+    namespace fs = std::filesystem;
+    const fs::path built = fs::path(orthtest::kOrth).parent_path().parent_path() / "share" / "orth";
+    if (!fs::exists(built / "de_DE.clx") || !fs::exists(built / "de_DE.priors")) {
+        GTEST_SKIP() << "de_DE is not built (its Debian word list is not installed)";
+    }
+    TempDir tree;
+    fs::create_directories(fs::path(tree.path()) / "bin");
+    fs::create_directories(fs::path(tree.path()) / "share" / "orth");
+    const std::string orth = tree.File("bin/orth");
+    fs::copy_file(orthtest::kOrth, orth);
+    for (const char* file : {"en_US.clx", "en_US.defaults", "en_US.priors", "ocr.confusions",
+                             "de_DE.clx", "de_DE.defaults"}) {
+        fs::copy_file(built / file, fs::path(tree.path()) / "share" / "orth" / file);
+    }
+    EXPECT_EQ(RunProgram(orth, {"suggest", "teh"}).out, RunOrth({"suggest", "teh"}).out);
+    Outcome german = RunProgram(orth, {"suggest", "-d", "de", "Strase"});
+    EXPECT_EQ(german.out, RunOrth({"suggest", "-d", "de", "--engine-order", "Strase"}).out);
+    EXPECT_NE(german.out, RunOrth({"suggest", "-d", "de", "Strase"}).out);
+    Outcome correct = RunProgram(orth, {"correct", "-d", "de", "-"}, "Strase\n");
+    EXPECT_EQ(correct.status, 2) << correct.out;
+    EXPECT_NE(correct.err.find("no models"), std::string::npos) << correct.err;
+#endif
+}
+
 // A language brings its own defaults: elided words of French, Italian and
 // Catalan are checked at their apostrophe, and suggestions in a language other
 // than English are ranked with that language's models when it has them, in
@@ -190,18 +222,6 @@ TEST_F(OrthCli, BundledLanguagesBringTheirOwnDefaults) {
     Outcome twoLanguages = RunOrth({"suggest", "-d", "de", "-d", "fr", "Strase"});
     EXPECT_EQ(twoLanguages.out,
               RunOrth({"suggest", "-d", "de", "-d", "fr", "--engine-order", "Strase"}).out);
-    // Nynorsk has no word counts: the engine's order, never English's models.
-    bool nynorsk = true;
-#ifdef ORTH_CLI_PATH
-    nynorsk = std::filesystem::exists(folder / "nn_NO.clx");
-#endif
-    if (nynorsk) {
-        EXPECT_EQ(RunOrth({"suggest", "-d", "nn_NO", "husett"}).out,
-                  RunOrth({"suggest", "-d", "nn_NO", "--engine-order", "husett"}).out);
-        Outcome correct = RunOrth({"correct", "-d", "nn_NO", "-"}, "husett\n");
-        EXPECT_EQ(correct.status, 2) << correct.out;
-        EXPECT_NE(correct.err.find("no models"), std::string::npos) << correct.err;
-    }
 }
 
 // Each language named with -d has a personal lexicon of its own beside the

@@ -2,8 +2,9 @@
 """The prose of each bundled language that Debian ships, and its held-out part.
 
 For each language: the Debian packages whose files are prose in it (translated
-manual pages and translated Debian documentation), which of each package's
-installed files are taken, and how plain text is drawn from each kind of file.
+manual pages, translated Debian documentation, and the translated messages of
+the installed programs), which of each package's installed files are taken,
+and how plain text is drawn from each kind of file.
 A file is either counted (its words go into correct/data/LANG.counts) or held
 out (only measuring uses it), by a hash of its installed absolute path: the
 rule is held_out() below and nowhere else.
@@ -19,6 +20,7 @@ import hashlib
 import html.parser
 import os
 import re
+import struct
 import subprocess
 import sys
 from dataclasses import dataclass
@@ -31,9 +33,9 @@ def held_out(path):
 
 @dataclass(frozen=True)
 class Source:
-    package: str
+    package: str  # a Debian package, or "" for the files of every installed package
     pattern: str  # a regular expression the installed path matches in full
-    kind: str  # "man" (roff, maybe gzipped) or "html"
+    kind: str  # "man" (roff, maybe gzipped), "html" or "mo" (a message catalogue)
     licence: str
 
 
@@ -57,27 +59,35 @@ def maint_guide(code):
                   "html", "GPL-2+ or MIT")
 
 
+def messages(folder):
+    """The translated messages of the installed programs: each program's
+    message catalogue in the language (its package's licence)."""
+    return Source("", r"/usr/share/locale/%s/LC_MESSAGES/[^/]+\.mo" % folder, "mo",
+                  "each program's own (its package's copyright file)")
+
+
 # One row a language: the packages of its prose.
 LANGUAGES = {
-    "de": [man("manpages-de", "de"), reference("de"), faq("de"), maint_guide("de")],
-    "fr": [man("manpages-fr", "fr"), reference("fr"), faq("fr"), maint_guide("fr")],
-    "es": [man("manpages-es", "es"), reference("es"), maint_guide("es")],
-    "it": [man("manpages-it", "it"), reference("it"), faq("it"), maint_guide("it")],
-    "nl": [man("manpages-nl", "nl"), faq("nl")],
-    "da": [man("manpages-da", "da")],
-    "sv": [man("manpages-sv", "sv")],
-    "nb": [man("manpages-nb", "nb")],
-    "pt": [reference("pt"), faq("pt")],
-    "pt_BR": [man("manpages-pt-br", "pt_BR"), reference("pt-BR")],
-    "ca": [maint_guide("ca")],
+    "de": [man("manpages-de", "de"), reference("de"), faq("de"), maint_guide("de"), messages("de")],
+    "fr": [man("manpages-fr", "fr"), reference("fr"), faq("fr"), maint_guide("fr"), messages("fr")],
+    "es": [man("manpages-es", "es"), reference("es"), maint_guide("es"), messages("es")],
+    "it": [man("manpages-it", "it"), reference("it"), faq("it"), maint_guide("it"), messages("it")],
+    "nl": [man("manpages-nl", "nl"), faq("nl"), messages("nl")],
+    "da": [man("manpages-da", "da"), messages("da")],
+    "sv": [man("manpages-sv", "sv"), messages("sv")],
+    "nb": [man("manpages-nb", "nb"), messages("nb")],
+    "nn": [messages("nn")],
+    "pt": [reference("pt"), faq("pt"), messages("pt")],
+    "pt_BR": [man("manpages-pt-br", "pt_BR"), reference("pt-BR"), messages("pt_BR")],
+    "ca": [maint_guide("ca"), messages("ca")],
 }
 
-# The bundled lexicons that have prose, by their corpus language. The two other
-# German spellings share the prose of today's German; nn_NO has none.
+# The bundled lexicons by their corpus language. The two other German
+# spellings share the prose of today's German.
 BUNDLED = {
     "de_DE": "de", "de_DE-1901": "de", "de_CH": "de", "fr_FR": "fr", "es_ES": "es",
     "it_IT": "it", "pt_PT": "pt", "pt_BR": "pt_BR", "nl_NL": "nl", "da_DK": "da",
-    "sv_SE": "sv", "nb_NO": "nb", "ca_ES": "ca",
+    "sv_SE": "sv", "nb_NO": "nb", "nn_NO": "nn", "ca_ES": "ca",
 }
 
 
@@ -98,7 +108,12 @@ def installed(package):
 
 def source_files(source):
     pattern = re.compile(source.pattern)
-    return [p for p in installed(source.package)
+    if source.package:
+        paths = installed(source.package)
+    else:
+        folder = source.pattern.split("/[^/]")[0]  # the pattern's one folder
+        paths = [os.path.join(folder, f) for f in os.listdir(folder)] if os.path.isdir(folder) else []
+    return [p for p in paths
             if pattern.fullmatch(p) and os.path.isfile(p) and not os.path.islink(p)]
 
 
@@ -205,9 +220,39 @@ def html_text(path):
     return re.sub(r"\n\s*\n\s*", "\n\n", re.sub(r"[ \t\r\f\v]+", " ", text)).strip() + "\n"
 
 
+def catalogue_translations(data):
+    """The translations of a compiled message catalogue (UTF-8, as Debian's
+    are), each plural form apart; none from a file that is no catalogue."""
+    for order in ("<", ">"):
+        if len(data) >= 20 and struct.unpack(order + "I", data[:4])[0] == 0x950412DE:
+            break
+    else:
+        return []
+    count, _, table = struct.unpack(order + "3I", data[8:20])
+    found = []
+    for k in range(count):
+        length, offset = struct.unpack(order + "2I", data[table + 8 * k:table + 8 * k + 8])
+        found += data[offset:offset + length].decode("utf-8", errors="replace").split("\0")
+    return found
+
+
+def messages_text(path):
+    """The translations of a message catalogue, a paragraph each, without
+    the catalogue's header, format directives, keyboard accelerators and
+    markup."""
+    paragraphs = []
+    for translation in catalogue_translations(read_bytes(path)):
+        if re.match(r"(Project-Id-Version|Content-Type|MIME-Version):", translation):
+            continue
+        translation = re.sub(r"%[-+ #0-9.*$lhzjtqL]*[a-zA-Z%]|\{[^}]*\}|<[^>]*>", " ",
+                             translation)
+        paragraphs.append(re.sub(r"[_&](?=\w)", "", translation).strip())
+    return "\n\n".join(p for p in paragraphs if p) + "\n"
+
+
 def text(path):
     """The plain text of one installed corpus file."""
-    return man_text(path) if kind(path) == "man" else html_text(path)
+    return {"man": man_text, "html": html_text, "mo": messages_text}[kind(path)](path)
 
 
 def main(argv):

@@ -52,7 +52,8 @@ def write_counts(path, code, counts, files):
         f.write("# bench/languages/count-words.py from %d files (the held-out ones left out):\n"
                 % files)
         for s in corpus.LANGUAGES[code]:
-            f.write("#   %s, %s\n" % (s.package, s.licence))
+            name = s.package or "the message catalogues of the installed programs"
+            f.write("#   %s, %s\n" % (name, s.licence))
         for word, count in sorted(counts.items(), key=lambda kv: (-kv[1], kv[0])):
             if count >= MIN_COUNT:
                 f.write("%s\t%d\n" % (word, count))

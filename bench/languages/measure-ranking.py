@@ -3,14 +3,16 @@
 from each language's held-out prose (corpus.py), with the correction layer and
 in the engine's order.
 
-    measure-ranking.py ORTH [LANG...]     (bundled names: de_DE fr_FR ...)
+    measure-ranking.py [--aspell] ORTH [LANG...]   (bundled names: de_DE fr_FR ...)
 
 Words: tokens of at least three letters of the held-out files that the
 language's lexicon accepts, drawn by frequency (each word once), fixed seed.
-Typos: one insertion, deletion, substitution (letters of the language's
-words) or transposition of neighbours that the lexicon rejects. Suggestions
-are compared ignoring case.
+Typos: one insertion, deletion, substitution (the letters of the language's
+prose) or transposition of neighbours that the lexicon rejects. Suggestions
+are compared ignoring case. --aspell adds Aspell's figures on the same typos
+(aspell -a, run as a whole program; Debian's aspell-de, -fr ... dictionaries).
 """
+import collections
 import random
 import subprocess
 import sys
@@ -21,11 +23,19 @@ WORDS = 500
 SEED = 22
 
 
-def pipe(orth, language, words, extra=()):
+# Aspell's dictionary of each bundled lexicon.
+ASPELL = {
+    "de_DE": "de_DE", "de_DE-1901": "de_DE-1901", "de_CH": "de_CH", "fr_FR": "fr", "es_ES": "es",
+    "it_IT": "it", "pt_PT": "pt_PT", "pt_BR": "pt_BR", "nl_NL": "nl", "da_DK": "da", "sv_SE": "sv",
+    "nb_NO": "nb", "nn_NO": "nn", "ca_ES": "ca",
+}
+
+
+def pipe(orth, language, words, extra=(), command=None):
     """The pipe protocol's answers, one a word: None for an accepted word,
     else the list of suggestions."""
     lines = "".join("^%s\n" % w for w in words)
-    out = subprocess.run([orth, "pipe", "-d", language, *extra], input=lines,
+    out = subprocess.run(command or [orth, "pipe", "-d", language, *extra], input=lines,
                          capture_output=True, text=True, check=True).stdout
     answers, current = [], []
     for line in out.split("\n")[1:]:
@@ -69,10 +79,19 @@ def typo(word, alphabet, rng):
     return word[:i] + word[i + 1] + word[i] + word[i + 2:]
 
 
+def language_letters(tokens):
+    """The letters of the language's prose: those of at least one in 20,000
+    of its letters that Windows-1252 holds (not those of a stray name)."""
+    counts = collections.Counter(c for t in tokens for c in t.lower() if c.isalpha())
+    total = sum(counts.values())
+    return sorted(c for c, n in counts.items()
+                  if n * 20000 >= total and c.encode("cp1252", errors="ignore"))
+
+
 def sample(orth, language):
     rng = random.Random(SEED)
     tokens = held_out_tokens(corpus.language(language))
-    alphabet = sorted({c for t in tokens for c in t.lower() if c.isalpha() and ord(c) < 0x180})
+    alphabet = language_letters(tokens)
     rng.shuffle(tokens)
     distinct = list(dict.fromkeys(tokens))[:WORDS * 3]
     accepted = [w for w, a in zip(distinct, pipe(orth, language, distinct)) if a is None]
@@ -81,25 +100,35 @@ def sample(orth, language):
     return [(w, t) for (w, t), a in zip(pairs, flagged) if a is not None][:WORDS]
 
 
-def score(orth, language, pairs, extra=()):
+def score(orth, language, pairs, extra=(), command=None):
     top1 = top5 = 0
-    for (word, _), found in zip(pairs, pipe(orth, language, [t for _, t in pairs], extra)):
+    for (word, _), found in zip(pairs, pipe(orth, language, [t for _, t in pairs], extra,
+                                            command)):
         found = [s.lower() for s in (found or [])]
         top1 += bool(found) and found[0] == word.lower()
         top5 += word.lower() in found[:5]
     return 100.0 * top1 / len(pairs), 100.0 * top5 / len(pairs)
 
 
-def main(orth, languages):
-    print("| language | typos | layer top-1 | layer top-5 | engine top-1 | engine top-5 |")
-    print("|---|---|---|---|---|---|")
+def main(orth, languages, aspell):
+    peer = " aspell top-1 | aspell top-5 |" if aspell else ""
+    print("| language | typos | layer top-1 | layer top-5 | engine top-1 | engine top-5 |" + peer)
+    print("|---|---|---|---|---|---|" + ("---|---|" if aspell else ""))
     for language in languages:
         pairs = sample(orth, language)
-        layer = score(orth, language, pairs)
-        engine = score(orth, language, pairs, ["--engine-order"])
-        print("| %s | %d | %.1f | %.1f | %.1f | %.1f |" % ((language, len(pairs)) + layer + engine),
+        figures = score(orth, language, pairs) + score(orth, language, pairs, ["--engine-order"])
+        if aspell:
+            figures += score(orth, language, pairs, command=[
+                "aspell", "-a", "--encoding=utf-8", "-d", ASPELL[language]])
+        print("| %s | %d |" % (language, len(pairs)) + "".join(" %.1f |" % f for f in figures),
               flush=True)
 
 
 if __name__ == "__main__":
-    main(sys.argv[1], sys.argv[2:] or [n for n in corpus.BUNDLED])
+    args = sys.argv[1:]
+    aspell = "--aspell" in args
+    args = [a for a in args if a != "--aspell"]
+    if not args:
+        sys.stderr.write(__doc__)
+        sys.exit(2)
+    main(args[0], args[1:] or list(corpus.BUNDLED), aspell)

@@ -5,6 +5,7 @@
 #include <enchant-provider.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -198,8 +199,7 @@ TEST_F(EnchantProviderTest, PersonalWordsReachEveryLaterSession) {
 }
 
 // Another language opens with its defaults and adds to its own personal
-// lexicon, beside the shared one, which it asks too; its suggestions keep
-// the engine's order, the layer's models being English.
+// lexicon, beside the shared one, which it asks too.
 TEST_F(EnchantProviderTest, ALanguageHasItsDefaultsAndItsOwnPersonalLexicon) {
     {
         Dict english(provider_, "en_US");
@@ -218,6 +218,19 @@ TEST_F(EnchantProviderTest, ALanguageHasItsDefaultsAndItsOwnPersonalLexicon) {
     Provider another;
     EXPECT_EQ(Dict(another, "fr_FR").Check("motorthique"), 0);
     EXPECT_EQ(Dict(another, "en_US").Check("motorthique"), 1);
+}
+
+// Another language's suggestions are ranked with its own models, as orth
+// suggest -d ranks them: more than the engine's two for Strase.
+TEST_F(EnchantProviderTest, ALanguageRanksWithItsOwnModels) {
+    Dict german(provider_, "de_DE");
+    if (!german.open()) GTEST_SKIP() << "de_DE is not built";
+    std::vector<std::string> proposals = german.Suggest("Strase");
+    ASSERT_FALSE(proposals.empty());
+    EXPECT_EQ(proposals[0],
+              "Stra\xC3\x9F"
+              "e");
+    EXPECT_NE(std::find(proposals.begin(), proposals.end(), "Strafe"), proposals.end());
 }
 
 TEST_F(EnchantProviderTest, ExcludedWordsAreReportedFromThenOn) {
