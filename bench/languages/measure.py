@@ -106,14 +106,6 @@ def read_words(path):
     return rows, source
 
 
-def source_cell(source):
-    """"prose, 236 files" or "messages, 9 catalogues" from a words file's source."""
-    count, _, kind = source.partition(" texts, ")
-    if kind.startswith("messages"):
-        return "messages, %s catalogues" % count
-    return "%s, %s files" % (kind or "?", count)
-
-
 def capitalised(word):
     return word[:1].upper() + word[1:]
 
@@ -177,7 +169,7 @@ def write_table(results, path):
                  "%s top-1 / top-5 %%" % c for c in CHECKERS) + " |",
              "|---|---|---|" + "---|" * len(CHECKERS)]
     for name, r in results.items():
-        lines.append("| `%s` | %s | %d | %s |" % (name, source_cell(r["source"]), r["words"],
+        lines.append("| `%s` | %s | %d | %s |" % (name, r["source"], r["words"],
                                                   " | ".join(figure(r[c]) for c in CHECKERS)))
     peers = ["Orth (layer)", "Aspell", "Hunspell"]
     cases = ["as is", "in capitals", "capitalised"]

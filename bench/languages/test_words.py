@@ -5,7 +5,6 @@
 """
 import os
 import random
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -112,24 +111,6 @@ class Command(unittest.TestCase):
             self.assertEqual({r[0]: int(r[3]) for r in rows},
                              {"der": 2, "Hund": 2, "lief": 1, "über": 1, "die": 2, "Straße": 2,
                               "war": 1, "nass": 1, "auch": 1})
-
-
-@unittest.skipUnless(shutil.which("msgfmt") and shutil.which("msgunfmt"), "gettext is not installed")
-class Catalogues(unittest.TestCase):
-    def test_messages_lose_formats_and_mnemonics(self):
-        with tempfile.TemporaryDirectory() as folder:
-            po = os.path.join(folder, "x.po")
-            with open(po, "w", encoding="utf-8") as f:
-                f.write('msgid ""\nmsgstr "Content-Type: text/plain; charset=UTF-8\\n"\n\n'
-                        'msgid "_Open %s"\nmsgstr "_Opne %s no"\n\n'
-                        'msgid "long"\nmsgstr ""\n"fyrste %(name)s "\n"&andre {count}"\n')
-            mo = os.path.join(folder, "x.mo")
-            subprocess.run(["msgfmt", "-o", mo, po], check=True)
-            found = words.tokens(words.catalogue_text(mo), "nn_NO")
-            for word in ["Opne", "no", "fyrste", "andre"]:
-                self.assertIn(word, found)
-            for mark in ["s", "name", "count", "Open", "long"]:
-                self.assertNotIn(mark, found)
 
 
 if __name__ == "__main__":

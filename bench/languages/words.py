@@ -4,10 +4,8 @@
 words.py NAME OUT.tsv [--count N] [--prose FILE ...]
 
 Words are drawn from real prose in the language: the held-out files of
-corpus.py, or for a language with no prose there, the held-out ones (by the
-same rule) of the program messages Debian translates into it
-(/usr/share/locale/LL/LC_MESSAGES/*.mo, read with msgunfmt); --prose FILE
-takes plain text files in their place. A word of at least MIN_LETTERS letters
+corpus.py (translated manual pages, documents and program messages);
+--prose FILE takes plain text files in their place. A word of at least MIN_LETTERS letters
 is a candidate when the language's bundled list holds it as written, or in
 lower case after a capital at the start of a sentence. N distinct words are
 drawn with a weight of how often each occurs, with a fixed seed; each gets one
@@ -17,11 +15,9 @@ Each line of OUT.tsv: word, slip, kind of edit, occurrences in the prose.
 """
 import argparse
 import collections
-import glob
 import os
 import random
 import re
-import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -78,40 +74,17 @@ def bundled_words(name):
     return words
 
 
-def catalogue_text(path):
-    """The translated messages of one .mo catalogue, without format marks."""
-    po = subprocess.run(["msgunfmt", path], capture_output=True, text=True,
-                        errors="replace").stdout
-    parts, in_msgstr = [], False
-    for line in po.splitlines():
-        if line.startswith("msgstr"):
-            in_msgstr = True
-            line = line.split(" ", 1)[1] if " " in line else ""
-        elif line.startswith("msgid") or line.startswith("#"):
-            in_msgstr = False
-        if in_msgstr and line.startswith('"'):
-            parts.append(line[1:-1])
-    text = "\n".join(parts).replace("\\n", "\n").replace("\\t", " ").replace('\\"', '"')
-    text = re.sub(r"%(?:\(\w+\))?[-+ #0]*\d*(?:\.\d+)?[a-zA-Z]|\{\w*\}", " ", text)
-    return re.sub(r"[_&](?=[^\W\d_])", "", text)  # menu mnemonics
-
-
-def held_out_catalogues(name):
-    folder = "/usr/share/locale/%s/LC_MESSAGES" % language_code(name)
-    return sorted(p for p in glob.glob(folder + "/*.mo") if corpus.held_out(p))
+# How a words file names the kinds of corpus file its texts came from.
+KIND_NAMES = {"man": "manual pages", "html": "documents", "mo": "message catalogues"}
 
 
 def prose_texts(name):
-    """(description of the source, texts) of the language's held-out prose."""
-    try:
-        paths = corpus.files(name, "held-out")
-        if paths:
-            return "prose", [corpus.text(p) for p in paths]
-    except KeyError:
-        pass
-    paths = held_out_catalogues(name)
-    names = " ".join(os.path.basename(p) for p in paths)
-    return "messages of " + names, [catalogue_text(p) for p in paths]
+    """(the kinds of file and how many of each, texts) of the language's
+    held-out prose."""
+    paths = corpus.files(name, "held-out")
+    kinds = collections.Counter(corpus.kind(p) for p in paths)
+    described = ", ".join("%d %s" % (kinds[k], KIND_NAMES[k]) for k in KIND_NAMES if kinds[k])
+    return described, [corpus.text(p) for p in paths]
 
 
 def tokens(text, name):
@@ -190,18 +163,20 @@ def main():
     parser.add_argument("--prose", nargs="+")
     args = parser.parse_args()
     if args.prose:
-        source, texts = "prose given", []
+        source, texts = "text files given (%d)" % len(args.prose), []
         for path in args.prose:
             with open(path, encoding="utf-8") as f:
                 texts.append(f.read())
     else:
         source, texts = prose_texts(args.name)
+    if not texts:
+        sys.exit("%s: no held-out prose is installed (corpus.py names its packages)" % args.name)
     rows = make(args.name, args.count, texts)
     with open(args.out, "w", encoding="utf-8") as f:
-        f.write("# source: %d texts, %s\n" % (len(texts), source))
+        f.write("# source: %s\n" % source)
         for row in rows:
             f.write("%s\t%s\t%s\t%d\n" % row)
-    print("%s: %d words from %d texts, %s" % (args.name, len(rows), len(texts), source))
+    print("%s: %d words from %s" % (args.name, len(rows), source))
 
 
 if __name__ == "__main__":
