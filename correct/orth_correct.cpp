@@ -35,11 +35,7 @@ int16_t FileFailure(const std::string& path) {
     return probe ? KODA_ERR_BAD_FORMAT : KODA_ERR_OPEN_FAILED;
 }
 
-}  // namespace
-
-namespace {
-
-constexpr std::string_view kEnglish = "en_US";
+constexpr char kEnglish[] = "en_US";
 constexpr size_t kLongestLanguageName = 32;
 
 // A bundled lexicon's name: letters, digits, '_' and '-', so that the files
@@ -87,7 +83,7 @@ int16_t OpenLanguage(int16_t sessionId, const std::string& folder, std::string_v
 }  // namespace
 
 int16_t OrthCorrectOpen(int16_t sessionId, const char* modelFolder, OrthCorrector** corrector) {
-    return OrthCorrectOpenLanguage(sessionId, modelFolder, "en_US", corrector);
+    return OrthCorrectOpenLanguage(sessionId, modelFolder, kEnglish, corrector);
 }
 
 int16_t OrthCorrectOpenLanguage(int16_t sessionId, const char* modelFolder, const char* language,

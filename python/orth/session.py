@@ -382,9 +382,11 @@ class Session(_Closing):
 
     def corrector(self) -> Corrector:
         """The correction layer over this session (an orth.Corrector with the
-        model files beside the bundled lexicon), opened on first use and
-        closed with the session. Raises LibraryNotFound, FileNotFoundError or
-        OrthError when it cannot be opened."""
+        model files of the session's language beside the bundled lexicon),
+        opened on first use and closed with the session. Raises
+        LibraryNotFound, FileNotFoundError or OrthError when it cannot be
+        opened, ValueError for a session of several languages other than
+        English."""
         if self._corrector is None:
             self._corrector = Corrector(self)
         return self._corrector
