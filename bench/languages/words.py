@@ -5,9 +5,9 @@ words.py NAME OUT.tsv [--count N] [--prose FILE ...]
 
 Words are drawn from real prose in the language: the held-out files of
 corpus.py (translated manual pages, documents and program messages);
---prose FILE takes plain text files in their place. A word of at least MIN_LETTERS letters
-is a candidate when the language's bundled list holds it as written, or in
-lower case after a capital at the start of a sentence. N distinct words are
+--prose FILE takes plain text files in their place. A word of at least
+MIN_LETTERS letters is a candidate when the language's bundled list holds it
+as written, or in lower case after a capital at the start of a sentence. N distinct words are
 drawn with a weight of how often each occurs, with a fixed seed; each gets one
 slip (a letter inserted, deleted, substituted by a letter of the language's
 alphabet, or two neighbours transposed) that the list holds in no case.
