@@ -29,7 +29,12 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 def load_pipe_client():
-    path = os.path.join(HERE, "..", "ocr", "evaluate.py")
+    # evaluate.py imports its neighbours (languages.py); they come after our
+    # own modules, so that none of them shadows one of ours.
+    folder = os.path.join(HERE, "..", "ocr")
+    if folder not in sys.path:
+        sys.path.append(folder)
+    path = os.path.join(folder, "evaluate.py")
     spec = importlib.util.spec_from_file_location("ocr_evaluate", path)
     module = importlib.util.module_from_spec(spec)
     spec.loader.exec_module(module)
