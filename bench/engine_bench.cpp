@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "engine/api.h"
+#include "engine/checkcache.h"
 #include "engine/extract.h"
 #include "orth.h"
 #include "support/alloc.h"
@@ -223,7 +224,9 @@ BENCHMARK(BM_Suggest)->ArgsProduct({{5, 6}, {0, 10, 30, 100}})->Unit(benchmark::
 
 // The text walk over one line of the given length, made of English words with
 // a misspelling every tenth word: every finding restarts the walk after it.
-void BM_TextWalk(benchmark::State& state) {
+// `cached`: through a check cache of its own, as a session walks a text
+// (the words come back, as in prose).
+void BM_TextWalk(benchmark::State& state, bool cached) {
     Session session(6);
     const auto& words = English().words;
     std::string text;
@@ -239,11 +242,13 @@ void BM_TextWalk(benchmark::State& state) {
     }
     char word[81];
     char replacement[81];
+    CheckCache* cache = cached ? CheckCacheCreate() : nullptr;
     for (auto _ : state) {
         int32_t cursor = 0;
         int64_t findings = 0;
-        while (CheckText(text.c_str(), lexicons, options, &cursor, word, sizeof word, replacement,
-                         sizeof replacement) != KODA_CHECK_NO_ERROR) {
+        while (CheckTextWithCache(text.c_str(), -1, cache, lexicons, options, &cursor, word,
+                                  sizeof word, replacement,
+                                  sizeof replacement) != KODA_CHECK_NO_ERROR) {
             ++findings;
             int32_t next = NextWord(text.c_str(), cursor, options);
             if (next < 0) break;
@@ -251,9 +256,19 @@ void BM_TextWalk(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(findings);
     }
+    CheckCacheFree(cache);
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
-BENCHMARK(BM_TextWalk)->Arg(1 << 10)->Arg(16 << 10)->Arg(128 << 10)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TextWalk, uncached, false)
+    ->Arg(1 << 10)
+    ->Arg(16 << 10)
+    ->Arg(128 << 10)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TextWalk, cached, true)
+    ->Arg(1 << 10)
+    ->Arg(16 << 10)
+    ->Arg(128 << 10)
+    ->Unit(benchmark::kMillisecond);
 
 // ---- Each word once, by lexicon size ----------------------------------------
 

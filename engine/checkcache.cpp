@@ -43,20 +43,30 @@ bool Holds(const CheckCacheSlot& slot, uint32_t epoch, uint32_t hash, int16_t si
            memcmp(slot.word, word, static_cast<size_t>(length) + 1) == 0;
 }
 
-void Answer(const CheckCacheSlot& slot, char* replacement, int32_t* offset) {
+// A slot's answer; `text` is the replacement text it owns.
+void Answer(const CheckCacheSlot& slot, const char* text, char* replacement, int32_t* offset) {
     if (slot.replacementState == CHECK_CACHE_AS_WORD) {
         memcpy(replacement, slot.word, static_cast<size_t>(slot.wordLength) + 1);
     } else if (slot.replacementState == CHECK_CACHE_OWN) {
-        memcpy(replacement, slot.replacement, strlen(slot.replacement) + 1);
+        memcpy(replacement, text, strlen(text) + 1);
     }
     *offset = slot.offset;
 }
 
-// Files a check's outcome in the first slot of its set, the others moving
-// back one (the last one is forgotten).
-void Remember(CheckCacheSlot* set, const CheckCacheSlot& filled) {
-    for (int way = CHECK_CACHE_WAYS - 1; way > 0; --way) set[way] = set[way - 1];
-    set[0] = filled;
+// Files a check's outcome, and the replacement text it owns (`text`, read
+// only for CHECK_CACHE_OWN), in the first slot of set `set`, the others
+// moving back one (the last one is forgotten).
+void Remember(CheckCache* cache, uint32_t set, const CheckCacheSlot& filled, const char* text) {
+    CheckCacheSlot* slots = cache->slots[set];
+    auto* texts = cache->replacements[set];
+    for (int way = CHECK_CACHE_WAYS - 1; way > 0; --way) {
+        slots[way] = slots[way - 1];
+        if (slots[way].replacementState == CHECK_CACHE_OWN) {
+            memcpy(texts[way], texts[way - 1], sizeof texts[way]);
+        }
+    }
+    slots[0] = filled;
+    if (filled.replacementState == CHECK_CACHE_OWN) memcpy(texts[0], text, strlen(text) + 1);
 }
 
 }  // namespace
@@ -64,14 +74,19 @@ void Remember(CheckCacheSlot* set, const CheckCacheSlot& filled) {
 CheckCache* CheckCacheCreate(void) {
     // Zeroed memory: no slot holds the first epoch. A block this large comes
     // zeroed from the system untouched, so only the sets in use take pages.
-    auto* cache = static_cast<CheckCache*>(KodaCalloc(1, sizeof(CheckCache)));
-    if (cache == nullptr) return nullptr;
+    // One line more than the cache, so that its slots can start on a line.
+    constexpr size_t kLine = alignof(CheckCache);
+    void* block = KodaCalloc(1, sizeof(CheckCache) + kLine);
+    if (block == nullptr) return nullptr;
+    uintptr_t aligned = (reinterpret_cast<uintptr_t>(block) + kLine - 1) & ~(kLine - 1);
+    auto* cache = reinterpret_cast<CheckCache*>(aligned);
     cache->epoch = 1;
+    cache->block = block;
     return cache;
 }
 
 void CheckCacheFree(CheckCache* cache) {
-    KodaFree(cache);
+    if (cache != nullptr) KodaFree(cache->block);
 }
 
 void CheckCacheDrop(CheckCache* cache) {
@@ -97,15 +112,19 @@ int16_t CheckCacheCheckWord(CheckCache* cache, const char* word, LexiconRecord**
     }
     bool withBuffer = replacement != nullptr && replacementSize >= 1;
     auto size = static_cast<int16_t>(withBuffer ? replacementSize : 0);
-    CheckCacheSlot* set = cache->slots[hash & (CHECK_CACHE_SETS - 1)];
+    uint32_t setIndex = hash & (CHECK_CACHE_SETS - 1);
+    CheckCacheSlot* set = cache->slots[setIndex];
     for (int way = 0; way < CHECK_CACHE_WAYS; ++way) {
         if (!Holds(set[way], cache->epoch, hash, size, word, length)) continue;
         if (way > 0) {
             CheckCacheSlot found = set[way];
-            Remember(set, found);  // also drops its old place: ways are shifted over it
+            char text[CHECK_CACHE_MAX_REPLACEMENT + 1];
+            memcpy(text, cache->replacements[setIndex][way], sizeof text);
+            // Also drops its old place: ways are shifted over it.
+            Remember(cache, setIndex, found, text);
         }
         // The slot that answered is now the set's first.
-        Answer(set[0], replacement, offset);
+        Answer(set[0], cache->replacements[setIndex][0], replacement, offset);
         return set[0].result;
     }
 
@@ -127,12 +146,12 @@ int16_t CheckCacheCheckWord(CheckCache* cache, const char* word, LexiconRecord**
     }
     auto written = static_cast<int32_t>(withBuffer ? strlen(scratch) : 0);
     if (withBuffer) memcpy(replacement, scratch, static_cast<size_t>(written) + 1);
-    if (!quiet) return result;
+    if (!quiet || *offset < INT16_MIN || *offset > INT16_MAX) return result;
 
     CheckCacheSlot filled;
     filled.epoch = cache->epoch;
     filled.hash = hash;
-    filled.offset = *offset;
+    filled.offset = static_cast<int16_t>(*offset);
     filled.result = result;
     filled.replacementSize = size;
     memcpy(filled.word, word, static_cast<size_t>(length) + 1);
@@ -143,8 +162,7 @@ int16_t CheckCacheCheckWord(CheckCache* cache, const char* word, LexiconRecord**
     } else if (withBuffer) {
         if (written > CHECK_CACHE_MAX_REPLACEMENT) return result;
         filled.replacementState = CHECK_CACHE_OWN;
-        memcpy(filled.replacement, scratch, static_cast<size_t>(written) + 1);
     }
-    Remember(set, filled);
+    Remember(cache, setIndex, filled, scratch);
     return result;
 }

@@ -3,7 +3,7 @@
 // back (most words of a text do) is answered without asking the lexicons
 // again.
 //
-// Bounded: CHECK_CACHE_SETS sets of CHECK_CACHE_WAYS slots (about 760 KB,
+// Bounded: CHECK_CACHE_SETS sets of CHECK_CACHE_WAYS slots (about 770 KB,
 // touched only as it fills), one word a slot; a new word takes the least
 // recently used slot of the set its hash falls on. Each session has its
 // own, allocated on its first check; a session whose cache could not be
@@ -33,28 +33,34 @@
 #define CHECK_CACHE_MAX_WORD 47
 #define CHECK_CACHE_MAX_REPLACEMENT 31
 
-struct CheckCacheSlot {
+// One cache line: what a lookup compares and most answers need. A
+// replacement other than the word itself lies apart, in the cache's
+// replacement texts, so that the slots stay one line each.
+struct alignas(64) CheckCacheSlot {
     uint32_t epoch;  // the slot is filled when this equals the cache's epoch
     uint32_t hash;
-    int32_t offset;
+    int16_t offset;
     int16_t result;
     int16_t replacementSize;
     uint8_t replacementState;  // CHECK_CACHE_NO_REPLACEMENT, _AS_WORD or _OWN
     uint8_t wordLength;        // strlen(word)
     char word[CHECK_CACHE_MAX_WORD + 1];
-    char replacement[CHECK_CACHE_MAX_REPLACEMENT + 1];
 };
+static_assert(sizeof(CheckCacheSlot) == 64);
 static_assert(std::is_trivially_copyable_v<CheckCacheSlot>);
 
 #define CHECK_CACHE_NO_REPLACEMENT 0  // the check wrote no replacement
 #define CHECK_CACHE_AS_WORD 1         // it wrote the word itself
-#define CHECK_CACHE_OWN 2             // it wrote the slot's replacement
+#define CHECK_CACHE_OWN 2             // it wrote the slot's replacement text
 
 struct CheckCache {
+    // Each set's slots, the most recently filled or used first, and beside
+    // each slot the replacement text it owns (CHECK_CACHE_OWN).
+    CheckCacheSlot slots[CHECK_CACHE_SETS][CHECK_CACHE_WAYS];
+    char replacements[CHECK_CACHE_SETS][CHECK_CACHE_WAYS][CHECK_CACHE_MAX_REPLACEMENT + 1];
     uint32_t epoch;    // starts at 1; dropping the cache moves it on
     uint32_t options;  // the option word the filled slots were checked under
-    // Each set's slots, the most recently filled or used first.
-    CheckCacheSlot slots[CHECK_CACHE_SETS][CHECK_CACHE_WAYS];
+    void* block;       // the allocation the cache lies in, aligned within it
 };
 static_assert(std::is_trivially_copyable_v<CheckCache>);
 

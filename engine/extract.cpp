@@ -185,14 +185,17 @@ int32_t ExtractAt(const Text& text, int32_t cursor, uint32_t options, char* word
     for (int32_t at = start + 1; length < limit; ++at) {
         unsigned char c = text.At(at);
         if (c == 0) break;
-        unsigned char before = text.At(at - 1);
-        unsigned char after = text.At(at + 1);
         bool take = false;
-        if (c == '.') {
-            take = CharIsLetterOrDigit(before) && IsLetterOrDigitOrApostrophe(after);
+        if (CharIsLetterOrDigit(c)) {
+            // Most characters of a word: no rule below treats a letter or a
+            // digit otherwise.
+            take = true;
+        } else if (c == '.') {
+            take = CharIsLetterOrDigit(text.At(at - 1)) &&
+                   IsLetterOrDigitOrApostrophe(text.At(at + 1));
             if (take) ++dots;
         } else if (c == '-') {
-            take = CharIsLetterOrDigit(before) && CharIsLetterOrDigit(after);
+            take = CharIsLetterOrDigit(text.At(at - 1)) && CharIsLetterOrDigit(text.At(at + 1));
         } else if (html && c == '&') {
             take = true;
             inEntity = true;
@@ -230,15 +233,20 @@ int32_t ExtractAt(const Text& text, int32_t cursor, uint32_t options, char* word
     return start;
 }
 
+// The start of the word after the one at `start`, whose extraction into a
+// buffer of KODA_WORD_BUFFER bytes came out `length` bytes long.
+int32_t NextAfter(const Text& text, int32_t start, int32_t length, uint32_t options) {
+    // Always move on, even past a word that came out empty.
+    int32_t next = FindStart(text, start + (length > 0 ? length : 1), options);
+    if (next < 0 || text.At(next) == 0) return kNotFound;
+    return next;
+}
+
 int32_t NextAt(const Text& text, int32_t cursor, uint32_t options) {
     char scratch[KODA_WORD_BUFFER];
     int32_t start = ExtractAt(text, cursor, options, scratch, KODA_WORD_BUFFER);
     if (start < 0) return kNotFound;
-    // Always move on, even past a word that came out empty.
-    int32_t length = PortStrLen(scratch);
-    int32_t next = FindStart(text, start + (length > 0 ? length : 1), options);
-    if (next < 0 || text.At(next) == 0) return kNotFound;
-    return next;
+    return NextAfter(text, start, PortStrLen(scratch), options);
 }
 
 bool IsPreviousWordCharacter(unsigned char c) {
@@ -324,6 +332,9 @@ int16_t WalkText(const Text& view, CheckCache* cache, LexiconRecord** lexicons, 
         int32_t start = ExtractAt(view, position, options, wordBuffer, wordSize);
         if (start < 0) return KODA_CHECK_NO_ERROR;
         *cursor = start;
+        // A buffer of the full size holds the word as NextAt would extract
+        // it again, so its length tells where the next word is looked for.
+        int32_t length = wordSize == KODA_WORD_BUFFER ? PortStrLen(wordBuffer) : -1;
 
         int32_t offset = 0;
         int16_t result = CheckCacheCheckWord(cache, wordBuffer, lexicons, options, replacement,
@@ -338,7 +349,8 @@ int16_t WalkText(const Text& view, CheckCache* cache, LexiconRecord** lexicons, 
         if (result != 0) return result;
 
         PortStrCopy(previous, KODA_WORD_BUFFER, wordBuffer);
-        position = NextAt(view, start, options);
+        position =
+            length >= 0 ? NextAfter(view, start, length, options) : NextAt(view, start, options);
         if (position < 0) return KODA_CHECK_NO_ERROR;
     }
 }

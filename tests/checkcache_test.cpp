@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "api_fixture.h"
 #include "engine/api.h"
@@ -114,6 +115,47 @@ TEST_F(CheckCacheTest, ChangesToLexiconsAndOptionsAreSeenAtOnce) {
     EXPECT_EQ(Check(s, "aple").result, KODA_CHECK_OK);
     KODA_SetOption(s, KODA_OPT_SPELL_CHECK, 1);
     EXPECT_EQ(Check(s, "aple").result, KODA_CHECK_MISSPELLED);
+}
+
+// Words with replacements of their own, checked again and again between
+// other words that take slots beside theirs and push them out: each check
+// gives the replacement a fresh check gave, whether the word was kept,
+// moved within its set or forgotten in between.
+TEST_F(CheckCacheTest, ReplacementsSurviveWordsCheckedInBetween) {
+    int16_t s = Open();
+    int16_t memory = KODA_CreateLex(s, nullptr, 24941);
+    ASSERT_GE(KODA_OpenLex(s, clx().c_str(), 0), 0);
+    std::vector<std::string> changed;
+    for (int i = 0; i < 256; ++i) {
+        changed.push_back("wrong" + std::to_string(i));
+        std::string right = "right" + std::to_string(i) + "-ward";
+        ASSERT_GE(
+            KODA_AddToLex(s, memory, changed.back().c_str(), i % 2 ? 'a' : 'c', right.c_str()), 0);
+    }
+    // The words in between have replacements of their own too, which take
+    // the place of the ones they push back.
+    constexpr int kRounds = 1500;
+    constexpr int kBetween = 4;
+    for (int i = 0; i < kRounds * kBetween; ++i) {
+        ASSERT_GE(KODA_AddToLex(s, memory, ("filler" + std::to_string(i)).c_str(), 'a',
+                                ("fixed" + std::to_string(i)).c_str()),
+                  0);
+    }
+    std::vector<Answer> expected;
+    for (const std::string& w : changed) expected.push_back(Check(s, w.c_str()));
+    EXPECT_EQ(expected[1], (Answer{KODA_CHECK_AUTO_CHANGE, "right1-ward"}));
+    int filler = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        for (int i = 0; i < kBetween; ++i, ++filler) {
+            std::string word = "filler" + std::to_string(filler);
+            ASSERT_EQ(Check(s, word.c_str()),
+                      (Answer{KODA_CHECK_AUTO_CHANGE, "fixed" + std::to_string(filler)}));
+        }
+        for (size_t i = 0; i < changed.size(); ++i) {
+            ASSERT_EQ(Check(s, changed[i].c_str()), expected[i])
+                << changed[i] << " round " << round;
+        }
+    }
 }
 
 // A disk-file text lexicon takes in its file's changes by another program
