@@ -32,6 +32,11 @@ constexpr int16_t kEngineDepths[] = {10, 30};
 // Candidates one edit away come from all the word priors, two edits away
 // from the words of the lists up to this size.
 constexpr uint8_t kCommonLevel = 70;
+// A long word read badly is often three edits from its original (ii for ll
+// and a letter lost): from this many letters on, the common words three
+// edits away are candidates too. Shorter words have so many of them that
+// the search and the alignments cost more than they find.
+constexpr size_t kThreeEditLetters = 9;
 // How many candidates get the full alignment, and how many are checked.
 constexpr size_t kMostAligned = 80;
 constexpr size_t kMostChecked = 40;
@@ -546,7 +551,8 @@ void Corrector::AddSplits(const std::string& lower, bool capital,
 void Corrector::Gather(const std::string& lower, bool capital,
                        std::unordered_map<std::string, Scored>& found) const {
     std::vector<NearWord> near;
-    priors_.Near(lower, 1, 2, kCommonLevel, near);
+    int farDistance = lower.size() >= kThreeEditLetters ? 3 : 2;
+    priors_.Near(lower, 1, farDistance, kCommonLevel, near);
     // The full alignment is dear: the nearest and most common words get it.
     auto bound = [&](const NearWord& w) { return WordPrior(w.word) - 3.0 * w.distance; };
     if (near.size() > kMostAligned) {

@@ -136,6 +136,7 @@ TEST_F(CorrectTest, ReadingErrorsRankTheMeantWordFirst) {
         {"concemed", "concerned", ORTH_CORRECT_OCR},
         {"Concemed", "Concerned", ORTH_CORRECT_OCR},  // in the case of the token
         {"vou", "you", ORTH_CORRECT_OCR},
+        {"conoernecl", "concerned", ORTH_CORRECT_OCR},  // long, three misread letters
         {"inthe", "in the", ORTH_CORRECT_SPLIT},
         {"we'speak", "we speak", ORTH_CORRECT_STRAY_MARK},
     };
