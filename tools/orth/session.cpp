@@ -346,7 +346,9 @@ void Session::Walk(const std::string& text, int proposals,
     const auto length = static_cast<int32_t>(std::strlen(base));
     char word[kWordBuffer];
     char replacement[kWordBuffer];
-    const auto accentsInText = AccentedLetters(text);
+    // Accents only order proposals: a walk that lists none need not count them.
+    const bool ranks = proposals > 0;
+    const size_t accentsInText = ranks ? AccentedLetters(text) : 0;
 
     // Hands onWord the words from `from` that end at or before `limit`: the
     // words the engine's walk passed without a finding.
@@ -392,7 +394,7 @@ void Session::Walk(const std::string& text, int proposals,
         if (next < 0) break;
         cursor = next > cursor ? next : cursor + 1;
     }
-    accentsInDocument_ = accentsInDocument_ || accentsInText > 0;
+    if (ranks) accentsInDocument_ = accentsInDocument_ || accentsInText > 0;
 }
 
 // A word that a language's mark joins to the letters beside it (col·lecció,
