@@ -148,6 +148,7 @@ constexpr SoundPair kSoundPairs[] = {
 constexpr ChannelWeights kReadWeights{
     .wordOcrShare = 0.95,
     .textOcrShare = 0.98,
+    .countedShare = 0.95,
     .typing = {.match = 0.01,
                .transpose = 4.0,
                .vowel = 4.2,
@@ -163,6 +164,7 @@ constexpr ChannelWeights kReadWeights{
 constexpr ChannelWeights kTypedWeights{
     .wordOcrShare = 0.02,
     .textOcrShare = 0.02,
+    .countedShare = 0.5,
     .typing = {.match = 0.01,
                .transpose = 4.2,
                .vowel = 6.17,
