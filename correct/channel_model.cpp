@@ -146,7 +146,7 @@ constexpr SoundPair kSoundPairs[] = {
 // still come from print), and the typing costs are tuned on the learning
 // half of a list of common misspellings (bench/ocr/slips.py).
 constexpr ChannelWeights kReadWeights{
-    .wordOcrShare = 0.95,
+    .wordOcrShare = 0.99,
     .textOcrShare = 0.98,
     .countedShare = 0.95,
     .typing = {.match = 0.01,
