@@ -36,7 +36,7 @@ constexpr uint8_t kCommonLevel = 70;
 // and a letter lost): from this many letters on, the common words three
 // edits away are candidates too. Shorter words have so many of them that
 // the search and the alignments cost more than they find.
-constexpr size_t kThreeEditLetters = 8;
+constexpr size_t kThreeEditLetters = 9;
 // How many candidates get the full alignment, and how many are checked.
 constexpr size_t kMostAligned = 80;
 constexpr size_t kMostChecked = 40;

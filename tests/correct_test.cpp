@@ -137,7 +137,6 @@ TEST_F(CorrectTest, ReadingErrorsRankTheMeantWordFirst) {
         {"Concemed", "Concerned", ORTH_CORRECT_OCR},  // in the case of the token
         {"vou", "you", ORTH_CORRECT_OCR},
         {"conoernecl", "concerned", ORTH_CORRECT_OCR},  // long, three misread letters
-        {"conoemed", "concerned", ORTH_CORRECT_OCR},    // eight letters, three edits away
         {"inthe", "in the", ORTH_CORRECT_SPLIT},
         {"we'speak", "we speak", ORTH_CORRECT_STRAY_MARK},
     };
