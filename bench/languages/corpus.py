@@ -63,13 +63,13 @@ def maint_guide(code):
 def office(code):
     """The translated messages of the office suite, in catalogues of its own."""
     return Source("libreoffice-l10n-" + code,
-                  r"/usr/lib/libreoffice/program/resource/%s/LC_MESSAGES/[^/]+\.mo" % code, "office",
-                  "MPL-2.0")
+                  r"/usr/lib/libreoffice/program/resource/%s/LC_MESSAGES/[^/]+\.mo" % code,
+                  "office", "MPL-2.0")
 
 
 def office_help(code):
-    return Source("libreoffice-help-" + code, r"/usr/share/libreoffice/help/%s/text/.+\.html" % code,
-                  "help", "MPL-2.0")
+    return Source("libreoffice-help-" + code,
+                  r"/usr/share/libreoffice/help/%s/text/.+\.html" % code, "help", "MPL-2.0")
 
 
 def image_editor_help(code):
@@ -275,7 +275,8 @@ def html_text(path, chrome=frozenset()):
 # The parts of a translated manual's pages that are no text of the page: the
 # links to the pages before and after it, and the office suite's heading bar
 # (its menus), side bars (contents, index, search) and debugging notes.
-HELP_CHROME = frozenset({"navheader", "navfooter", "TopLeftHeader", "leftside", "rightside", "DEBUG"})
+HELP_CHROME = frozenset(
+    {"navheader", "navfooter", "TopLeftHeader", "leftside", "rightside", "DEBUG"})
 
 # Frequent English words that none of the corpus languages writes: a
 # paragraph of a translated manual where they make a tenth of the words or
@@ -287,7 +288,8 @@ UNTRANSLATED_SHARE = 0.1
 
 def untranslated(paragraph):
     words = re.findall(r"[^\W\d_]+", paragraph.lower())
-    return bool(words) and sum(w in ENGLISH_MARKERS for w in words) >= UNTRANSLATED_SHARE * len(words)
+    english = sum(w in ENGLISH_MARKERS for w in words)
+    return bool(words) and english >= UNTRANSLATED_SHARE * len(words)
 
 
 def help_text(path):

@@ -61,7 +61,8 @@ class HelpPages(Folder):
         paragraphs = text.strip().split("\n\n")
         self.assertEqual(paragraphs, [
             "Sløringsfiltra",
-            "Alle filtra i denne kategorien slører biletet, eller deler av det, på ein eller annan måte.",
+            "Alle filtra i denne kategorien slører biletet, eller deler av det, "
+            "på ein eller annan måte.",
             "Det er eit filter for som kan bli brukt i biletet.",
         ])
 
