@@ -278,11 +278,12 @@ def html_text(path, chrome=frozenset()):
 HELP_CHROME = frozenset(
     {"navheader", "navfooter", "TopLeftHeader", "leftside", "rightside", "DEBUG"})
 
-# Frequent English words that none of the corpus languages writes: a
-# paragraph of a translated manual where they make a tenth of the words or
-# more was left untranslated.
+# Frequent English words that none of the corpus languages writes (often:
+# not "have" nor "for", which Danish and Norwegian write): a paragraph of a
+# translated manual where they make a tenth of the words or more was left
+# untranslated.
 ENGLISH_MARKERS = frozenset(
-    "the and of is are you your this that with be can or it an which from will not have".split())
+    "the and of is are you your this that with be can or it an which from will not".split())
 UNTRANSLATED_SHARE = 0.1
 
 

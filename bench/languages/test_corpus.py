@@ -71,6 +71,7 @@ class HelpPages(Folder):
             ("Set the threshold of the filter.", True),
             ("Verktøy for tekst, og eit filter for bilete i GIMP.", False),
             ("Vælg Data - Filter - Autofilter, og klik to gange.", False),
+            ("Du kan have hundredvis af arbejdsstationer.", False),
             ("Seleccioneu on voleu desar el fitxer.", False),
             ("Image → Mode → Indexed", False),  # too little to tell: kept
             ("Tone Mapping and Shadow Recovery", True),
