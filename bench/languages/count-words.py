@@ -24,9 +24,9 @@ counted in small letters and a compound whole; a pair is two words with
 nothing but blanks and at most one line end between them, and a word with a
 digit in it parts the words beside it. "Word<TAB>count" lines, Capitalised,
 count a word written so after another word of its sentence, where that is at
-least one time in CAPITALISED_SHARE (German nouns). To keep the file small only words and
-pairs seen at least a few times are kept: the least count of each grows from
-2 until the file fits in PAIRS_BYTES.
+least one time in CAPITALISED_SHARE (German nouns). To keep the file small,
+only the words and pairs seen at least a few times are kept: the least count
+of each grows from 2 until the file fits in PAIRS_BYTES.
 """
 import collections
 import multiprocessing
