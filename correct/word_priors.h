@@ -17,8 +17,9 @@
 //   CKEY, COFF, CVAL  the words counted and their counts (a KeyTable)
 //   XTOT  u64: the number of words of the context counts' prose
 //   XKEY, XOFF, XVAL  the context counts: words ("word") and pairs of words
-//         ("word word") of other prose, and how often each occurs
-//         (a KeyTable)
+//         ("word word") of other prose, and how often each occurs, and the
+//         words that prose often writes Capitalised inside a sentence
+//         ("Word": how often it does) (a KeyTable)
 #ifndef ORTH_CORRECT_WORD_PRIORS_H
 #define ORTH_CORRECT_WORD_PRIORS_H
 
@@ -66,7 +67,9 @@ class WordPriors {
     double UnlistedShare() const;
 
     // How often a lower-case word, or two words with a blank between, occur
-    // in the context counts' prose, and how many words it has.
+    // in the context counts' prose (a Capitalised word: how often it is
+    // written so inside a sentence, where that is often), and how many words
+    // it has.
     uint32_t ContextCount(std::string_view key) const { return context_.Find(key); }
     uint64_t ContextTotal() const { return contextTotal_; }
 
