@@ -183,14 +183,16 @@ int32_t ExtractAt(const Text& text, int32_t cursor, uint32_t options, char* word
     if (html && word[0] == '&') inEntity = true;
 
     for (int32_t at = start + 1; length < limit; ++at) {
+        // Most characters of a word are letters and digits, which no rule
+        // below treats otherwise: their run is copied in one tight loop.
+        while (at < text.length && length < limit && CharIsLetterOrDigit(text.bytes[at])) {
+            word[length++] = static_cast<char>(text.bytes[at++]);
+        }
+        if (length >= limit) break;
         unsigned char c = text.At(at);
         if (c == 0) break;
         bool take = false;
-        if (CharIsLetterOrDigit(c)) {
-            // Most characters of a word: no rule below treats a letter or a
-            // digit otherwise.
-            take = true;
-        } else if (c == '.') {
+        if (c == '.') {
             take = CharIsLetterOrDigit(text.At(at - 1)) &&
                    IsLetterOrDigitOrApostrophe(text.At(at + 1));
             if (take) ++dots;
@@ -348,7 +350,7 @@ int16_t WalkText(const Text& view, CheckCache* cache, LexiconRecord** lexicons, 
         }
         if (result != 0) return result;
 
-        PortStrCopy(previous, KODA_WORD_BUFFER, wordBuffer);
+        if (reportDoubled) PortStrCopy(previous, KODA_WORD_BUFFER, wordBuffer);
         position =
             length >= 0 ? NextAfter(view, start, length, options) : NextAt(view, start, options);
         if (position < 0) return KODA_CHECK_NO_ERROR;
