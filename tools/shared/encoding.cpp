@@ -116,8 +116,11 @@ std::string ToEngineText(std::string_view input, Encoding encoding) {
     for (size_t pos = 0; pos < input.size();) {
         // Runs of plain ASCII, most of any text, are copied at once.
         size_t run = pos;
-        while (run + 8 <= input.size() && EightPrintableAscii(input.data() + run)) run += 8;
-        while (run < input.size() && IsPlainAscii(input[run])) ++run;
+        for (;;) {
+            while (run + 8 <= input.size() && EightPrintableAscii(input.data() + run)) run += 8;
+            if (run == input.size() || !IsPlainAscii(input[run])) break;
+            ++run;  // a line end or tab, or the last few bytes
+        }
         result.append(input, pos, run - pos);
         pos = run;
         if (pos == input.size()) break;
