@@ -1,5 +1,6 @@
 #include "encoding.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstring>
@@ -118,8 +119,11 @@ std::string ToEngineText(std::string_view input, Encoding encoding) {
         size_t run = pos;
         for (;;) {
             while (run + 8 <= input.size() && EightPrintableAscii(input.data() + run)) run += 8;
-            if (run == input.size() || !IsPlainAscii(input[run])) break;
-            ++run;  // a line end or tab, or the last few bytes
+            // Eight bytes (or the last few) with a line end, a tab or the
+            // character that ends the run.
+            size_t blockEnd = std::min(run + 8, input.size());
+            while (run < blockEnd && IsPlainAscii(input[run])) ++run;
+            if (run < blockEnd || run == input.size()) break;
         }
         result.append(input, pos, run - pos);
         pos = run;
