@@ -88,8 +88,8 @@ int Main(int argc, char** argv) {
     for (const Subcommand& subcommand : kSubcommands) {
         CLI::App* command = app.add_subcommand(subcommand.name, subcommand.description);
         // Only a command whose name is on the line can run or print its own
-        // help: the others' options, which took a fifth of a short run to
-        // declare, are left out.
+        // help: the others' options, which took a tenth of a run over an
+        // empty text to declare, are left out.
         if (NamedOnLine(subcommand.name, argc, argv)) {
             commands.emplace_back(command, subcommand.add(*command));
         }
