@@ -315,7 +315,14 @@ int16_t ClexLookupWord(const ClexSegmentSource* source, const char* word, int16_
     }
     // The segment of a word stored with other capitals has another key: try
     // every case pattern of the key's three bytes.
+    // A byte with one case gives the same variant with its bit set or not:
+    // only the mask without it is tried.
+    int caseless = 0;
+    for (int i = 0; i < CLEX_KEY_LENGTH; ++i) {
+        if (CharToUpper(key[i]) == CharToLower(key[i])) caseless |= 1 << i;
+    }
     for (int mask = 0; mask < kCaseVariants; ++mask) {
+        if ((mask & caseless) != 0) continue;
         uint8_t variant[3];
         CaseVariant(key, mask, variant);
         int32_t index = ClexFindSegment(source, variant);
