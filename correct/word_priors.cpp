@@ -132,7 +132,9 @@ struct WordPriors::Search {
     // after `depth` characters, whose smallest cell is `smallest`. Under
     // the limit every character can; at it, a cell that adds an edit is
     // over it, so only a character that matches the word after a cell at
-    // the limit, or one that ends a transposition, can.
+    // the limit can. A transposition ending in the next row adds one edit
+    // to a cell of the row above whose cell below (one deletion away) is
+    // then within the limit, so its character is among those.
     Reach::Characters Reaching(size_t depth, int smallest, int limit) const {
         Reach::Characters reaching;
         if (smallest < limit) {
@@ -143,13 +145,6 @@ struct WordPriors::Search {
         const int* row = rows[depth];
         for (int m = std::max(0, d - limit); m <= std::min(n - 1, d + limit); ++m) {
             if (row[m] <= limit) reaching.Add(static_cast<unsigned char>(word[m]));
-        }
-        if (depth == 0) return reaching;
-        const int* before = rows[depth - 1];
-        for (int m = std::max(0, d - 1 - limit); m <= std::min(n - 2, d - 1 + limit); ++m) {
-            if (before[m] < limit && word[m + 1] == path[depth - 1]) {
-                reaching.Add(static_cast<unsigned char>(word[m]));
-            }
         }
         return reaching;
     }
