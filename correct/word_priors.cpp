@@ -83,13 +83,13 @@ int LengthGap(int length, int shortest, int longest) {
 // The characters that can follow a node, for its children of common
 // words (searched to the far distance) and of rare ones.
 struct WordPriors::Reach {
-    // A set of byte values, or all of them.
+    // A set of byte values.
     struct Characters {
-        bool all = false;
         uint64_t bits[4] = {};
 
         void Add(unsigned char c) { bits[c >> 6] |= uint64_t{1} << (c & 63); }
-        bool Has(unsigned char c) const { return all || (bits[c >> 6] >> (c & 63) & 1) != 0; }
+        void AddAll() { bits[0] = bits[1] = bits[2] = bits[3] = ~uint64_t{0}; }
+        bool Has(unsigned char c) const { return (bits[c >> 6] >> (c & 63) & 1) != 0; }
     };
     Characters common, rare;
 
@@ -138,7 +138,7 @@ struct WordPriors::Search {
     Reach::Characters Reaching(size_t depth, int smallest, int limit) const {
         Reach::Characters reaching;
         if (smallest < limit) {
-            reaching.all = true;
+            reaching.AddAll();
             return reaching;
         }
         const int d = static_cast<int>(depth), n = Length();
@@ -185,13 +185,14 @@ void WordPriors::Visit(Search& s, const Node& node, size_t depth, int limit) con
         s.nearDistance < limit ? s.Reaching(depth, smallest, s.nearDistance) : reach.common;
     const uint32_t end = node.firstChild + node.children;
     for (uint32_t index = node.firstChild; index < end; ++index) {
-        if (reach.Allows(CharacterAt(index), Rare(s, index))) Descend(s, index, depth, limit);
+        const char* bytes = trie_.data() + static_cast<size_t>(index) * kNodeSize;
+        // The character, and whether the node holds only words rarer than
+        // the far distance's level: most children end there.
+        bool rare = static_cast<uint8_t>(bytes[8]) > s.maxLevel;
+        if (reach.Allows(static_cast<unsigned char>(bytes[6]), rare)) {
+            Descend(s, index, depth, limit);
+        }
     }
-}
-
-// Whether a node holds only words rarer than the far distance's level.
-bool WordPriors::Rare(const Search& s, uint32_t index) const {
-    return static_cast<uint8_t>(trie_[static_cast<size_t>(index) * kNodeSize + 8]) > s.maxLevel;
 }
 
 void WordPriors::Descend(Search& s, uint32_t index, size_t depth, int limit) const {

@@ -100,10 +100,6 @@ class WordPriors {
     // and the search below it unless no word there can come within its
     // limit.
     void Descend(Search& search, uint32_t index, size_t depth, int limit) const;
-    bool Rare(const Search& search, uint32_t index) const;
-    unsigned char CharacterAt(uint32_t index) const {
-        return static_cast<unsigned char>(trie_[static_cast<size_t>(index) * kNodeSize + 6]);
-    }
 
     ModelFile file_;
     std::string_view trie_;
