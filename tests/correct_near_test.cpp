@@ -20,7 +20,8 @@ using orthtest::WriteFile;
 // The optimal-string-alignment distance: insertions, deletions,
 // substitutions and transpositions of neighbours, no substring edited twice.
 int Distance(const std::string& a, const std::string& b) {
-    std::vector<std::vector<int>> d(a.size() + 1, std::vector<int>(b.size() + 1));
+    constexpr size_t kLongest = 32;  // longer than the words and tokens below
+    int d[kLongest + 1][kLongest + 1];
     for (size_t i = 0; i <= a.size(); ++i) d[i][0] = static_cast<int>(i);
     for (size_t j = 0; j <= b.size(); ++j) d[0][j] = static_cast<int>(j);
     for (size_t i = 1; i <= a.size(); ++i) {
@@ -41,12 +42,14 @@ struct Query {
 };
 
 // Every word within the near distance, and the words of at most the far
-// level within the far distance, in byte order (the trie's).
+// level within the far distance, in byte order (the trie's), from the
+// distance of each word of the list to the token.
 std::vector<orthcorrect::NearWord> Expected(const std::map<std::string, uint8_t>& levels,
-                                            const std::string& token, Query q) {
+                                            const std::vector<int>& distances, Query q) {
     std::vector<orthcorrect::NearWord> near;
+    size_t k = 0;
     for (const auto& [word, level] : levels) {
-        int distance = Distance(word, token);
+        int distance = distances[k++];
         if (distance <= q.nearDistance || (distance <= q.farDistance && level <= q.farLevel)) {
             near.push_back({word, level, static_cast<uint8_t>(distance)});
         }
@@ -107,13 +110,15 @@ TEST_F(NearTest, FindsEveryWordWithinTheDistancesAndNoOther) {
     const Query queries[] = {
         {1, 2, 70}, {1, 3, 70}, {1, 1, 255}, {0, 2, 100}, {2, 2, 0}, {0, 0, 255}, {0, 3, 40},
     };
-    for (const Query& q : queries) {
-        for (const std::string& token : tokens_) {
+    for (const std::string& token : tokens_) {
+        std::vector<int> distances;
+        for (const auto& entry : levels_) distances.push_back(Distance(entry.first, token));
+        for (const Query& q : queries) {
             SCOPED_TRACE(token + " near " + std::to_string(q.nearDistance) + " far " +
                          std::to_string(q.farDistance) + " level " + std::to_string(q.farLevel));
             std::vector<orthcorrect::NearWord> found;
             priors_.Near(token, q.nearDistance, q.farDistance, q.farLevel, found);
-            std::vector<orthcorrect::NearWord> expected = Expected(levels_, token, q);
+            std::vector<orthcorrect::NearWord> expected = Expected(levels_, distances, q);
             ASSERT_EQ(found.size(), expected.size());
             for (size_t k = 0; k < found.size(); ++k) {
                 EXPECT_EQ(found[k].word, expected[k].word);

@@ -22,7 +22,7 @@
 namespace {
 
 constexpr const char* kWordList = "/usr/share/dict/american-english";
-constexpr size_t kEachOnceTokens = 20000;
+constexpr size_t kEachOnceTokens = 4000;
 constexpr size_t kUsualTokens = 64;
 // The ranking's own settings: a far distance of three from this length,
 // and the level of the common words.
