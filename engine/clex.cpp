@@ -228,12 +228,20 @@ void Prepare(const char* word, NearWordContext* context, PreparedWord* prepared)
     }
 }
 
-// ClexSuggestCallback, scoring with the prepared word where there is one.
+// The score a word must beat to enter the set: its weakest once it is full,
+// else 0 (a word that scores 0 is rejected).
+int16_t SetFloor(const SuggestionSet* set) {
+    if (set->capacity <= 0) return INT16_MAX;  // it takes nothing
+    return SetIsFull(set) ? set->entries[set->capacity - 1].score : 0;
+}
+
+// ClexSuggestCallback, scoring with the prepared word where there is one;
+// the typographic walk stops once the word cannot beat the set's floor.
 int16_t NearWordCallback(const char* keyWord, const char* curWord, void* context) {
     const auto* nearWord = static_cast<const NearWordContext*>(context);
     int16_t score;
     if (nearWord->typographic != nullptr) {
-        score = TypographicRunCompare(nearWord->typographic, curWord);
+        score = TypographicRunCompareAbove(nearWord->typographic, curWord, SetFloor(nearWord->set));
     } else if (nearWord->phonetic != nullptr) {
         score = PhoneticCompare(*nearWord->phonetic, curWord);
     } else {
@@ -393,12 +401,18 @@ int16_t ClexSuggest(const ClexSegmentSource* source, const char* word, int32_t d
     for (int32_t index = 0; index < source->count; ++index) {
         const uint8_t* key = source->keyAt(source->owner, index);
         char keyText[4];
-        ClexKeyText(key, keyText);
         if (ClexIsShortWordKey(key)) {
+            ClexKeyText(key, keyText);
             if (keyText[0] != '\0') NearWordCallback(word, keyText, &context);
             continue;
         }
-        int16_t score = scores != nullptr ? scores[index] : cb(head, keyText);
+        int16_t score;
+        if (scores != nullptr) {
+            score = scores[index];
+        } else {
+            ClexKeyText(key, keyText);
+            score = cb(head, keyText);
+        }
         if (score >= threshold) {
             int16_t result = ScanSegment(source, index, word, NearWordCallback, &context);
             if (result < 0) return result;
