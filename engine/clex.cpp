@@ -187,6 +187,30 @@ bool CanWalkAroundWildcard(const ClexSegmentSource* source, const KeyScan* scan,
            !(stopWhenFull && SetIsFull(matches));
 }
 
+// Whether a case-sensitive walk for the pattern, whose only wildcard lies
+// in its head, can match in a segment around that wildcard just one word:
+// the one of the segment's key and the pattern's tail. (A pattern longer
+// than a word matches none.)
+bool MatchesOneWordASegment(const char* pattern, const ClexContext* context) {
+    return context->flag != 0 && strchr(ClexTail(pattern), '?') == nullptr &&
+           strnlen(pattern, KODA_WORD_BUFFER) <= static_cast<size_t>(KODA_MAX_WORD);
+}
+
+// Looks that one word up in segment `index` and adds it when it is there,
+// as the walk over the segment's words, which ends past it, would: 0, or
+// negative when the segment cannot be brought into memory.
+int16_t MatchOneWord(const ClexSegmentSource* source, int32_t index, const char* pattern,
+                     int position, ClexContext* context) {
+    char word[KODA_WORD_BUFFER];
+    PortStrCopy(word, sizeof word, pattern);
+    word[position] = static_cast<char>(source->keyAt(source->owner, index)[position]);
+    int16_t found = SearchSegment(source, index, word, 1);
+    if (found <= 0) return found;
+    int16_t score = context->comparator(ClexTail(pattern), ClexTail(word));
+    if (score > 0) SuggestionSetAdd(context->set, word, score);
+    return KODA_OK;
+}
+
 // The keys that fit a head with one wildcard are those whose other two bytes
 // are the head's, which the index lists in ascending order.
 int16_t MatchAroundWildcard(const ClexSegmentSource* source, KeyScan* scan, const char* pattern,
@@ -194,8 +218,10 @@ int16_t MatchAroundWildcard(const ClexSegmentSource* source, KeyScan* scan, cons
                             bool stopWhenFull) {
     const uint16_t* indices = nullptr;
     int32_t count = KeyScanKeysAround(scan, position, head, &indices);
+    bool oneWord = MatchesOneWordASegment(pattern, context);
     for (int32_t i = 0; i < count; ++i) {
-        int16_t result = MatchInSegment(source, indices[i], pattern, context);
+        int16_t result = oneWord ? MatchOneWord(source, indices[i], pattern, position, context)
+                                 : MatchInSegment(source, indices[i], pattern, context);
         if (result < 0) return result;
         if (stopWhenFull && SetIsFull(context->set)) return KODA_OK;
     }
