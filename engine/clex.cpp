@@ -422,7 +422,12 @@ int16_t ClexSuggest(const ClexSegmentSource* source, const char* word, int32_t d
     const int64_t threshold = 100 - static_cast<int64_t>(depth);
     // The keys' scores against this head, when the lexicon keeps them.
     KeyScan* scan = IndexOf(source);
-    const int16_t* scores = scan != nullptr ? KeyScanHeadScores(scan, cb, head) : nullptr;
+    // Keys below the threshold need no exact score (every score lies
+    // between these bounds of the threshold).
+    auto least = static_cast<int16_t>(threshold < -32767  ? -32767
+                                      : threshold > 32767 ? 32767
+                                                          : threshold);
+    const int16_t* scores = scan != nullptr ? KeyScanHeadScores(scan, cb, head, least) : nullptr;
 
     for (int32_t index = 0; index < source->count; ++index) {
         const uint8_t* key = source->keyAt(source->owner, index);

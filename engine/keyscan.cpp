@@ -69,6 +69,7 @@ struct SegmentSummary {
 struct HeadScores {
     WordComparator comparator;  // null: a free slot
     char head[4];
+    int16_t least;  // the scores are exact from this one up
     // The character tables the scores were taken under.
     const uint8_t* classes;
     const uint8_t* bases;
@@ -494,17 +495,20 @@ bool MatchAroundTailWildcard(const SegmentSummary* summary, const ClexSegmentVie
     return true;
 }
 
-bool SameHead(const HeadScores& slot, WordComparator comparator, const char head[4]) {
+bool SameHead(const HeadScores& slot, WordComparator comparator, const char head[4],
+              int16_t least) {
     return slot.comparator == comparator && memcmp(slot.head, head, 4) == 0 &&
-           slot.classes == g_charClass && slot.bases == g_baseLetter;
+           slot.least == least && slot.classes == g_charClass && slot.bases == g_baseLetter;
 }
 
 // The comparator's score of one key against the head, with the head
 // prepared once for the engine's own comparators: the keys' order lets the
-// typographic walk take over the steps of the key before.
+// typographic walk take over the steps of the key before, and that walk
+// stops once the score cannot reach `least`.
 class KeyScorer {
   public:
-    KeyScorer(WordComparator comparator, const char* head) : comparator_(comparator), head_(head) {
+    KeyScorer(WordComparator comparator, const char* head, int16_t least)
+        : comparator_(comparator), head_(head), least_(least) {
         if (comparator == TypographicComparator) {
             TypographicPrepare(head, &typographic_);
             TypographicRunStart(&run_, &typographic_);
@@ -513,7 +517,9 @@ class KeyScorer {
         }
     }
     int16_t Score(const char* keyText) {
-        if (comparator_ == TypographicComparator) return TypographicRunCompare(&run_, keyText);
+        if (comparator_ == TypographicComparator) {
+            return TypographicRunCompareAbove(&run_, keyText, static_cast<int16_t>(least_ - 1));
+        }
         if (comparator_ == PhoneticComparator) return PhoneticCompare(phonetic_, keyText);
         return comparator_(head_, keyText);
     }
@@ -521,13 +527,14 @@ class KeyScorer {
   private:
     WordComparator comparator_;
     const char* head_;
+    int32_t least_;
     TypographicWord typographic_;
     TypographicRun run_;
     PhoneticWord phonetic_;
 };
 
 void ScoreKeys(const KeyScan* scan, HeadScores* slot) {
-    KeyScorer scorer(slot->comparator, slot->head);
+    KeyScorer scorer(slot->comparator, slot->head, slot->least);
     for (int32_t i = 0; i < scan->count; ++i) {
         const uint8_t* key = KeyOf(scan, i);
         if (ClexIsShortWordKey(key)) {
@@ -583,11 +590,12 @@ int32_t KeyScanKeysAround(const KeyScan* scan, int position, const uint8_t head[
     return static_cast<int32_t>(last - first);
 }
 
-const int16_t* KeyScanHeadScores(KeyScan* scan, WordComparator comparator, const char head[4]) {
+const int16_t* KeyScanHeadScores(KeyScan* scan, WordComparator comparator, const char head[4],
+                                 int16_t least) {
     ++scan->clock;
     HeadScores* oldest = &scan->heads[0];
     for (HeadScores& slot : scan->heads) {
-        if (slot.comparator != nullptr && SameHead(slot, comparator, head)) {
+        if (slot.comparator != nullptr && SameHead(slot, comparator, head, least)) {
             slot.lastUse = scan->clock;
             return slot.scores;
         }
@@ -595,6 +603,7 @@ const int16_t* KeyScanHeadScores(KeyScan* scan, WordComparator comparator, const
     }
     oldest->comparator = comparator;
     memcpy(oldest->head, head, 4);
+    oldest->least = least;
     oldest->classes = g_charClass;
     oldest->bases = g_baseLetter;
     oldest->lastUse = scan->clock;
@@ -614,7 +623,8 @@ bool KeyScanMatch(KeyScan* scan, int32_t index, const ClexSegmentView& view, con
     if (summary == nullptr) summary = Summarize(view);
     if (summary == nullptr) return false;
     // Both wildcard comparators ask for tails of the same length; the
-    // case-sensitive one, for a tail without wildcards, for that very tail.
+    // case-sensitive one, for a tail without wildcards, for that very tail,
+    // and for one with a single wildcard, for that tail but there.
     const char* patternTail = ClexTail(pattern);
     if ((summary->tailLengths & TailLengthBit(patternTail)) == 0) return true;
     if (!caseSensitive) return false;

@@ -39,8 +39,10 @@ int32_t KeyScanKeysAround(const KeyScan* scan, int position, const uint8_t head[
 
 // The score that `comparator` gives every key's text against `head` (a
 // key's own text for a short-word entry is not scored: 0), from a small
-// cache of recent heads.
-const int16_t* KeyScanHeadScores(KeyScan* scan, WordComparator comparator, const char head[4]);
+// cache of recent heads: exact where it is `least` or more, elsewhere some
+// score below `least`.
+const int16_t* KeyScanHeadScores(KeyScan* scan, WordComparator comparator, const char head[4],
+                                 int16_t least);
 
 // Walks segment `index`, whose words `view` describes, with the match
 // callback of a find-matches walk for `pattern` (of three characters or
