@@ -3,8 +3,9 @@
 // misspelled, Capitalised and ALL-CAPS words against each kind, suggesting at
 // the usual depths, and the text walk over long lines; and checking against
 // compressed lexicons of the host's system word lists (51k to 663k words,
-// when installed), each word once in a random order, beside the same words
-// answered by the session's check cache.
+// when installed), each word once in a random order (also in capitals, and
+// misspelled, on a fresh memory-file record), beside the same words answered
+// by the session's check cache.
 //
 //   cmake -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DORTH_BUILD_BENCH=ON
 //   cmake --build build-bench --target orth_bench && build-bench/bench/orth_bench
@@ -278,6 +279,10 @@ struct SystemList {
     std::string name;
     std::vector<std::string> shuffled;
     std::string compressed;
+    // The same words in capitals (checked ignoring case once the exact
+    // lookups fail), and misspelled by a 'q' after their first character
+    // (rejected, after the lookups of their other capitalisations).
+    std::vector<std::string> capitals, misspelled;
 
     const std::string& Compressed() {
         if (!compressed.empty()) return compressed;
@@ -311,7 +316,7 @@ std::vector<SystemList>& SystemLists() {
                                  "american-english-huge", "american-english-insane"}) {
             std::ifstream in(std::string("/usr/share/dict/") + name);
             if (!in) continue;
-            SystemList list{name, {}, {}};
+            SystemList list{name, {}, {}, {}, {}};
             for (std::string line; std::getline(in, line);) {
                 bool ascii = !line.empty() && line.size() <= 80;
                 for (unsigned char c : line) ascii = ascii && c >= 0x20 && c < 0x80;
@@ -321,6 +326,12 @@ std::vector<SystemList>& SystemLists() {
             list.shuffled.erase(std::unique(list.shuffled.begin(), list.shuffled.end()),
                                 list.shuffled.end());
             std::shuffle(list.shuffled.begin(), list.shuffled.end(), std::mt19937(663));
+            for (const std::string& word : list.shuffled) {
+                std::string capitals = word;
+                for (char& c : capitals) c = static_cast<char>(std::toupper(c));
+                list.capitals.push_back(capitals);
+                list.misspelled.push_back(word.substr(0, 1) + "q" + word.substr(1));
+            }
             found.push_back(std::move(list));
         }
         return found;
@@ -334,16 +345,31 @@ std::vector<SystemList>& SystemLists() {
 // the check cache).
 enum class Meeting { kFresh, kWarm, kCached };
 
+// Which of a list's texts a run checks.
+enum class WordForm { kAsListed, kCapitals, kMisspelled };
+
+const std::vector<std::string>& WordsOf(const SystemList& list, WordForm form) {
+    switch (form) {
+        case WordForm::kCapitals:
+            return list.capitals;
+        case WordForm::kMisspelled:
+            return list.misspelled;
+        default:
+            return list.shuffled;
+    }
+}
+
 void DropCheckCache(int16_t session) {
     ORTH_SetOption(session, KODA_OPT_SPELL_CHECK, 1);  // any change of options drops it
 }
 
 // One iteration checks one word of the list; a run checks each word once.
-void BM_CheckEachWordOnce(benchmark::State& state, SystemList* list, int kind, Meeting meeting) {
+void BM_CheckEachWordOnce(benchmark::State& state, SystemList* list, int kind, Meeting meeting,
+                          WordForm form) {
     const std::string& path = list->Compressed();
     int16_t session = ORTH_OpenSession();
     KODA_OpenLex(session, path.c_str(), kind == 5 ? -1 : 0);
-    const std::vector<std::string>& words = list->shuffled;
+    const std::vector<std::string>& words = WordsOf(*list, form);
     char replacement[81];
     if (meeting != Meeting::kFresh) {
         for (const std::string& w : words) {
@@ -398,12 +424,25 @@ void RegisterEachWordOnce() {
                 std::string name = std::string("BM_CheckEachWordOnce/") + list.name + "/" +
                                    std::to_string(kind) + "/" + label;
                 benchmark::RegisterBenchmark(name.c_str(), BM_CheckEachWordOnce, &list, kind,
-                                             meeting)
+                                             meeting, WordForm::kAsListed)
                     ->Iterations(static_cast<benchmark::IterationCount>(list.shuffled.size()))
                     ->Repetitions(3)
                     ->ReportAggregatesOnly(true)
                     ->Unit(benchmark::kNanosecond);
             }
+        }
+        // The other paths of a first check, by the memory-file kind.
+        const std::pair<WordForm, const char*> forms[] = {{WordForm::kCapitals, "capitals"},
+                                                          {WordForm::kMisspelled, "misspelled"}};
+        for (const auto& [form, label] : forms) {
+            std::string name =
+                std::string("BM_CheckEachWordOnce/") + list.name + "/5/fresh/" + label;
+            benchmark::RegisterBenchmark(name.c_str(), BM_CheckEachWordOnce, &list, 5,
+                                         Meeting::kFresh, form)
+                ->Iterations(static_cast<benchmark::IterationCount>(list.shuffled.size()))
+                ->Repetitions(3)
+                ->ReportAggregatesOnly(true)
+                ->Unit(benchmark::kNanosecond);
         }
     }
 }

@@ -1,8 +1,8 @@
 // make_priors: writes the word priors of the correction layer from word
 // lists of growing size, each word at the level of the smallest list that
-// holds it, and from the word counts and context counts of English prose
-// (their text forms, priors_builder.h).
-//   make_priors OUTPUT COUNTS CONTEXT LEVEL=WORDLIST...
+// holds it, and from the word counts and context counts of the language's
+// prose (their text forms, priors_builder.h; "-": no context counts).
+//   make_priors OUTPUT COUNTS CONTEXT|- LEVEL=[cp1252:]WORDLIST...
 // The lists are UTF-8, one word a line; a word with a character outside
 // Windows-1252's Latin-1 letters is left out.
 #include <cstdio>

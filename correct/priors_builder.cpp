@@ -6,6 +6,7 @@
 #include "correct/model_text.h"
 #include "correct/word_priors.h"
 #include "orth.h"
+#include "orth_chars.h"
 
 namespace orthcorrect {
 namespace {
@@ -94,10 +95,14 @@ bool ParseWordCounts(std::string_view text, WordCounts* counts) {
 
 bool ParseContextCounts(std::string_view text, WordCounts* counts) {
     if (!ParseCounts(text, kContextMagic, 2 * KODA_MAX_WORD + 1, counts)) return false;
-    // The total is of the words: a pair is counted with its two words.
+    // The total is of the words in lower case: a pair is counted with its
+    // two words, and a Capitalised word's uses are among its lower-case one's.
     counts->total = 0;
     for (const auto& [key, count] : counts->counts) {
-        if (key.find(' ') == std::string::npos) counts->total += count;
+        if (key.find(' ') == std::string::npos &&
+            !orthchars::IsUpper(static_cast<unsigned char>(key[0]))) {
+            counts->total += count;
+        }
     }
     return true;
 }

@@ -9,7 +9,7 @@
 
 namespace orthcorrect {
 
-// Word counts of English prose: the count of each lower-case word, and the
+// Word counts of a language's prose: the count of each lower-case word, and the
 // number of words counted in all.
 struct WordCounts {
     std::map<std::string, uint32_t> counts;
@@ -22,7 +22,9 @@ struct WordCounts {
 bool ParseWordCounts(std::string_view text, WordCounts* counts);
 
 // Reads the text form of the context counts: a first line "#orth-bigrams 1",
-// then "word<TAB>count" and "word word<TAB>count" lines, lower case, LF line
+// then "word<TAB>count" and "word word<TAB>count" lines, lower case, and
+// "Word<TAB>count" lines for the words that the prose often writes
+// Capitalised after another word of a sentence (how often it does), LF line
 // ends. False when the text is not in that form.
 bool ParseContextCounts(std::string_view text, WordCounts* counts);
 

@@ -46,6 +46,9 @@ double SmallLetterConfidence(int16_t session, const WordPriors& priors, std::str
         lower[k] = static_cast<char>(orthchars::PairLower(c));
     }
     if (ORTH_CheckWord(session, lower.c_str(), nullptr, 0) != KODA_CHECK_OK) return 0;
+    // Prose that often writes the word Capitalised inside a sentence (a
+    // German noun) means the capital.
+    if (priors.ContextCount(token) > 0) return 0;
     // The line may begin a sentence after a heading with no mark at its
     // end: the word before must want the small form.
     if (!PairSeen(priors, context.left, lower)) return 0;

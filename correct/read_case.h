@@ -33,7 +33,8 @@ struct CaseContext {
 // form is a word of the session, the word before it is read in small
 // letters, the text does
 // not use it Capitalised elsewhere (a name, a defined term such as License),
-// and the context counts have the small form after the word before it.
+// the context counts have the small form after the word before it, and they
+// do not count the word as one often written Capitalised (a German noun).
 double SmallLetterConfidence(int16_t session, const WordPriors& priors, std::string_view token,
                              const CaseContext& context);
 

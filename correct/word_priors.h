@@ -17,8 +17,9 @@
 //   CKEY, COFF, CVAL  the words counted and their counts (a KeyTable)
 //   XTOT  u64: the number of words of the context counts' prose
 //   XKEY, XOFF, XVAL  the context counts: words ("word") and pairs of words
-//         ("word word") of other prose, and how often each occurs
-//         (a KeyTable)
+//         ("word word") of other prose, and how often each occurs, and the
+//         words that prose often writes Capitalised inside a sentence
+//         ("Word": how often it does) (a KeyTable)
 #ifndef ORTH_CORRECT_WORD_PRIORS_H
 #define ORTH_CORRECT_WORD_PRIORS_H
 
@@ -66,7 +67,9 @@ class WordPriors {
     double UnlistedShare() const;
 
     // How often a lower-case word, or two words with a blank between, occur
-    // in the context counts' prose, and how many words it has.
+    // in the context counts' prose (a Capitalised word: how often it is
+    // written so inside a sentence, where that is often), and how many words
+    // it has.
     uint32_t ContextCount(std::string_view key) const { return context_.Find(key); }
     uint64_t ContextTotal() const { return contextTotal_; }
 
@@ -88,11 +91,18 @@ class WordPriors {
         uint8_t longest;
     };
     struct Search;
+    struct Reach;
 
     // A node of the file; the children of a node whose links leave the
     // trie, or point back, read as none.
     Node NodeAt(uint32_t index) const;
-    void Visit(Search& search, const Node& node, size_t depth) const;
+    // Reports a node's word and searches below it, none of whose words is
+    // reported at more than `limit` edits.
+    void Visit(Search& search, const Node& node, size_t depth, int limit) const;
+    // The child at `index` of the node after `depth` characters: its row,
+    // and the search below it unless no word there can come within its
+    // limit.
+    void Descend(Search& search, uint32_t index, size_t depth, int limit) const;
 
     ModelFile file_;
     std::string_view trie_;

@@ -557,8 +557,9 @@ bool HasMixedCase(const char* word) {
     if (*p == 0) return false;
     bool referenceUpper = CharIsUpper(*p);
     for (; *p != 0; ++p) {
-        if (IsApostrophe(*p) || CharIsCaselessLetter(*p)) continue;
-        if (referenceUpper ? CharIsLower(*p) : CharIsUpper(*p)) return true;
+        // Most characters are of the reference's case: the rarer tests wait.
+        if (!(referenceUpper ? CharIsLower(*p) : CharIsUpper(*p))) continue;
+        if (!IsApostrophe(*p) && !CharIsCaselessLetter(*p)) return true;
     }
     return false;
 }

@@ -53,20 +53,23 @@ void Answer(const CheckCacheSlot& slot, const char* text, char* replacement, int
     *offset = slot.offset;
 }
 
+// The tag of a word's hash in its set: the bits above the set number.
+uint16_t TagOf(uint32_t hash) {
+    return static_cast<uint16_t>(hash >> 16);
+}
+
 // Files a check's outcome, and the replacement text it owns (`text`, read
-// only for CHECK_CACHE_OWN), in the first slot of set `set`, the others
-// moving back one (the last one is forgotten).
+// only for CHECK_CACHE_OWN), in the way of set `set` that was used least
+// recently, which is forgotten.
 void Remember(CheckCache* cache, uint32_t set, const CheckCacheSlot& filled, const char* text) {
-    CheckCacheSlot* slots = cache->slots[set];
-    auto* texts = cache->replacements[set];
-    for (int way = CHECK_CACHE_WAYS - 1; way > 0; --way) {
-        slots[way] = slots[way - 1];
-        if (slots[way].replacementState == CHECK_CACHE_OWN) {
-            memcpy(texts[way], texts[way - 1], sizeof texts[way]);
-        }
+    CheckCacheTags& tags = cache->tags[set];
+    int way = 1 - tags.lastUsed;
+    cache->slots[set][way] = filled;
+    if (filled.replacementState == CHECK_CACHE_OWN) {
+        memcpy(cache->replacements[set][way], text, strlen(text) + 1);
     }
-    slots[0] = filled;
-    if (filled.replacementState == CHECK_CACHE_OWN) memcpy(texts[0], text, strlen(text) + 1);
+    tags.tags[way] = TagOf(filled.hash);
+    tags.lastUsed = static_cast<uint8_t>(way);
 }
 
 }  // namespace
@@ -113,19 +116,15 @@ int16_t CheckCacheCheckWord(CheckCache* cache, const char* word, LexiconRecord**
     bool withBuffer = replacement != nullptr && replacementSize >= 1;
     auto size = static_cast<int16_t>(withBuffer ? replacementSize : 0);
     uint32_t setIndex = hash & (CHECK_CACHE_SETS - 1);
-    CheckCacheSlot* set = cache->slots[setIndex];
+    CheckCacheTags& tags = cache->tags[setIndex];
+    uint16_t tag = TagOf(hash);
     for (int way = 0; way < CHECK_CACHE_WAYS; ++way) {
-        if (!Holds(set[way], cache->epoch, hash, size, word, length)) continue;
-        if (way > 0) {
-            CheckCacheSlot found = set[way];
-            char text[CHECK_CACHE_MAX_REPLACEMENT + 1];
-            memcpy(text, cache->replacements[setIndex][way], sizeof text);
-            // Also drops its old place: ways are shifted over it.
-            Remember(cache, setIndex, found, text);
-        }
-        // The slot that answered is now the set's first.
-        Answer(set[0], cache->replacements[setIndex][0], replacement, offset);
-        return set[0].result;
+        if (tags.tags[way] != tag) continue;
+        const CheckCacheSlot& slot = cache->slots[setIndex][way];
+        if (!Holds(slot, cache->epoch, hash, size, word, length)) continue;
+        tags.lastUsed = static_cast<uint8_t>(way);
+        Answer(slot, cache->replacements[setIndex][way], replacement, offset);
+        return slot.result;
     }
 
     // Checked into a scratch buffer of the caller's size, so that what the

@@ -3,7 +3,7 @@
 // back (most words of a text do) is answered without asking the lexicons
 // again.
 //
-// Bounded: CHECK_CACHE_SETS sets of CHECK_CACHE_WAYS slots (about 770 KB,
+// Bounded: CHECK_CACHE_SETS sets of CHECK_CACHE_WAYS slots (about 800 KB,
 // touched only as it fills), one word a slot; a new word takes the least
 // recently used slot of the set its hash falls on. Each session has its
 // own, allocated on its first check; a session whose cache could not be
@@ -53,10 +53,25 @@ static_assert(std::is_trivially_copyable_v<CheckCacheSlot>);
 #define CHECK_CACHE_AS_WORD 1         // it wrote the word itself
 #define CHECK_CACHE_OWN 2             // it wrote the slot's replacement text
 
+// What a probe reads before any slot: a short tag of each way's word hash
+// (the hash bits above the set's), and which way was used last, which makes
+// the other the one a new word replaces. A tag only rules a slot out: a way
+// whose tag matches is still compared in full, so a stale tag (of a slot
+// from an earlier epoch) answers nothing.
+struct CheckCacheTags {
+    uint16_t tags[CHECK_CACHE_WAYS];
+    uint8_t lastUsed;  // the way that answered or was filled last
+    uint8_t unused[3];
+};
+static_assert(sizeof(CheckCacheTags) == 8);
+static_assert(CHECK_CACHE_WAYS == 2, "a set's order of use is one way number");
+
 struct CheckCache {
-    // Each set's slots, the most recently filled or used first, and beside
-    // each slot the replacement text it owns (CHECK_CACHE_OWN).
+    // Each set's slots and beside each slot the replacement text it owns
+    // (CHECK_CACHE_OWN); the sets' tags lie apart, so that a probe for a
+    // word that is not kept touches one small line and no slot.
     CheckCacheSlot slots[CHECK_CACHE_SETS][CHECK_CACHE_WAYS];
+    CheckCacheTags tags[CHECK_CACHE_SETS];
     char replacements[CHECK_CACHE_SETS][CHECK_CACHE_WAYS][CHECK_CACHE_MAX_REPLACEMENT + 1];
     uint32_t epoch;    // starts at 1; dropping the cache moves it on
     uint32_t options;  // the option word the filled slots were checked under

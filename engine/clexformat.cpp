@@ -148,7 +148,122 @@ constexpr FaultText kFaultTexts[] = {
     {CLEX_FAULT_ORDER, "words out of order"},
 };
 
-// The exact lookup over one segment: decodes entry after entry as the
+// How far an exact lookup has placed the word it is decoding against the
+// word looked for.
+enum class Placed { kUndecided, kBelow, kAbove };
+
+// Places the tail `text` (from the characters after the first `from`, which
+// equal the looked-for tail's) against the looked-for tail; `*differ`
+// receives where they first differ when the text is below it.
+Placed PlaceText(const unsigned char* text, const unsigned char* keyTail, uint32_t from,
+                 uint32_t* differ) {
+    uint32_t i = from;
+    for (const unsigned char* c = text; *c != 0; ++c, ++i) {
+        if (*c == keyTail[i]) continue;
+        if (*c > keyTail[i]) return Placed::kAbove;
+        *differ = i;
+        return Placed::kBelow;
+    }
+    *differ = i;
+    return keyTail[i] == 0 ? Placed::kUndecided : Placed::kBelow;
+}
+
+// The exact lookup over one segment's entries, as the general walk decodes
+// them (the same faults end it), without writing a word: each entry is held
+// against the looked-for tail from the first character where its word may
+// differ from it. A word's first `kept` tail characters are the previous
+// word's, and the previous word's first `matched` ones were the looked-for
+// tail's, the next one below it: so a word that keeps more than `matched`
+// is below too, and one that keeps fewer is compared from `kept` on. The
+// first word above the looked-for one ends the walk, since the words
+// ascend. The walk starts with the previous word's first tail characters
+// `seed` (seedLength of them). 1 found, 0 not.
+int16_t ScanForExactTail(SegmentCursor* cursor, const ClexSuffixes* suffixes, const char* seed,
+                         int seedLength, const char* keyWord) {
+    const auto* keyTail = reinterpret_cast<const unsigned char*>(keyWord + CLEX_KEY_LENGTH);
+    const auto* seedBytes = reinterpret_cast<const unsigned char*>(seed);
+    constexpr uint32_t kMostTail = KODA_MAX_WORD - CLEX_KEY_LENGTH;
+    uint32_t length = static_cast<uint32_t>(seedLength);  // the previous word's tail length
+    uint32_t matched = 0;
+    bool first = true;
+    while (!cursor->AtEnd()) {
+        uint32_t kept = cursor->data[cursor->pos++];
+        if (kept > length) return 0;  // a prefix longer than the word before
+        Placed placed = Placed::kUndecided;
+        uint32_t at = kept;  // where the comparison goes on
+        if (first) {
+            // The kept characters are the seed's.
+            for (uint32_t i = 0; i < kept && placed == Placed::kUndecided; ++i) {
+                if (seedBytes[i] == keyTail[i]) continue;
+                if (seedBytes[i] > keyTail[i]) return 0;
+                placed = Placed::kBelow;
+                matched = i;
+            }
+        } else if (kept > matched) {
+            placed = Placed::kBelow;
+        }
+        first = false;
+        length = kept;
+        if (placed != Placed::kUndecided && cursor->charWidth == 1) {
+            // Below the word looked for: its characters are only counted.
+            uint32_t from = cursor->pos;
+            while (cursor->pos < cursor->size &&
+                   cursor->data[cursor->pos] >= CLEX_CODE_FIRST_LITERAL)
+                ++cursor->pos;
+            uint32_t literals = cursor->pos - from;
+            if (literals > kMostTail - length) return 0;  // a word longer than the limit
+            length += literals;
+        }
+        for (;;) {
+            uint32_t unit;
+            if (!cursor->ReadUnit(&unit)) return 0;
+            if (unit >= CLEX_CODE_FIRST_LITERAL) {
+                if (length >= kMostTail) return 0;  // a word longer than the limit
+                ++length;
+                if (placed != Placed::kUndecided) continue;
+                auto c = static_cast<unsigned char>(unit & 0xFF);
+                if (c == keyTail[at]) {
+                    ++at;
+                } else if (c > keyTail[at]) {
+                    return 0;
+                } else {
+                    placed = Placed::kBelow;
+                    matched = at;
+                }
+                continue;
+            }
+            if (unit == CLEX_CODE_END_OF_WORD) {
+                if (placed != Placed::kUndecided) break;
+                if (keyTail[at] == 0) return 1;
+                placed = Placed::kBelow;  // the word is the start of the one looked for
+                matched = at;
+                break;
+            }
+            const char* const* table = suffixes->simple;
+            int32_t count = suffixes->numSimple;
+            uint32_t number = unit - CLEX_CODE_FIRST_SIMPLE_SUFFIX;
+            if (unit == CLEX_CODE_EXTENDED_SUFFIX) {
+                if (!cursor->ReadUnit(&number)) return 0;
+                table = suffixes->ext;
+                count = suffixes->numExt;
+            }
+            if (number >= static_cast<uint32_t>(count)) return 0;
+            const auto* suffix = reinterpret_cast<const unsigned char*>(table[number]);
+            size_t added = strlen(table[number]);
+            if (length + added > kMostTail) return 0;
+            length += static_cast<uint32_t>(added);
+            if (placed != Placed::kUndecided) break;
+            placed = PlaceText(suffix, keyTail, at, &matched);
+            if (placed == Placed::kUndecided) return 1;
+            if (placed == Placed::kAbove) return 0;
+            break;
+        }
+    }
+    return 0;
+}
+
+// The exact lookup over one segment, the word written out entry by entry
+// (for a key or a word looked for shorter than three characters): decodes entry after entry as the
 // general walk does (the same faults end it), but compares each word with
 // the key only from the first character where the word may differ from it:
 // a word's first `kept` tail characters are the previous word's, and the
@@ -283,7 +398,15 @@ int16_t ClexScanRun(const uint8_t* data, uint32_t size, const uint8_t key[3], ui
     word[length] = '\0';
 
     SegmentCursor cursor = {data, size, 0, charWidth};
-    if (callback == nullptr) return ScanForExactWord(&cursor, suffixes, word, length, keyWord);
+    if (callback == nullptr) {
+        // A key and a word of three characters or more put every tail at
+        // offset 3, where an entry's kept count starts.
+        if (ClexTail(word) == word + CLEX_KEY_LENGTH &&
+            ClexTail(keyWord) == keyWord + CLEX_KEY_LENGTH) {
+            return ScanForExactTail(&cursor, suffixes, seedTail, seedLength, keyWord);
+        }
+        return ScanForExactWord(&cursor, suffixes, word, length, keyWord);
+    }
     while (!cursor.AtEnd()) {
         if (DecodeEntry(&cursor, suffixes, word, &length) != CLEX_SEGMENT_SOUND) return 0;
         int16_t verdict = callback(keyWord, word, context);

@@ -66,32 +66,43 @@ int CompareEntry(const ClexSegmentView& view, const RunStart& start, const char*
     return 1;
 }
 
-// Where the walk for a word starts: the last restart whose word is not
-// above `low`, or the segment's first entry.
-RunStart StartFor(const ClexSegmentView& view, const ClexRestarts& restarts, const char* low) {
-    uint32_t head = ClexTailHead(low);
-    RunStart found = {0, {}, 0};
-    int32_t from = 0;
-    int32_t to = restarts.count;
+// The first of points[from .. to) whose head is above `head` (`orEqual`: not
+// below it), the heads ascending.
+int32_t FirstHeadFrom(const ClexRestartPoint* points, int32_t from, int32_t to, uint32_t head,
+                      bool orEqual) {
     while (from < to) {
         int32_t middle = from + (to - from) / 2;
-        const ClexRestartPoint& point = restarts.points[middle];
-        // The heads decide unless they tie; then the words do.
-        bool notAbove;
-        RunStart start = StartAt(view, point, restarts.base);
-        if (point.head != head) {
-            notAbove = point.head < head;
-        } else {
-            notAbove = CompareEntry(view, start, low) <= 0;
-        }
-        if (notAbove) {
-            found = start;
-            from = middle + 1;
-        } else {
+        uint32_t at = points[middle].head;
+        if (orEqual ? at >= head : at > head) {
             to = middle;
+        } else {
+            from = middle + 1;
         }
     }
-    return found;
+    return from;
+}
+
+// Where the walk for a word starts: the last restart whose word is not
+// above `low`, or the segment's first entry. The heads decide unless they
+// tie, so the search reads the points alone and decodes the entry of a
+// restart only where its head ties with the word's, and that of the one it
+// finds.
+RunStart StartFor(const ClexSegmentView& view, const ClexRestarts& restarts, const char* low) {
+    uint32_t head = ClexTailHead(low);
+    const ClexRestartPoint* points = restarts.points;
+    int32_t tiedFrom = FirstHeadFrom(points, 0, restarts.count, head, true);
+    int32_t tiedTo = FirstHeadFrom(points, tiedFrom, restarts.count, head, false);
+    // The tied restarts' words ascend: the first one above `low` ends them.
+    while (tiedFrom < tiedTo) {
+        int32_t middle = tiedFrom + (tiedTo - tiedFrom) / 2;
+        if (CompareEntry(view, StartAt(view, points[middle], restarts.base), low) <= 0) {
+            tiedFrom = middle + 1;
+        } else {
+            tiedTo = middle;
+        }
+    }
+    if (tiedFrom == 0) return {0, {}, 0};
+    return StartAt(view, points[tiedFrom - 1], restarts.base);
 }
 
 // Walks the segment from `start` on, as ClexScanSegment walks it from its
@@ -171,9 +182,14 @@ bool HoldsIgnoringCase(const ClexSegmentView& view, const ClexRestarts& restarts
         high[length] = '\0';
         return WalkRange(view, restarts, low, high, word);
     }
+    // The small letter first: a word in capitals is most often kept in
+    // small letters, and any one of the ranges that holds it answers.
     unsigned char folded = CharToLower(static_cast<unsigned char>(word[depth]));
+    prefix[depth] = static_cast<char>(folded);
+    if (HoldsIgnoringCase(view, restarts, classes, word, length, prefix, fixed, depth + 1))
+        return true;
     for (int c = classes.least[folded]; c <= classes.greatest[folded]; ++c) {
-        if (CharToLower(static_cast<unsigned char>(c)) != folded) continue;
+        if (c == folded || CharToLower(static_cast<unsigned char>(c)) != folded) continue;
         prefix[depth] = static_cast<char>(c);
         if (HoldsIgnoringCase(view, restarts, classes, word, length, prefix, fixed, depth + 1))
             return true;

@@ -54,18 +54,15 @@ bool IsEntityNameBetween(const Text& text, int32_t from, int32_t to) {
     return IsEntityName(name);
 }
 
-int32_t FindStart(const Text& text, int32_t cursor, uint32_t options) {
-    if (cursor < 0) return kNotFound;
-    if (cursor > text.length) cursor = text.length;
-    bool html = (options & KODA_OPT_HTML) != 0;
+// FindStart in HTML text: tags are passed over, and a character reference
+// that names a letter starts a word.
+int32_t FindStartInHtml(const Text& text, int32_t cursor) {
     bool inTag = false;
     bool inEntity = false;
     int32_t entityStart = 0;
     for (int32_t i = cursor; i < text.length; ++i) {
         unsigned char c = text.bytes[i];
-        if (!html) {
-            if (CharIsLetterOrDigit(c)) return i;
-        } else if (inTag) {
+        if (inTag) {
             if (c == '>') inTag = false;
         } else if (c == '<') {
             inTag = true;
@@ -82,6 +79,16 @@ int32_t FindStart(const Text& text, int32_t cursor, uint32_t options) {
         } else if (CharIsLetterOrDigit(c)) {
             return i;
         }
+    }
+    return text.length;
+}
+
+int32_t FindStart(const Text& text, int32_t cursor, uint32_t options) {
+    if (cursor < 0) return kNotFound;
+    if (cursor > text.length) cursor = text.length;
+    if ((options & KODA_OPT_HTML) != 0) return FindStartInHtml(text, cursor);
+    for (int32_t i = cursor; i < text.length; ++i) {
+        if (CharIsLetterOrDigit(text.bytes[i])) return i;
     }
     return text.length;
 }
@@ -182,15 +189,20 @@ int32_t ExtractAt(const Text& text, int32_t cursor, uint32_t options, char* word
     word[length++] = static_cast<char>(text.At(start));
     if (html && word[0] == '&') inEntity = true;
 
+    // Held apart from `text`: a write to the word could otherwise change them.
+    const unsigned char* const bytes = text.bytes;
+    const int32_t end = text.length;
     for (int32_t at = start + 1; length < limit; ++at) {
+        // Most characters of a word are letters and digits, which no rule
+        // below treats otherwise: their run is copied in one tight loop.
+        while (at < end && length < limit && CharIsLetterOrDigit(bytes[at])) {
+            word[length++] = static_cast<char>(bytes[at++]);
+        }
+        if (length >= limit) break;
         unsigned char c = text.At(at);
         if (c == 0) break;
         bool take = false;
-        if (CharIsLetterOrDigit(c)) {
-            // Most characters of a word: no rule below treats a letter or a
-            // digit otherwise.
-            take = true;
-        } else if (c == '.') {
+        if (c == '.') {
             take = CharIsLetterOrDigit(text.At(at - 1)) &&
                    IsLetterOrDigitOrApostrophe(text.At(at + 1));
             if (take) ++dots;
@@ -348,7 +360,7 @@ int16_t WalkText(const Text& view, CheckCache* cache, LexiconRecord** lexicons, 
         }
         if (result != 0) return result;
 
-        PortStrCopy(previous, KODA_WORD_BUFFER, wordBuffer);
+        if (reportDoubled) PortStrCopy(previous, KODA_WORD_BUFFER, wordBuffer);
         position =
             length >= 0 ? NextAfter(view, start, length, options) : NextAt(view, start, options);
         if (position < 0) return KODA_CHECK_NO_ERROR;

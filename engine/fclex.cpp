@@ -668,7 +668,10 @@ int16_t OpenLexiconFile(FclexRecord* lex, const char* fileName, int32_t memoryLi
     lex->budgetLeft = memoryLimit;
     lex->useClock = 0;
     if (result == KODA_OK) result = CheckBudget(lex);
-    if (result == KODA_OK) lex->keysAscend = ClexKeysAscend(lex, lex->numSegs, KeyAt) ? 1 : 0;
+    // A reader that keeps the whole data orders the keys of its own table.
+    if (result == KODA_OK && !wantRestarts) {
+        lex->keysAscend = ClexKeysAscend(lex, lex->numSegs, KeyAt) ? 1 : 0;
+    }
     if (result < 0) {
         FclexDiscard(lex);
         return result;

@@ -102,8 +102,9 @@ int16_t FclexProbe(const char* fileName);
 // memoryLimit > 0 bounds the memory for loaded segment data. 0 or negative;
 // a failure leaves the record closed and holding nothing.
 int16_t FclexOpen(FclexRecord* lex, const char* fileName, int32_t memoryLimit);
-// FclexOpen, reading the file's restart points too (for a reader that keeps
-// the whole data in memory).
+// FclexOpen, reading the file's restart points too, for a reader that keeps
+// the whole data in memory: it looks words up in its own table, so the
+// record's keysAscend is left 0 (lookups through it walk every key).
 int16_t FclexOpenWithRestarts(FclexRecord* lex, const char* fileName);
 int16_t FclexClose(FclexRecord* lex);
 // Releases what a failed open had read.

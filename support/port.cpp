@@ -54,11 +54,10 @@ int StreamOrigin(int16_t origin) {
 // Copies at most `limit` bytes of `source` and fewer than `size`, then a NUL.
 void CopyBounded(char* destination, int32_t size, const char* source, int32_t limit) {
     if (size < 1) return;
-    int32_t copied = 0;
-    while (copied < size - 1 && copied < limit && source[copied] != '\0') {
-        destination[copied] = source[copied];
-        ++copied;
-    }
+    int32_t most = size - 1 < limit ? size - 1 : limit;
+    if (most < 0) most = 0;
+    size_t copied = strnlen(source, static_cast<size_t>(most));
+    memmove(destination, source, copied);  // the two may be one buffer
     destination[copied] = '\0';
 }
 

@@ -52,6 +52,8 @@ const char* const kContext =
     "links\t100\n"
     "are\t1000\n"
     "packages\t200\n"
+    "cases\t100\n"
+    "Cases\t30\n"
     "two or\t200\n"
     "or three\t150\n"
     "one of\t300\n"
@@ -63,7 +65,9 @@ const char* const kContext =
     "the links\t20\n"
     "links are\t20\n"
     "the packages\t40\n"
-    "packages are\t30\n";
+    "packages are\t30\n"
+    "special cases\t20\n"
+    "cases are\t10\n";
 // Meant, read, cost: r read as f, a dropped l.
 const char* const kConfusions =
     "#orth-confusions 1\n"
@@ -166,6 +170,8 @@ TEST_F(ReadWordsTest, ASmallLetterReadAsACapitalAtALineStartIsLowered) {
         {"We asked\nBill to see", "We asked\nBill to see"},     // a name
         {"the\nPackages List", "the\nPackages List"},           // a heading
         {"It works.\nPackages are read", "It works.\nPackages are read"},  // a sentence's start
+        // The prose often writes it Capitalised inside a sentence (a noun).
+        {"see the special\nCases are read", "see the special\nCases are read"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

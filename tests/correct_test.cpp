@@ -381,11 +381,14 @@ TEST(CorrectContext, TheNeighboursChooseBetweenCandidates) {
                                         "black cat\t50\n"
                                         "cart\t60\n"
                                         "cat\t60\n"
+                                        "Cat\t7\n"
                                         "push\t60\n"
                                         "push cart\t50\n"
                                         "the\t5000\n",
                                         &context));
-    EXPECT_EQ(context.total, 5240u);  // of the words, not the pairs
+    // Of the words in small letters: not the pairs, nor how often a word is
+    // written Capitalised.
+    EXPECT_EQ(context.total, 5240u);
     WriteFile(models.File("en_US.priors"), orthcorrect::BuildPriors(levels, counts, context));
     int16_t session = ORTH_OpenSession();
     ASSERT_GE(session, 0);
@@ -764,6 +767,44 @@ TEST_F(CorrectLanguageTest, RefusesNamesThatAreNoLanguageAndLanguagesWithoutPrio
     // English needs its OCR confusions, as OrthCorrectOpen does.
     std::filesystem::remove(models_.File("ocr.confusions"));
     EXPECT_EQ(Open("en_US", &corrector), KODA_ERR_OPEN_FAILED);
+}
+
+// A language's own word pairs weigh in on a text as English's do: after
+// "der" the German corrector takes the rarer word that the pairs put there,
+// Capitalised as the token is (a noun), and without that neighbour the
+// counts decide.
+TEST_F(CorrectLanguageTest, RanksATextWithTheLanguagesOwnPairs) {
+    orthcorrect::WordCounts counts, context;
+    ASSERT_TRUE(
+        orthcorrect::ParseWordCounts("#orth-counts 1\ndie\t900\nder\t800\nstra\xDF"
+                                     "e\t40\nstrafe\t2\n",
+                                     &counts));
+    ASSERT_TRUE(
+        orthcorrect::ParseContextCounts("#orth-bigrams 1\nder\t100\ndie\t100\nstrafe\t40\nstra\xDF"
+                                        "e\t40\nder strafe\t60\n",
+                                        &context));
+    const std::map<std::string, uint8_t> words = {
+        {"der", 50}, {"die", 50}, {"strafe", 50}, {kStrasse, 50}};
+    WriteFile(models_.File("de_DE.priors"), orthcorrect::BuildPriors(words, counts, context));
+    OrthCorrector* corrector = nullptr;
+    ASSERT_EQ(Open("de_DE", &corrector), KODA_OK);
+    struct Case {
+        const char* text;
+        const char* replacements;
+    } cases[] = {
+        {"der Strase", "Strafe"},
+        {"die Strase",
+         "Stra\xDF"
+         "e"},
+        {"Strase",
+         "Stra\xDF"
+         "e"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Replacements(corrector, c.text), c.replacements);
+    }
+    OrthCorrectClose(corrector);
 }
 
 }  // namespace

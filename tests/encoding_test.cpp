@@ -113,6 +113,25 @@ TEST(Encoding, CharactersWithoutAByteAreRefusedOrSeparate) {
               std::string("a") + kSeparator + "b");
 }
 
+// Plain text is taken several bytes at a time: a character that needs
+// converting, or a control character, converts wherever it lies in a run.
+TEST(Encoding, ACharacterConvertsAtEveryPlaceInALongRun) {
+    const std::string run(19, 'a');
+    for (int c = 0; c < 256; ++c) {
+        bool defined = c != 0 && !IsUndefined(c);
+        std::string engine = defined ? Byte(c) : std::string(1, kSeparator);
+        std::string utf8 = c == 0 ? std::string(1, '\0') : FromEngine(Byte(c), Encoding::kUtf8);
+        for (size_t at = 0; at <= run.size(); ++at) {
+            std::string before = run.substr(0, at), after = run.substr(at);
+            SCOPED_TRACE(Hex(c) + " after " + std::to_string(at) + " letters");
+            EXPECT_EQ(ToEngineText(before + Byte(c) + after, Encoding::kCp1252),
+                      before + engine + after);
+            EXPECT_EQ(ToEngineText(before + utf8 + after, Encoding::kUtf8),
+                      before + engine + after);
+        }
+    }
+}
+
 TEST(Encoding, Utf8CharactersOfEveryLengthRoundTrip) {
     struct Case {
         uint32_t codePoint;

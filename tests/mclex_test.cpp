@@ -4,6 +4,7 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,152 @@ TEST(MclexScan, ExactLookupStopsAtTheFirstGreaterWord) {
                                   c.word, nullptr, nullptr),
                   c.expected)
             << c.what;
+    }
+}
+
+// A segment made entry by entry, so that a test can write it in either
+// character width and damage it: each entry's kept count, its literal
+// characters and its end (0, a simple suffix 2 + n, or 1 n for an extended
+// one).
+struct TestEntry {
+    uint8_t kept;
+    std::string literals;
+    std::vector<uint8_t> end;
+};
+
+std::string Serialize(const std::vector<TestEntry>& entries, uint16_t width) {
+    std::string out;
+    auto unit = [&](uint8_t u) {
+        if (width == 2) out += '\0';
+        out += static_cast<char>(u);
+    };
+    for (const TestEntry& e : entries) {
+        out += static_cast<char>(e.kept);
+        for (char c : e.literals) unit(static_cast<uint8_t>(c));
+        for (uint8_t u : e.end) unit(u);
+    }
+    return out;
+}
+
+// The entries of ascending words under the key "wal", each ending in the
+// longest of its new characters' endings that a suffix table holds.
+std::vector<TestEntry> EntriesOf(const std::vector<std::string>& words,
+                                 const std::vector<std::string>& simple,
+                                 const std::vector<std::string>& ext) {
+    std::vector<TestEntry> entries;
+    std::string previous;
+    for (const std::string& word : words) {
+        std::string tail = word.substr(3);
+        size_t kept = 0;
+        while (kept < previous.size() && kept < tail.size() && previous[kept] == tail[kept]) ++kept;
+        std::string rest = tail.substr(kept);
+        TestEntry entry{static_cast<uint8_t>(kept), rest, {0}};
+        size_t best = 0;
+        auto take = [&](const std::string& s, std::vector<uint8_t> end) {
+            bool endsIn =
+                s.size() <= rest.size() && rest.compare(rest.size() - s.size(), s.size(), s) == 0;
+            if (!endsIn || s.size() <= best) return;
+            best = s.size();
+            entry.literals = rest.substr(0, rest.size() - s.size());
+            entry.end = std::move(end);
+        };
+        for (size_t i = 0; i < ext.size(); ++i) take(ext[i], {1, static_cast<uint8_t>(i)});
+        for (size_t i = 0; i < simple.size(); ++i) take(simple[i], {static_cast<uint8_t>(2 + i)});
+        entries.push_back(entry);
+        previous = tail;
+    }
+    return entries;
+}
+
+// What an exact lookup must answer: the walk that hands every word to a
+// callback decodes the words (and stops at a fault); the word is found
+// when it comes before any word above it.
+int16_t ReferenceLookup(const uint8_t* data, uint32_t size, const uint8_t key[3], uint16_t width,
+                        const ClexSuffixes* suffixes, const std::string& seed,
+                        const std::string& word) {
+    Recorder recorder;
+    ClexScanRun(data, size, key, width, suffixes, seed.c_str(), static_cast<int>(seed.size()),
+                word.c_str(), Recorder::Callback, &recorder);
+    for (const std::string& decoded : recorder.words) {
+        if (decoded == word) return 1;
+        if (decoded > word) return 0;
+    }
+    return 0;
+}
+
+TEST(MclexScan, ExactLookupAnswersAsTheFullWalkOnSoundAndDamagedSegments) {
+    Suffixes suffixes({"s", "ed", "ing"}, {"ation", "ingly"});
+    const std::vector<std::string> simple = {"s", "ed", "ing"};
+    const std::vector<std::string> ext = {"ation", "ingly"};
+    const uint8_t key[3] = {'w', 'a', 'l'};
+    const std::string letters = "abdegilnst";
+    const std::string damage = Bytes({0, 1, 2, 3, 4, 5, 6, 31, 32, 'a', 'z', 0x7F, 0xFF, 90});
+    uint32_t seed = 2027;
+    auto next = [&](uint32_t bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % bound;
+    };
+    for (int round = 0; round < 300; ++round) {
+        // Words with long shared beginnings, the key alone among them, and
+        // some that end in the suffixes.
+        std::vector<std::string> words;
+        int count = 1 + static_cast<int>(next(12));
+        for (int i = 0; i < count; ++i) {
+            std::string word = "wal";
+            int length = static_cast<int>(next(7));
+            for (int k = 0; k < length; ++k) word += letters[next(4 + k % 6)];
+            if (next(3) == 0) word += std::vector<std::string>{"s", "ed", "ing", "ation"}[next(4)];
+            words.push_back(word);
+        }
+        // Now and then a word about the length limit, beyond it in some.
+        if (round % 5 == 4)
+            words.push_back("walb" + std::string(74 + next(6), 'e') + (next(2) ? "s" : ""));
+        std::sort(words.begin(), words.end());
+        words.erase(std::unique(words.begin(), words.end()), words.end());
+        std::vector<TestEntry> entries = EntriesOf(words, simple, ext);
+        uint16_t width = round % 3 == 2 ? 2 : 1;
+        std::string data = Serialize(entries, width);
+        if (round % 2 == 1 && !data.empty()) {
+            // Damaged: a byte changed, or the data cut short.
+            if (next(4) == 0) {
+                data.resize(next(static_cast<uint32_t>(data.size())));
+            } else {
+                data[next(static_cast<uint32_t>(data.size()))] =
+                    damage[next(static_cast<uint32_t>(damage.size()))];
+            }
+        }
+        // The words, words near them, and starts part way in, from an entry
+        // with the first characters of the word before it as the seed.
+        std::vector<std::string> probes = words;
+        for (const std::string& w : words) {
+            probes.push_back(w + "a");
+            probes.push_back(w.substr(0, w.size() - 1));
+            std::string changed = w;
+            if (changed.size() > 3) changed.back() = static_cast<char>(changed.back() + 1);
+            probes.push_back(changed);
+        }
+        uint32_t start = 0;
+        std::string startSeed;
+        if (next(2) == 0 && entries.size() > 1) {
+            size_t at = 1 + next(static_cast<uint32_t>(entries.size() - 1));
+            start = static_cast<uint32_t>(
+                Serialize({entries.begin(), entries.begin() + at}, width).size());
+            std::string previousTail = words[at - 1].substr(3);
+            startSeed = previousTail.substr(0, std::min<size_t>(4, previousTail.size()));
+        }
+        if (start > data.size()) start = static_cast<uint32_t>(data.size());
+        const auto* bytes = reinterpret_cast<const uint8_t*>(data.data()) + start;
+        auto size = static_cast<uint32_t>(data.size()) - start;
+        for (const std::string& probe : probes) {
+            if (probe.size() < 3) continue;
+            int16_t expected =
+                ReferenceLookup(bytes, size, key, width, suffixes.get(), startSeed, probe);
+            EXPECT_EQ(
+                ClexScanRun(bytes, size, key, width, suffixes.get(), startSeed.c_str(),
+                            static_cast<int>(startSeed.size()), probe.c_str(), nullptr, nullptr),
+                expected)
+                << "round " << round << ", " << probe;
+        }
     }
 }
 

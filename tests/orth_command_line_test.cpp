@@ -68,6 +68,23 @@ TEST_F(OrthCli, EveryHelpTextIsItsCheckedInCopy) {
     EXPECT_EQ(bare.err, HelpCopy("orth"));
 }
 
+// A command's name given to another command is only that command's
+// argument: a word to add, a text to check, a file that is not there.
+TEST_F(OrthCli, ACommandNameAsAnotherCommandsArgumentIsThatArgument) {
+    std::string lexicon = dir_.File("own.lex");
+    ASSERT_EQ(RunOrth({"create", lexicon}).status, 0);
+    Outcome add = RunOrth({"add", lexicon, "check"});
+    EXPECT_EQ(add.status, 0) << add.err;
+    EXPECT_NE(ReadFile(lexicon).find("check\ti"), std::string::npos);
+
+    Outcome listed =
+        RunOrth({"check", "--no-default-lexicon", "--user", lexicon, "--list", "-", "suggest"},
+                "check add words\n");
+    EXPECT_EQ(listed.status, 2);
+    EXPECT_EQ(listed.out, "add\nwords\n");
+    EXPECT_EQ(listed.err, "orth: suggest: cannot read: No such file or directory\n");
+}
+
 // Each command's own options and arguments, and the pipe modes' flags, are
 // where they belong: a command refuses what is another's.
 TEST_F(OrthCli, UsageErrorsNameTheArgumentAndExitWith2) {

@@ -35,7 +35,8 @@ def held_out(path):
 class Source:
     package: str  # a Debian package, or "" for the files of every installed package
     pattern: str  # a regular expression the installed path matches in full
-    kind: str  # "man" (roff, maybe gzipped), "html" or "mo" (a message catalogue)
+    kind: str  # "man" (roff, maybe gzipped), "html", "help" (a translated manual's HTML page),
+    # "mo" (a message catalogue) or "office" (one with tilde accelerators)
     licence: str
 
 
@@ -59,6 +60,32 @@ def maint_guide(code):
                   "html", "GPL-2+ or MIT")
 
 
+def office(code):
+    """The translated messages of the office suite, in catalogues of its own."""
+    return Source("libreoffice-l10n-" + code,
+                  r"/usr/lib/libreoffice/program/resource/%s/LC_MESSAGES/[^/]+\.mo" % code,
+                  "office", "MPL-2.0")
+
+
+def office_help(code):
+    return Source("libreoffice-help-" + code,
+                  r"/usr/share/libreoffice/help/%s/text/.+\.html" % code, "help", "MPL-2.0")
+
+
+def image_editor_help(code):
+    return Source("gimp-help-" + code, r"/usr/share/gimp/2.0/help/%s/[^/]+\.html" % code, "help",
+                  "GFDL-1.2+")
+
+
+def edu_manual(code):
+    """The manual of the current release only: the package also holds the
+    previous release's, mostly the same text, which would put the same
+    sentences on both sides of the held-out line."""
+    return Source("debian-edu-doc-" + code,
+                  r"/usr/share/doc/debian-edu-doc-%s/debian-edu-bookworm-manual\.html" % code,
+                  "help", "GPL-2+")
+
+
 def messages(folder):
     """The translated messages of the installed programs: each program's
     message catalogue in the language (its package's licence)."""
@@ -73,13 +100,15 @@ LANGUAGES = {
     "es": [man("manpages-es", "es"), reference("es"), maint_guide("es"), messages("es")],
     "it": [man("manpages-it", "it"), reference("it"), faq("it"), maint_guide("it"), messages("it")],
     "nl": [man("manpages-nl", "nl"), faq("nl"), messages("nl")],
-    "da": [man("manpages-da", "da"), messages("da")],
+    "da": [man("manpages-da", "da"), messages("da"), office("da"), office_help("da"),
+           image_editor_help("da"), edu_manual("da")],
     "sv": [man("manpages-sv", "sv"), messages("sv")],
-    "nb": [man("manpages-nb", "nb"), messages("nb")],
-    "nn": [messages("nn")],
+    "nb": [man("manpages-nb", "nb"), messages("nb"), office("nb"), edu_manual("nb-no")],
+    "nn": [messages("nn"), office("nn"), image_editor_help("nn")],
     "pt": [reference("pt"), faq("pt"), messages("pt")],
     "pt_BR": [man("manpages-pt-br", "pt_BR"), reference("pt-BR"), messages("pt_BR")],
-    "ca": [maint_guide("ca"), messages("ca")],
+    "ca": [maint_guide("ca"), messages("ca"), office("ca"), office_help("ca"),
+           image_editor_help("ca")],
 }
 
 # The bundled lexicons by their corpus language. The two other German
@@ -193,38 +222,82 @@ def man_text(path):
 
 
 class _HtmlText(html.parser.HTMLParser):
-    """Running text of a page: no code, preformatted text, scripts or styles."""
+    """Running text of a page: no code, preformatted text, scripts or styles,
+    nor the elements whose class or id is among the page's chrome."""
     SKIPPED = {"pre", "code", "script", "style", "tt", "kbd", "samp"}
     BLOCKS = {"p", "div", "li", "dd", "dt", "h1", "h2", "h3", "h4", "h5", "h6", "tr", "br",
               "table", "ul", "ol", "dl", "title", "td", "th"}
 
-    def __init__(self):
+    def __init__(self, chrome=frozenset()):
         super().__init__(convert_charrefs=True)
-        self.parts, self.skipping = [], 0
+        self.parts, self.skipping, self.chrome = [], 0, chrome
+        self.in_chrome = []  # the chrome element's tag and its depth, while inside one
 
     def handle_starttag(self, tag, attrs):
-        if tag in self.SKIPPED:
+        if self.in_chrome:
+            if tag == self.in_chrome[0]:
+                self.in_chrome[1] += 1
+            return
+        names = {v for k, v in attrs if k == "id" and v} | {
+            c for k, v in attrs if k == "class" and v for c in v.split()}
+        if names & self.chrome:
+            self.in_chrome = [tag, 1]
+        elif tag in self.SKIPPED:
             self.skipping += 1
         elif tag in self.BLOCKS:
             self.parts.append("\n\n")
 
     def handle_endtag(self, tag):
+        if self.in_chrome:
+            if tag == self.in_chrome[0]:
+                self.in_chrome[1] -= 1
+                if not self.in_chrome[1]:
+                    self.in_chrome = []
+            return
         if tag in self.SKIPPED:
             self.skipping = max(0, self.skipping - 1)
         elif tag in self.BLOCKS:
             self.parts.append("\n\n")
 
     def handle_data(self, data):
-        if not self.skipping:
+        if not self.skipping and not self.in_chrome:
             self.parts.append(data)
 
 
-def html_text(path):
-    parser = _HtmlText()
+def html_text(path, chrome=frozenset()):
+    parser = _HtmlText(chrome)
     parser.feed(read_bytes(path).decode("utf-8", errors="replace"))
     parser.close()
     text = "".join(parser.parts)
     return re.sub(r"\n\s*\n\s*", "\n\n", re.sub(r"[ \t\r\f\v]+", " ", text)).strip() + "\n"
+
+
+# The parts of a translated manual's pages that are no text of the page: the
+# links to the pages before and after it, and the office suite's heading bar
+# (its menus), side bars (contents, index, search) and debugging notes.
+HELP_CHROME = frozenset(
+    {"navheader", "navfooter", "TopLeftHeader", "leftside", "rightside", "DEBUG"})
+
+# Frequent English words that none of the corpus languages writes (often:
+# not "have" nor "for", which Danish and Norwegian write): a paragraph of a
+# translated manual where they make a tenth of the words or more was left
+# untranslated.
+ENGLISH_MARKERS = frozenset(
+    "the and of is are you your this that with be can or it an which from will not".split())
+UNTRANSLATED_SHARE = 0.1
+
+
+def untranslated(paragraph):
+    words = re.findall(r"[^\W\d_]+", paragraph.lower())
+    english = sum(w in ENGLISH_MARKERS for w in words)
+    return bool(words) and english >= UNTRANSLATED_SHARE * len(words)
+
+
+def help_text(path):
+    """A translated manual's page: its running text without the page's chrome
+    and without the paragraphs left in English."""
+    paragraphs = html_text(path, HELP_CHROME).split("\n\n")
+    return "\n\n".join(p for p in paragraphs if not untranslated(p)).strip() + "\n"
 
 
 def catalogue_translations(data):
@@ -243,23 +316,30 @@ def catalogue_translations(data):
     return found
 
 
-def messages_text(path):
+def messages_text(path, accelerators="_&"):
     """The translations of a message catalogue, a paragraph each, without
-    the catalogue's header, format directives, keyboard accelerators and
-    markup."""
+    the catalogue's header, format directives, keyboard accelerators (the
+    marks before a letter) and markup."""
     paragraphs = []
     for translation in catalogue_translations(read_bytes(path)):
         if re.match(r"(Project-Id-Version|Content-Type|MIME-Version):", translation):
             continue
         translation = re.sub(r"%[-+ #0-9.*$lhzjtqL]*[a-zA-Z%]|\{[^}]*\}|<[^>]*>", " ",
                              translation)
-        paragraphs.append(re.sub(r"[_&](?=\w)", "", translation).strip())
+        paragraphs.append(re.sub(r"[%s](?=\w)" % re.escape(accelerators), "", translation).strip())
     return "\n\n".join(p for p in paragraphs if p) + "\n"
+
+
+def office_text(path):
+    """The office suite's catalogues also mark accelerators with a tilde, often
+    inside a word (Ut~viding)."""
+    return messages_text(path, "_&~")
 
 
 def text(path):
     """The plain text of one installed corpus file."""
-    return {"man": man_text, "html": html_text, "mo": messages_text}[kind(path)](path)
+    return {"man": man_text, "html": html_text, "help": help_text, "mo": messages_text,
+            "office": office_text}[kind(path)](path)
 
 
 def main(argv):

@@ -4,7 +4,7 @@
 words.py NAME OUT.tsv [--count N] [--prose FILE ...]
 
 Words are drawn from real prose in the language: the held-out files of
-corpus.py (translated manual pages, documents and program messages);
+corpus.py (translated manual pages, documents, help pages and program messages);
 --prose FILE takes plain text files in their place. A word of at least
 MIN_LETTERS letters is a candidate when the language's bundled list holds it
 as written, or in lower case after a capital at the start of a sentence. N distinct words are
@@ -75,15 +75,17 @@ def bundled_words(name):
 
 
 # How a words file names the kinds of corpus file its texts came from.
-KIND_NAMES = {"man": "manual pages", "html": "documents", "mo": "message catalogues"}
+KIND_NAMES = {"man": "manual pages", "html": "documents", "help": "help pages",
+              "mo": "message catalogues", "office": "message catalogues"}
 
 
 def prose_texts(name):
     """(the kinds of file and how many of each, texts) of the language's
     held-out prose."""
     paths = corpus.files(name, "held-out")
-    kinds = collections.Counter(corpus.kind(p) for p in paths)
-    described = ", ".join("%d %s" % (kinds[k], KIND_NAMES[k]) for k in KIND_NAMES if kinds[k])
+    kinds = collections.Counter(KIND_NAMES[corpus.kind(p)] for p in paths)
+    described = ", ".join("%d %s" % (kinds[k], k) for k in dict.fromkeys(KIND_NAMES.values())
+                          if kinds[k])
     return described, [corpus.text(p) for p in paths]
 
 

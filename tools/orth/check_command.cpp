@@ -36,8 +36,17 @@ class LinePosition {
     // Where an offset of the current chunk lies.
     std::pair<long, long> Of(int32_t offset) {
         auto at = static_cast<size_t>(offset);
-        for (; scanned_ < at; ++scanned_) {
-            if (chunk_[scanned_] == '\n') ++line_, lineStart_ = static_cast<int64_t>(scanned_) + 1;
+        // Line ends are looked for with memchr: every chunk is scanned to its
+        // end, even when no finding asks where it lies.
+        while (scanned_ < at) {
+            const void* end = std::memchr(chunk_.data() + scanned_, '\n', at - scanned_);
+            if (end == nullptr) {
+                scanned_ = at;
+                break;
+            }
+            scanned_ = static_cast<size_t>(static_cast<const char*>(end) - chunk_.data()) + 1;
+            ++line_;
+            lineStart_ = static_cast<int64_t>(scanned_);
         }
         return {line_, static_cast<long>(static_cast<int64_t>(at) - lineStart_) + 1};
     }

@@ -7,6 +7,7 @@
 #include <new>
 #include <optional>
 #include <sstream>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -65,6 +66,14 @@ std::string OptionBeforeCommand(const CLI::App& app) {
     return "";
 }
 
+// Whether `name` is one of the words of the command line after the program.
+bool NamedOnLine(std::string_view name, int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i] != nullptr && name == argv[i]) return true;
+    }
+    return false;
+}
+
 int Main(int argc, char** argv) {
     CLI::App app{"Checks the spelling of texts against Orth lexicons.", "orth"};
     app.set_version_flag("--version", std::string("orth ") + ORTH_VERSION);
@@ -78,7 +87,12 @@ int Main(int argc, char** argv) {
     std::vector<std::pair<const CLI::App*, CommandRun>> commands;
     for (const Subcommand& subcommand : kSubcommands) {
         CLI::App* command = app.add_subcommand(subcommand.name, subcommand.description);
-        commands.emplace_back(command, subcommand.add(*command));
+        // Only a command whose name is on the line can run or print its own
+        // help: the others' options, which took a tenth of a run over an
+        // empty text to declare, are left out.
+        if (NamedOnLine(subcommand.name, argc, argv)) {
+            commands.emplace_back(command, subcommand.add(*command));
+        }
     }
 
     try {

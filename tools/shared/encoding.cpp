@@ -1,6 +1,9 @@
 #include "encoding.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <cstring>
 #include <tuple>
 
 #include "orth_chars.h"
@@ -93,6 +96,19 @@ bool IsPlainAscii(char c) {
     return (byte >= 0x20 && byte < 0x7F) || byte == '\n' || byte == '\r' || byte == '\t';
 }
 
+// Whether the eight bytes at `p` are all printable ASCII (0x20 to 0x7E),
+// tested at once: no byte has its high bit, none is below 0x20, none is 0x7F.
+bool EightPrintableAscii(const char* p) {
+    constexpr uint64_t kOnes = 0x0101010101010101u;
+    constexpr uint64_t kHighBits = 0x8080808080808080u;
+    uint64_t bytes;
+    std::memcpy(&bytes, p, sizeof bytes);
+    uint64_t belowSpace = (bytes - kOnes * 0x20) & ~bytes;
+    uint64_t notDelete = bytes ^ (kOnes * 0x7F);
+    uint64_t isDelete = (notDelete - kOnes) & ~notDelete;
+    return ((bytes | belowSpace | isDelete) & kHighBits) == 0;
+}
+
 }  // namespace
 
 std::string ToEngineText(std::string_view input, Encoding encoding) {
@@ -101,7 +117,14 @@ std::string ToEngineText(std::string_view input, Encoding encoding) {
     for (size_t pos = 0; pos < input.size();) {
         // Runs of plain ASCII, most of any text, are copied at once.
         size_t run = pos;
-        while (run < input.size() && IsPlainAscii(input[run])) ++run;
+        for (;;) {
+            while (run + 8 <= input.size() && EightPrintableAscii(input.data() + run)) run += 8;
+            // Eight bytes (or the last few) with a line end, a tab or the
+            // character that ends the run.
+            size_t blockEnd = std::min(run + 8, input.size());
+            while (run < blockEnd && IsPlainAscii(input[run])) ++run;
+            if (run < blockEnd || run == input.size()) break;
+        }
         result.append(input, pos, run - pos);
         pos = run;
         if (pos == input.size()) break;
