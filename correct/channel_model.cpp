@@ -146,8 +146,9 @@ constexpr SoundPair kSoundPairs[] = {
 // still come from print), and the typing costs are tuned on the learning
 // half of a list of common misspellings (bench/ocr/slips.py).
 constexpr ChannelWeights kReadWeights{
-    .wordOcrShare = 0.95,
+    .wordOcrShare = 0.99,
     .textOcrShare = 0.98,
+    .countedShare = 0.95,
     .typing = {.match = 0.01,
                .transpose = 4.0,
                .vowel = 4.2,
@@ -163,6 +164,7 @@ constexpr ChannelWeights kReadWeights{
 constexpr ChannelWeights kTypedWeights{
     .wordOcrShare = 0.02,
     .textOcrShare = 0.02,
+    .countedShare = 0.5,
     .typing = {.match = 0.01,
                .transpose = 4.2,
                .vowel = 6.17,

@@ -91,10 +91,12 @@ struct TypingCosts {
 // Where the text that is corrected comes from.
 enum class TextSource { kRead, kTyped };
 
-// The weights of the error models for one source of text.
+// The weights of the error models for one source of text, and of the two
+// priors of a word: the counted prose and the word lists.
 struct ChannelWeights {
     double wordOcrShare;  // of the OCR model in the mixture, for a word asked about
     double textOcrShare;  // and for the words of a text
+    double countedShare;  // of the counted prose in a word's prior; the lists have the rest
     TypingCosts typing;
 };
 const ChannelWeights& WeightsFor(TextSource source);

@@ -56,10 +56,9 @@ constexpr LevelShare kLevelShares[] = {
 constexpr double kOtherLevelShare = 0.01;
 // P(word) for a word that no list holds, such as a word of the caller's own.
 constexpr double kUnlistedChance = 2e-9;
-// The mixture of the three priors: counted prose, word list sizes, and the
-// words read correctly in the same text (when there is one).
-constexpr double kCountedWeight = 0.5;
-constexpr double kLevelWeight = 0.5;
+// The share of the words read correctly in the same text (when there is
+// one) in the mixture of the priors; the counted prose and the word list
+// sizes share the rest as the source's weights say.
 constexpr double kTextWeight = 0.3;
 // The chance that a reported word is right as it is (a name, a term): an
 // unknown word of that many letters.
@@ -301,7 +300,7 @@ double Corrector::ListedChance(std::string_view lowerWord) const {
     double counted = priors_.TotalCount() == 0 ? listed
                                                : static_cast<double>(priors_.Count(lowerWord)) /
                                                      static_cast<double>(priors_.TotalCount());
-    return kCountedWeight * counted + kLevelWeight * listed;
+    return weights_->countedShare * counted + (1 - weights_->countedShare) * listed;
 }
 
 double Corrector::WordPrior(std::string_view lowerWord) const {

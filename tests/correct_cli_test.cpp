@@ -207,12 +207,12 @@ TEST_F(CorrectCli, TheSourceOfTheTextChoosesTheBestCorrection) {
         const char* typed;  // the best correction of typed text
         const char* read;   // and of text read from print
     } cases[] = {
-        {"frops", "drops", "frogs"},        // a key beside the one meant
-        {"haeder", "header", "harder"},     // two letters swapped
-        {"aray", "array", "away"},          // a doubled letter typed once
-        {"klunky", "clunky", "flunky"},     // the same sound spelt otherwise
-        {"fysical", "physical", "fiscal"},  // f for ph
-        {"blong", "belong", "long"},        // a letter left out
+        {"frops", "drops", "frogs"},               // a key beside the one meant
+        {"haeder", "header", "harder"},            // two letters swapped
+        {"aray", "array", "away"},                 // a doubled letter typed once
+        {"klunky", "clunky", "flunky"},            // the same sound spelt otherwise
+        {"fotograph", "photograph", "autograph"},  // f for ph
+        {"blong", "belong", "long"},               // a letter left out
     };
     auto best = [](const std::vector<std::string>& args) {
         Outcome run = RunOrth(args);

@@ -418,6 +418,38 @@ TEST(CorrectContext, TheNeighboursChooseBetweenCandidates) {
     ORTH_CloseSession(session);
 }
 
+// A token read from print is most often a word that prose writes, while a
+// slip of the keys may be of any word of the lists: the same token goes to
+// the counted word when read, to the word of the smaller list when typed.
+TEST(CorrectPriors, ReadTextLeansOnTheCountedProse) {
+    TempDir models;
+    WriteFile(models.File("ocr.confusions"), kConfusions);
+    const std::map<std::string, uint8_t> levels = {
+        {"a", 35}, {"cot", 35}, {"of", 35}, {"the", 35}, {"to", 35}, {"cut", 50},
+    };
+    orthcorrect::WordCounts counts;
+    ASSERT_TRUE(orthcorrect::ParseWordCounts("#orth-counts 1\nthe\t950\ncut\t50\n", &counts));
+    WriteFile(models.File("en_US.priors"), orthcorrect::BuildPriors(levels, counts));
+    int16_t session = ORTH_OpenSession();
+    ASSERT_GE(session, 0);
+    int16_t lexicon = ORTH_CreateLex(session, nullptr, kLanguage);
+    for (const auto& [word, level] : levels) {
+        ASSERT_EQ(ORTH_AddToLex(session, lexicon, word.c_str(), KODA_ACTION_IGNORE, nullptr), 0);
+    }
+    OrthCorrector* corrector = nullptr;
+    ASSERT_EQ(OrthCorrectOpen(session, models.path().string().c_str(), &corrector), KODA_OK);
+    auto best = [&] {
+        OrthCorrectCandidate found[1];
+        return OrthCorrectWord(corrector, "cxt", found, 1) == 1 ? std::string(found[0].word)
+                                                                : std::string();
+    };
+    EXPECT_EQ(best(), "cut");
+    ASSERT_EQ(OrthCorrectSetSource(corrector, ORTH_CORRECT_TYPING), KODA_OK);
+    EXPECT_EQ(best(), "cot");
+    OrthCorrectClose(corrector);
+    ORTH_CloseSession(session);
+}
+
 // The typing model's rules: for typed text, a slip of the keys explains a
 // token better than another edit of the same size; for read text, letters of
 // the same sound are no likelier than other letters.

@@ -20,6 +20,10 @@ import sys
 
 MIN_COUNT = 2  # rarer substitutions are left to the generic costs
 SMOOTH = 0.5
+# What an edit never seen in the learning texts costs beyond one seen once,
+# in nats (chosen on the learning pages of the four languages: 0 to 3 lifts
+# the top-5 of the layer by a case or three in each, more lifts nothing).
+UNSEEN = 3.0
 # Reading errors known from letter shapes, counted as if seen this often on
 # top of what the learning texts show: two letters read as one and back,
 # thin letters, digits for letters, and dropped i and l.
@@ -120,8 +124,10 @@ def learn(counts, notes=()):
     errors = sum(c for (m, s), c in confusions.items() if len(m) + len(s) <= 2)
     match = -math.log(1 - errors / max(letters, 1))
     # A substitution never seen costs as much as one seen once by a
-    # typical letter.
-    rare = -math.log(SMOOTH / (letters / 26.0))
+    # typical letter, and UNSEEN more: an edit that the learning texts
+    # never show is more often a slip or a word the lists lack than a
+    # reading error.
+    rare = -math.log(SMOOTH / (letters / 26.0)) + UNSEEN
     lines = ["#orth-confusions 1",
              "# Learned by bench/ocr/learn-confusions.py from %d aligned words." % words,
              *("# " + note for note in notes),
