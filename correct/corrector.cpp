@@ -762,7 +762,8 @@ bool HangingPart(std::string_view text, size_t offset, size_t length) {
 // a small letter read as a capital inside a sentence.
 void AddReadWordCorrections(std::string_view text, const std::vector<TextWord>& words,
                             RealWords& realWords, int16_t session, const WordPriors& priors,
-                            double minConfidence, std::vector<TextCorrection>& corrections) {
+                            bool englishText, double minConfidence,
+                            std::vector<TextCorrection>& corrections) {
     auto capitalisedInSentence = [&](const TextWord& w) {
         return PatternOf(text.substr(w.offset, w.length)) == CasePattern::kCapital &&
                !StartsSentence(text, w.offset);
@@ -782,7 +783,7 @@ void AddReadWordCorrections(std::string_view text, const std::vector<TextWord>& 
         double confidence = 0;
         if (std::none_of(word.begin(), word.end(),
                          [](char c) { return IsUpper(static_cast<unsigned char>(c)); })) {
-            confidence = CapitalIConfidence(word, text.substr(0, w.offset));
+            if (englishText) confidence = CapitalIConfidence(word, text.substr(0, w.offset));
             if (confidence > 0) {
                 if (confidence >= minConfidence) {
                     corrections.push_back({w.offset, w.length, word,
@@ -930,7 +931,8 @@ std::vector<TextCorrection> Corrector::CorrectText(std::string_view text, double
     RealWords realWords(
         session_, priors_, ocr_, [this](std::string_view word) { return ListedChance(word); },
         seen_, seenTotal_, realWordCandidates_);
-    AddReadWordCorrections(text, words, realWords, session_, priors_, minConfidence, corrections);
+    AddReadWordCorrections(text, words, realWords, session_, priors_, englishText_, minConfidence,
+                           corrections);
     for (TextCorrection& stray : strays) {
         if (stray.confidence >= minConfidence) corrections.push_back(std::move(stray));
     }

@@ -84,6 +84,10 @@ class Corrector {
     // phrase in the text) is changed only on overwhelming evidence.
     void KeepEnglishWords(WordPriors english) { english_ = std::move(english); }
 
+    // A corrector of another language than English: the capital I of an
+    // English sentence's first word (If, In, It) is no rule of its texts.
+    void ReadAnotherLanguage() { englishText_ = false; }
+
   private:
     struct RankingContext;
     struct Scored;
@@ -144,6 +148,7 @@ class Corrector {
     // No OCR model of the language: every error is a typing slip.
     bool typingOnly_ = false;
     WordPriors english_;  // empty: none
+    bool englishText_ = true;
     RealWordCache realWordCandidates_;
 };
 

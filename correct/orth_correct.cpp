@@ -76,6 +76,7 @@ int16_t OpenLanguage(int16_t sessionId, const std::string& folder, std::string_v
     auto* opened =
         new OrthCorrector{orthcorrect::Corrector(sessionId, std::move(priors), std::move(ocr))};
     if (!ocrWanted) opened->corrector.WeighTypingSlipsOnly();
+    if (language != kEnglish) opened->corrector.ReadAnotherLanguage();
     orthcorrect::WordPriors english;
     if (language != kEnglish &&
         english.Open(folder + "/" + kEnglish + ".priors") == orthcorrect::ModelStatus::kOk) {

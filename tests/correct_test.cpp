@@ -807,4 +807,19 @@ TEST_F(CorrectLanguageTest, RanksATextWithTheLanguagesOwnPairs) {
     OrthCorrectClose(corrector);
 }
 
+// The capital I that begins an English sentence (In, If, It) read small is
+// English's own: a German "in" after a sentence's end stays as it is.
+TEST_F(CorrectLanguageTest, RestoresTheCapitalIOfAnEnglishSentenceOnlyInEnglish) {
+    int16_t lexicon = ORTH_CreateLex(session_, nullptr, kLanguage);
+    ASSERT_GE(lexicon, 0);
+    ASSERT_EQ(ORTH_AddToLex(session_, lexicon, "in", KODA_ACTION_IGNORE, nullptr), 0);
+    const std::pair<const char*, const char*> cases[] = {{"en_US", "In"}, {"de_DE", ""}};
+    for (const auto& [language, replacements] : cases) {
+        OrthCorrector* corrector = nullptr;
+        ASSERT_EQ(Open(language, &corrector), KODA_OK);
+        EXPECT_EQ(Replacements(corrector, "die der. in der"), replacements) << language;
+        OrthCorrectClose(corrector);
+    }
+}
+
 }  // namespace
