@@ -2,7 +2,6 @@
 // session's calls in one at a time.
 #include "engine/session.h"
 
-#include <atomic>
 #include <mutex>
 #include <new>
 
@@ -13,14 +12,31 @@
 
 // A session's guard: held by the call that runs on the session, waited for
 // by the session's other calls. It lives on the heap, apart from the record
-// that the table moves, so that a waiting call can find it again. A call
-// counts itself among the holders under the engine lock while the session
-// is open, and leaves without it; whoever leaves last after the close
-// releases the guard.
+// that the table moves, so that a waiting call can find it again.
+//
+// Why one mutex and no count of holders is enough:
+// - A call takes `calls` while it holds the engine lock and has found the
+//   session open; when it is free (the usual case) that is all, and the
+//   call's end is a plain unlock.
+// - Only a call that holds `calls` closes the session, and it does so under
+//   the engine lock: it sets `closed` and takes the guard out of the record,
+//   so no later call can find the guard.
+// - A call that finds `calls` taken counts itself in `waiters` under the
+//   engine lock, waits outside it, and takes the engine lock again before it
+//   looks at `closed`. Whoever leaves a closed guard while holding the
+//   engine lock and sees no waiter is the last user and frees it: no other
+//   call can be waiting, and none can start to.
+// - A call that only unlocks may have the guard freed right after by the
+//   call it let in (that one closes and finds no waiter): a mutex may be
+//   destroyed as soon as it is unlocked, even while the unlocking call
+//   returns, which is the pattern of every reference-counted object with a
+//   lock inside it.
+// `waiters` is read and written only under the engine lock, `closed` only by
+// calls that hold `calls`.
 struct SessionGuard {
     std::mutex calls;
-    std::atomic<int32_t> holders{0};  // calls that hold or wait for `calls`
-    std::atomic<bool> closed{false};  // set once, by the close, under `calls`
+    int32_t waiters = 0;
+    bool closed = false;
 };
 
 namespace {
@@ -113,19 +129,40 @@ LexiconRecord* SessionLexicon(int16_t sessionId, int16_t lexId) {
     return SessionLexiconAt(session, lexId);
 }
 
+namespace {
+
+// Leaves a closed guard, with the engine lock held: the last call out frees
+// it.
+void LeaveClosedGuard(SessionGuard* guard) {
+    bool last = guard->waiters == 0;
+    guard->calls.unlock();
+    if (last) DestroyGuard(guard);
+}
+
+}  // namespace
+
 SessionScope::SessionScope(int16_t sessionId, const char* operation) {
     if (SessionRecord* session = SessionLookup(sessionId)) {
-        guard_ = session->guard;
-        ++guard_->holders;
-        // Another call on the session runs: wait for it outside the engine
-        // lock, then look again, since the session may have been closed
-        // (and the table moved) meanwhile.
-        if (!guard_->calls.try_lock()) {
+        SessionGuard* guard = session->guard;
+        if (guard->calls.try_lock()) {
+            guard_ = guard;
+            session_ = session;
+        } else {
+            // Another call on the session runs: wait for it outside the
+            // engine lock, then look again, since the session may have been
+            // closed (and the table moved) meanwhile.
+            ++guard->waiters;
             lock_.Leave();
-            guard_->calls.lock();
+            guard->calls.lock();
             lock_.Enter();
+            --guard->waiters;
+            if (guard->closed) {
+                LeaveClosedGuard(guard);
+            } else {
+                guard_ = guard;
+                session_ = SessionLookup(sessionId);
+            }
         }
-        if (!guard_->closed) session_ = SessionLookup(sessionId);
     }
     if (session_ == nullptr) {
         LogWrite("%s: bad session id %hd", operation, static_cast<short>(sessionId));
@@ -134,10 +171,13 @@ SessionScope::SessionScope(int16_t sessionId, const char* operation) {
 
 SessionScope::~SessionScope() {
     if (guard_ == nullptr) return;
-    // The count this call holds keeps the guard alive past the unlock; the
-    // last call out after the close releases it.
-    guard_->calls.unlock();
-    if (guard_->holders.fetch_sub(1) == 1 && guard_->closed.load()) DestroyGuard(guard_);
+    if (!guard_->closed) {
+        guard_->calls.unlock();
+        return;
+    }
+    // This call closed the session; it frees the guard unless a call waits.
+    lock_.Enter();
+    LeaveClosedGuard(guard_);
 }
 
 int16_t SessionGuardCreate(SessionRecord* session) {
@@ -150,9 +190,8 @@ int16_t SessionGuardCreate(SessionRecord* session) {
 void SessionGuardClose(SessionRecord* session) {
     SessionGuard* guard = session->guard;
     session->guard = nullptr;
-    if (guard == nullptr) return;
-    guard->closed.store(true);
-    if (guard->holders.load() == 0) DestroyGuard(guard);
+    // The closing call holds the guard: it is freed when that call ends.
+    if (guard != nullptr) guard->closed = true;
 }
 
 int16_t SessionTableEnsure() {
