@@ -2,8 +2,11 @@
 // session's calls in one at a time.
 #include "engine/session.h"
 
+#include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <new>
+#include <thread>
 
 #include "engine/checkcache.h"
 #include "engine/koda.h"
@@ -14,27 +17,28 @@
 // by the session's other calls. It lives on the heap, apart from the record
 // that the table moves, so that a waiting call can find it again.
 //
-// Why one mutex and no count of holders is enough:
-// - A call takes `calls` while it holds the engine lock and has found the
-//   session open; when it is free (the usual case) that is all, and the
-//   call's end is a plain unlock.
-// - Only a call that holds `calls` closes the session, and it does so under
-//   the engine lock: it sets `closed` and takes the guard out of the record,
-//   so no later call can find the guard.
-// - A call that finds `calls` taken counts itself in `waiters` under the
-//   engine lock, waits outside it, and takes the engine lock again before it
-//   looks at `closed`. Whoever leaves a closed guard while holding the
-//   engine lock and sees no waiter is the last user and frees it: no other
-//   call can be waiting, and none can start to.
-// - A call that only unlocks may have the guard freed right after by the
-//   call it let in (that one closes and finds no waiter): a mutex may be
-//   destroyed as soon as it is unlocked, even while the unlocking call
-//   returns, which is the pattern of every reference-counted object with a
-//   lock inside it.
+// Taking it costs one compare-and-swap and leaving it one exchange, and why
+// that is enough:
+// - A call takes the guard (`state` from kFree to kHeld) only while it holds
+//   the engine lock and has found the session open. Every change of `state`
+//   but the one that frees it is made under the engine lock.
+// - A call that finds the guard held counts itself in `waiters`, marks the
+//   guard kAwaited and sleeps on guardFreed, which lets go of the engine lock;
+//   it holds the engine lock from its look at `state` until it sleeps.
+// - The call that leaves frees `state` with one exchange and, when it was
+//   kAwaited, takes the engine lock to wake the sleepers. It takes it after
+//   the exchange, so after the waiter's mark and so while that waiter
+//   sleeps: no wake-up is lost. After the exchange it touches only the
+//   engine lock and guardFreed, which live as long as the process.
+// - Only the call that holds the guard closes the session, and it does so
+//   under the engine lock: it sets `closed` and takes the guard out of the
+//   record, so no later call can find it. A waiter that wakes to a closed
+//   guard finds the session gone. Whoever leaves a closed guard with the
+//   engine lock held and sees no waiter is its last user and frees it.
 // `waiters` is read and written only under the engine lock, `closed` only by
-// calls that hold `calls`.
+// calls that hold the guard.
 struct SessionGuard {
-    std::mutex calls;
+    std::atomic<int32_t> state{0};  // kFree, kHeld or kAwaited
     int32_t waiters = 0;
     bool closed = false;
 };
@@ -47,6 +51,13 @@ constexpr int32_t kMaxSlots = 32768;
 
 std::mutex engineMutex;
 thread_local int32_t engineLockDepth = 0;
+// Where calls wait for a session's guard, with the engine lock let go.
+std::condition_variable guardFreed;
+
+// A guard's states.
+constexpr int32_t kFree = 0;
+constexpr int32_t kHeld = 1;
+constexpr int32_t kAwaited = 2;  // held, and a call waits for it
 
 KodaVector sessionTable;  // of SessionRecord; the index is the session id
 int32_t sessionTableReady = 0;
@@ -131,12 +142,58 @@ LexiconRecord* SessionLexicon(int16_t sessionId, int16_t lexId) {
 
 namespace {
 
+// Takes a free guard; called with the engine lock held.
+bool TryTakeGuard(SessionGuard* guard) {
+    int32_t expected = kFree;
+    return guard->state.compare_exchange_strong(expected, kHeld, std::memory_order_acquire);
+}
+
+// Waits for the guard and takes it; called with the engine lock held, which
+// this call holds again on return.
+void WaitForGuard(SessionGuard* guard) {
+    ++guard->waiters;
+    for (;;) {
+        int32_t seen = guard->state.load(std::memory_order_relaxed);
+        if (seen == kFree) {
+            // Others still waiting must be woken when this call leaves.
+            int32_t taken = guard->waiters > 1 ? kAwaited : kHeld;
+            if (guard->state.compare_exchange_strong(seen, taken, std::memory_order_acquire)) break;
+            continue;
+        }
+        if (seen == kHeld &&
+            !guard->state.compare_exchange_strong(seen, kAwaited, std::memory_order_relaxed)) {
+            continue;
+        }
+        if (engineLockDepth > 1) {
+            // An outer call of this thread holds the engine lock: it is not
+            // this call's to let go. The guard is freed without it.
+            std::this_thread::yield();
+            continue;
+        }
+        std::unique_lock<std::mutex> engine(engineMutex, std::adopt_lock);
+        guardFreed.wait(engine);
+        engine.release();
+    }
+    --guard->waiters;
+}
+
+// Frees the guard and wakes the calls that wait for it. The guard itself is
+// not touched after the exchange (see SessionGuard).
+void FreeGuard(SessionGuard* guard) {
+    if (guard->state.exchange(kFree, std::memory_order_acq_rel) != kAwaited) return;
+    EngineLockEnter();
+    guardFreed.notify_all();
+    EngineLockLeave(0);
+}
+
 // Leaves a closed guard, with the engine lock held: the last call out frees
 // it.
 void LeaveClosedGuard(SessionGuard* guard) {
-    bool last = guard->waiters == 0;
-    guard->calls.unlock();
-    if (last) DestroyGuard(guard);
+    if (guard->waiters == 0) {
+        DestroyGuard(guard);
+    } else {
+        FreeGuard(guard);
+    }
 }
 
 }  // namespace
@@ -144,18 +201,14 @@ void LeaveClosedGuard(SessionGuard* guard) {
 SessionScope::SessionScope(int16_t sessionId, const char* operation) {
     if (SessionRecord* session = SessionLookup(sessionId)) {
         SessionGuard* guard = session->guard;
-        if (guard->calls.try_lock()) {
+        if (TryTakeGuard(guard)) {
             guard_ = guard;
             session_ = session;
         } else {
-            // Another call on the session runs: wait for it outside the
-            // engine lock, then look again, since the session may have been
-            // closed (and the table moved) meanwhile.
-            ++guard->waiters;
-            lock_.Leave();
-            guard->calls.lock();
-            lock_.Enter();
-            --guard->waiters;
+            // Another call on the session runs: wait for it, then look
+            // again, since the session may have been closed (and the table
+            // moved) meanwhile.
+            WaitForGuard(guard);
             if (guard->closed) {
                 LeaveClosedGuard(guard);
             } else {
@@ -172,7 +225,7 @@ SessionScope::SessionScope(int16_t sessionId, const char* operation) {
 SessionScope::~SessionScope() {
     if (guard_ == nullptr) return;
     if (!guard_->closed) {
-        guard_->calls.unlock();
+        FreeGuard(guard_);
         return;
     }
     // This call closed the session; it frees the guard unless a call waits.
