@@ -160,14 +160,15 @@ void WaitForGuard(SessionGuard* guard) {
             if (guard->state.compare_exchange_strong(seen, taken, std::memory_order_acquire)) break;
             continue;
         }
-        if (seen == kHeld &&
-            !guard->state.compare_exchange_strong(seen, kAwaited, std::memory_order_relaxed)) {
-            continue;
-        }
         if (engineLockDepth > 1) {
             // An outer call of this thread holds the engine lock: it is not
-            // this call's to let go. The guard is freed without it.
+            // this call's to let go, so this call looks again until the
+            // guard is free, which needs no engine lock unless it is marked.
             std::this_thread::yield();
+            continue;
+        }
+        if (seen == kHeld &&
+            !guard->state.compare_exchange_strong(seen, kAwaited, std::memory_order_relaxed)) {
             continue;
         }
         std::unique_lock<std::mutex> engine(engineMutex, std::adopt_lock);
