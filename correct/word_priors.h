@@ -91,11 +91,18 @@ class WordPriors {
         uint8_t longest;
     };
     struct Search;
+    struct Reach;
 
     // A node of the file; the children of a node whose links leave the
     // trie, or point back, read as none.
     Node NodeAt(uint32_t index) const;
-    void Visit(Search& search, const Node& node, size_t depth) const;
+    // Reports a node's word and searches below it, none of whose words is
+    // reported at more than `limit` edits.
+    void Visit(Search& search, const Node& node, size_t depth, int limit) const;
+    // The child at `index` of the node after `depth` characters: its row,
+    // and the search below it unless no word there can come within its
+    // limit.
+    void Descend(Search& search, uint32_t index, size_t depth, int limit) const;
 
     ModelFile file_;
     std::string_view trie_;

@@ -187,6 +187,30 @@ bool CanWalkAroundWildcard(const ClexSegmentSource* source, const KeyScan* scan,
            !(stopWhenFull && SetIsFull(matches));
 }
 
+// Whether a case-sensitive walk for the pattern, whose only wildcard lies
+// in its head, can match in a segment around that wildcard just one word:
+// the one of the segment's key and the pattern's tail. (A pattern longer
+// than a word matches none.)
+bool MatchesOneWordASegment(const char* pattern, const ClexContext* context) {
+    return context->flag != 0 && strchr(ClexTail(pattern), '?') == nullptr &&
+           strnlen(pattern, KODA_WORD_BUFFER) <= static_cast<size_t>(KODA_MAX_WORD);
+}
+
+// Looks that one word up in segment `index` and adds it when it is there,
+// as the walk over the segment's words, which ends past it, would: 0, or
+// negative when the segment cannot be brought into memory.
+int16_t MatchOneWord(const ClexSegmentSource* source, int32_t index, const char* pattern,
+                     int position, ClexContext* context) {
+    char word[KODA_WORD_BUFFER];
+    PortStrCopy(word, sizeof word, pattern);
+    word[position] = static_cast<char>(source->keyAt(source->owner, index)[position]);
+    int16_t found = SearchSegment(source, index, word, 1);
+    if (found <= 0) return found;
+    int16_t score = context->comparator(ClexTail(pattern), ClexTail(word));
+    if (score > 0) SuggestionSetAdd(context->set, word, score);
+    return KODA_OK;
+}
+
 // The keys that fit a head with one wildcard are those whose other two bytes
 // are the head's, which the index lists in ascending order.
 int16_t MatchAroundWildcard(const ClexSegmentSource* source, KeyScan* scan, const char* pattern,
@@ -194,8 +218,10 @@ int16_t MatchAroundWildcard(const ClexSegmentSource* source, KeyScan* scan, cons
                             bool stopWhenFull) {
     const uint16_t* indices = nullptr;
     int32_t count = KeyScanKeysAround(scan, position, head, &indices);
+    bool oneWord = MatchesOneWordASegment(pattern, context);
     for (int32_t i = 0; i < count; ++i) {
-        int16_t result = MatchInSegment(source, indices[i], pattern, context);
+        int16_t result = oneWord ? MatchOneWord(source, indices[i], pattern, position, context)
+                                 : MatchInSegment(source, indices[i], pattern, context);
         if (result < 0) return result;
         if (stopWhenFull && SetIsFull(context->set)) return KODA_OK;
     }
@@ -228,12 +254,20 @@ void Prepare(const char* word, NearWordContext* context, PreparedWord* prepared)
     }
 }
 
-// ClexSuggestCallback, scoring with the prepared word where there is one.
+// The score a word must beat to enter the set: its weakest once it is full,
+// else 0 (a word that scores 0 is rejected).
+int16_t SetFloor(const SuggestionSet* set) {
+    if (set->capacity <= 0) return INT16_MAX;  // it takes nothing
+    return SetIsFull(set) ? set->entries[set->capacity - 1].score : 0;
+}
+
+// ClexSuggestCallback, scoring with the prepared word where there is one;
+// the typographic walk stops once the word cannot beat the set's floor.
 int16_t NearWordCallback(const char* keyWord, const char* curWord, void* context) {
     const auto* nearWord = static_cast<const NearWordContext*>(context);
     int16_t score;
     if (nearWord->typographic != nullptr) {
-        score = TypographicRunCompare(nearWord->typographic, curWord);
+        score = TypographicRunCompareAbove(nearWord->typographic, curWord, SetFloor(nearWord->set));
     } else if (nearWord->phonetic != nullptr) {
         score = PhoneticCompare(*nearWord->phonetic, curWord);
     } else {
@@ -395,17 +429,28 @@ int16_t ClexSuggest(const ClexSegmentSource* source, const char* word, int32_t d
     const int64_t threshold = 100 - static_cast<int64_t>(depth);
     // The keys' scores against this head, when the lexicon keeps them.
     KeyScan* scan = IndexOf(source);
-    const int16_t* scores = scan != nullptr ? KeyScanHeadScores(scan, cb, head) : nullptr;
+    // Keys below the threshold need no exact score (every score lies
+    // between these bounds of the threshold).
+    auto least = static_cast<int16_t>(threshold < -32767  ? -32767
+                                      : threshold > 32767 ? 32767
+                                                          : threshold);
+    const int16_t* scores = scan != nullptr ? KeyScanHeadScores(scan, cb, head, least) : nullptr;
 
     for (int32_t index = 0; index < source->count; ++index) {
         const uint8_t* key = source->keyAt(source->owner, index);
         char keyText[4];
-        ClexKeyText(key, keyText);
         if (ClexIsShortWordKey(key)) {
+            ClexKeyText(key, keyText);
             if (keyText[0] != '\0') NearWordCallback(word, keyText, &context);
             continue;
         }
-        int16_t score = scores != nullptr ? scores[index] : cb(head, keyText);
+        int16_t score;
+        if (scores != nullptr) {
+            score = scores[index];
+        } else {
+            ClexKeyText(key, keyText);
+            score = cb(head, keyText);
+        }
         if (score >= threshold) {
             int16_t result = ScanSegment(source, index, word, NearWordCallback, &context);
             if (result < 0) return result;

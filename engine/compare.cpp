@@ -360,7 +360,32 @@ void TypographicRunStart(TypographicRun* run, const TypographicWord* word) {
     run->states[0] = {0, 0, 0, 0};
 }
 
-int16_t TypographicRunCompare(TypographicRun* run, const char* candidate) {
+namespace {
+
+// Whether the walk from `s` may still end above `floor`. Of the counts
+// left, one where both words move on adds at most 100, and one where only
+// one of them does (an extra character, or one left over at the end) at
+// most 80; with i' and j' characters left, the best ending takes
+// min(i', j') of the first kind and the difference of the second, or, past
+// that, pairs of the second kind in place of one of the first, which head
+// toward 60. True whenever a word was walked past its end.
+bool MayEndAbove(const TypographicWord& w, const TypographicWord& c, const TypographicWalkState& s,
+                 int32_t floor) {
+    int32_t leftW = w.length - s.i;
+    int32_t leftC = c.length - s.j;
+    if (leftW < 0 || leftC < 0) return true;
+    int64_t most = leftW > leftC ? leftW : leftC;
+    int64_t least = leftW > leftC ? leftC : leftW;
+    int64_t score = s.score + 80 * most + 20 * least;
+    int64_t count = s.count + most;
+    int64_t above = static_cast<int64_t>(floor) + 1;
+    if (score >= above * count) return true;
+    return score + 60 * least >= above * (count + least);
+}
+
+// TypographicRunCompare, giving up with 0 once the score cannot come out
+// above `floor` (when `bounded`).
+int16_t RunCompare(TypographicRun* run, const char* candidate, bool bounded, int16_t floor) {
     if (candidate == nullptr) return 0;
     const TypographicWord& w = *run->word;
     TypographicWord& c = run->candidate;
@@ -385,10 +410,21 @@ int16_t TypographicRunCompare(TypographicRun* run, const char* candidate) {
     run->steps = step;
     TypographicWalkState s = run->states[step];
     while (Walking(w, c, s)) {
+        if (bounded && !MayEndAbove(w, c, s, floor)) return 0;
         Step(w, c, &s);
         run->states[++run->steps] = s;
     }
     return Finish(w, c, s);
+}
+
+}  // namespace
+
+int16_t TypographicRunCompare(TypographicRun* run, const char* candidate) {
+    return RunCompare(run, candidate, false, 0);
+}
+
+int16_t TypographicRunCompareAbove(TypographicRun* run, const char* candidate, int16_t floor) {
+    return RunCompare(run, candidate, true, floor);
 }
 
 int16_t TypographicComparator(const char* word, const char* candidate) {

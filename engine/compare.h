@@ -40,6 +40,9 @@ struct TypographicRun {
 void TypographicRunStart(TypographicRun* run, const TypographicWord* word);
 // TypographicCompare(*run->word, candidate).
 int16_t TypographicRunCompare(TypographicRun* run, const char* candidate);
+// The same when that score is above `floor`; otherwise 0 or a score not
+// above it (the walk stops once it cannot end above it).
+int16_t TypographicRunCompareAbove(TypographicRun* run, const char* candidate, int16_t floor);
 
 // A word prepared for the phonetic comparison: also its phonetic code.
 struct PhoneticWord {

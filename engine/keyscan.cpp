@@ -1,14 +1,17 @@
 // The per-lexicon index of the find-matches and suggest walks: keys grouped
 // around a wildcard position, cached key scores per word head, and segment
-// summaries (word tail lengths and a filter of the tails).
+// summaries (word tail lengths, a filter of the tails and one of the tails
+// with a character left out).
 #include "engine/keyscan.h"
 
 #include <assert.h>
 #include <string.h>
 
 #include <algorithm>
+#include <array>
 
 #include "engine/chartab.h"
+#include "engine/koda.h"
 #include "support/alloc.h"
 
 namespace {
@@ -18,10 +21,12 @@ namespace {
 constexpr int kHeadSlots = 4;
 // Tail lengths from this one on share the summary's last bit.
 constexpr int32_t kLongTail = 63;
-// Filter bits per byte of segment data: an entry takes at least two bytes,
-// so every tail gets eight bits or more.
+// Filter bits per byte of segment data, at least: an entry takes at least
+// two bytes, so every tail gets eight bits or more.
 constexpr uint32_t kFilterBitsPerByte = 4;
-constexpr int kFilterProbes = 3;
+// The same for the gap filter: a tail character takes about half a byte of
+// front-coded data, so each of its entries gets about eight bits.
+constexpr uint32_t kGapBitsPerByte = 16;
 // Entries between restarts that differ only in the third tail character.
 constexpr int32_t kRestartSpacing = 8;
 // Restarts that a segment's first walk records on the stack.
@@ -36,12 +41,18 @@ struct Restart {
     uint8_t kept;
 };
 
+// A filter of hashes that keeps the three bits of each in one 64-bit word:
+// the word from the high half of the hash, the bits from the low one.
+struct HashFilter {
+    uint64_t* words;
+    uint32_t mask;  // the count of words, a power of two, less 1
+};
+
 struct SegmentSummary {
     const uint8_t* data;  // the segment data it was made from
     uint32_t size;
     uint64_t tailLengths;  // bit n: a tail of n characters (the last bit: kLongTail or more)
-    uint32_t filterBits;   // a multiple of 64
-    uint64_t* filter;      // in the same block, after the record
+    HashFilter filter;     // every tail (TailHash); in the same block, after the record
     // Changes of the tails' three-character prefix, ascending, up to the
     // first change that goes down (words out of order): every change of the
     // first two characters, and of the third once kRestartSpacing entries
@@ -50,11 +61,15 @@ struct SegmentSummary {
     int32_t restartCount;
     bool ordered;       // no change goes down: every restart was recorded
     bool wildcardHead;  // some tail holds '?' among its first two characters
+    // Every tail with one of its characters left out, an entry per
+    // character (GapHashes); in the same block, after the tail filter.
+    HashFilter gapFilter;
 };
 
 struct HeadScores {
     WordComparator comparator;  // null: a free slot
     char head[4];
+    int16_t least;  // the scores are exact from this one up
     // The character tables the scores were taken under.
     const uint8_t* classes;
     const uint8_t* bases;
@@ -161,18 +176,48 @@ KeyScan* Build(void* owner, int32_t keys, const uint8_t* (*keyAt)(void* owner, i
     return scan;
 }
 
+// Spreads every bit of a hash over all of them.
+uint64_t Mix(uint64_t h) {
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ull;
+    h ^= h >> 33;
+    return h;
+}
+
 uint64_t TailHash(const char* tail) {
     uint64_t h = 1469598103934665603ull;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(tail); *p != 0; ++p) {
         h = (h ^ *p) * 1099511628211ull;
     }
-    return h;
+    return Mix(h);
 }
 
-// The filter bit of probe `k` of a hash.
-uint32_t FilterBit(uint64_t hash, int k, uint32_t bits) {
-    uint64_t step = (hash >> 32) | 1u;
-    return static_cast<uint32_t>((hash + static_cast<uint64_t>(k) * step) % bits);
+uint64_t FilterBits(uint64_t hash) {
+    return (uint64_t{1} << (hash & 63)) | (uint64_t{1} << ((hash >> 6) & 63)) |
+           (uint64_t{1} << ((hash >> 12) & 63));
+}
+
+uint64_t& FilterWord(const HashFilter& filter, uint64_t hash) {
+    return filter.words[static_cast<uint32_t>(hash >> 32) & filter.mask];
+}
+
+void FilterAdd(const HashFilter& filter, uint64_t hash) {
+    FilterWord(filter, hash) |= FilterBits(hash);
+}
+
+bool FilterMayHold(const HashFilter& filter, uint64_t hash) {
+    uint64_t bits = FilterBits(hash);
+    return (FilterWord(filter, hash) & bits) == bits;
+}
+
+// The words of a filter of at least `bitsPerByte` bits per byte of data.
+uint32_t FilterWords(uint32_t size, uint32_t bitsPerByte) {
+    uint64_t wanted = (static_cast<uint64_t>(size) * bitsPerByte + 63) / 64;
+    uint64_t words = 1;
+    while (words < wanted) words *= 2;
+    return words <= UINT32_MAX / 64 ? static_cast<uint32_t>(words) : 0;
 }
 
 uint64_t TailLengthBit(const char* tail) {
@@ -190,13 +235,68 @@ uint32_t TailPrefix(const char* tail) {
     return prefix << (8 * (3 - i));
 }
 
+// A tail's length as the wildcard comparators see it: at most 80 characters.
+int32_t ComparedLength(const char* tail) {
+    return static_cast<int32_t>(strnlen(tail, KODA_MAX_WORD));
+}
+
+// A tail with the character at `gap` left out hashes as the sum, over the
+// other characters in order, of (character + 1) times a power of an odd
+// multiplier, the powers counting up from 0 over the characters kept; the
+// gap's position and the length are mixed in after. A pattern tail whose
+// only wildcard stands at `gap` hashes as every tail that matches it does.
+constexpr uint64_t kGapMultiplier = 0x100000001b3ull;
+
+constexpr std::array<uint64_t, KODA_MAX_WORD + 1> kGapPowers = [] {
+    std::array<uint64_t, KODA_MAX_WORD + 1> powers{};
+    powers[0] = 1;
+    for (size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * kGapMultiplier;
+    return powers;
+}();
+
+uint64_t GapMix(uint64_t sum, int32_t length, int32_t gap) {
+    return Mix(sum ^ (static_cast<uint64_t>(gap) << 48) ^ (static_cast<uint64_t>(length) << 56));
+}
+
+uint64_t CharacterTerm(const char* tail, int32_t i) {
+    return static_cast<uint64_t>(static_cast<unsigned char>(tail[i])) + 1;
+}
+
+// `length` is at most KODA_MAX_WORD.
+uint64_t GapHash(const char* tail, int32_t length, int32_t gap) {
+    uint64_t sum = 0;
+    int32_t power = 0;
+    for (int32_t i = 0; i < length; ++i) {
+        if (i != gap) sum += CharacterTerm(tail, i) * kGapPowers[static_cast<size_t>(power++)];
+    }
+    return GapMix(sum, length, gap);
+}
+
+// GapHash of a tail for every gap at once: hashes[gap] for gap in
+// [0, length), from the sums before and after each gap.
+void GapHashes(const char* tail, int32_t length, uint64_t* hashes) {
+    // after[gap]: the characters past the gap, each at the power one below
+    // its position.
+    uint64_t after[KODA_MAX_WORD + 1];
+    after[length > 0 ? length - 1 : 0] = 0;
+    for (int32_t gap = length - 2; gap >= 0; --gap) {
+        after[gap] =
+            after[gap + 1] + CharacterTerm(tail, gap + 1) * kGapPowers[static_cast<size_t>(gap)];
+    }
+    uint64_t before = 0;
+    for (int32_t gap = 0; gap < length; ++gap) {
+        hashes[gap] = GapMix(before + after[gap], length, gap);
+        before += CharacterTerm(tail, gap) * kGapPowers[static_cast<size_t>(gap)];
+    }
+}
+
 void NoteTail(SegmentSummary* summary, const char* tail) {
     summary->tailLengths |= TailLengthBit(tail);
-    uint64_t hash = TailHash(tail);
-    for (int k = 0; k < kFilterProbes; ++k) {
-        uint32_t bit = FilterBit(hash, k, summary->filterBits);
-        summary->filter[bit / 64] |= uint64_t{1} << (bit % 64);
-    }
+    FilterAdd(summary->filter, TailHash(tail));
+    int32_t length = ComparedLength(tail);
+    uint64_t hashes[KODA_MAX_WORD];
+    GapHashes(tail, length, hashes);
+    for (int32_t gap = 0; gap < length; ++gap) FilterAdd(summary->gapFilter, hashes[gap]);
 }
 
 // Walks the segment as the match walk does; notes every tail and the order
@@ -251,19 +351,20 @@ void FreeSummary(SegmentSummary* summary) {
 
 // Decodes the segment once, and again for a segment with more restarts
 // than the walk has room for on the stack. A summary without room for its
-// restarts still tells the lengths and the filter.
+// restarts still tells the lengths and the filters.
 SegmentSummary* Summarize(const ClexSegmentView& view) {
-    uint64_t words = (static_cast<uint64_t>(view.size) * kFilterBitsPerByte + 63) / 64;
-    if (words == 0) words = 1;
-    if (words > UINT32_MAX / 64) return nullptr;
-    size_t bytes = sizeof(SegmentSummary) + static_cast<size_t>(words) * sizeof(uint64_t);
+    uint32_t words = FilterWords(view.size, kFilterBitsPerByte);
+    uint32_t gapWords = FilterWords(view.size, kGapBitsPerByte);
+    if (words == 0 || gapWords == 0) return nullptr;
+    size_t bytes = sizeof(SegmentSummary) +
+                   (static_cast<size_t>(words) + static_cast<size_t>(gapWords)) * sizeof(uint64_t);
     auto* summary = static_cast<SegmentSummary*>(KodaMalloc(bytes));
     if (summary == nullptr) return nullptr;
     memset(summary, 0, bytes);
     summary->data = view.data;
     summary->size = view.size;
-    summary->filterBits = static_cast<uint32_t>(words * 64);
-    summary->filter = reinterpret_cast<uint64_t*>(summary + 1);
+    summary->filter = {reinterpret_cast<uint64_t*>(summary + 1), words - 1};
+    summary->gapFilter = {summary->filter.words + words, gapWords - 1};
     Restart nearby[kRestartsOnStack];
     int32_t found = WalkSegment(view, summary, nearby, kRestartsOnStack);
     if (found == 0) return summary;
@@ -279,11 +380,27 @@ SegmentSummary* Summarize(const ClexSegmentView& view) {
     return summary;
 }
 
-bool FilterMayHold(const SegmentSummary* summary, const char* tail) {
-    uint64_t hash = TailHash(tail);
-    for (int k = 0; k < kFilterProbes; ++k) {
-        uint32_t bit = FilterBit(hash, k, summary->filterBits);
-        if ((summary->filter[bit / 64] & (uint64_t{1} << (bit % 64))) == 0) return false;
+// The position of a pattern tail's only wildcard; -1 when it has none, -2
+// when it has more than one.
+int32_t SoleTailWildcard(const char* patternTail) {
+    int32_t found = -1;
+    for (int32_t i = 0; patternTail[i] != '\0'; ++i) {
+        if (patternTail[i] != '?') continue;
+        if (found >= 0) return -2;
+        found = i;
+    }
+    return found;
+}
+
+// Whether some tail of the segment may match the pattern tail, the
+// comparator taking every byte but a wildcard as it is: with no wildcard,
+// one equal to it; with one, one equal to it but there; with more, any.
+bool FiltersMayHold(const SegmentSummary* summary, const char* patternTail) {
+    int32_t wildcard = SoleTailWildcard(patternTail);
+    if (wildcard == -1) return FilterMayHold(summary->filter, TailHash(patternTail));
+    if (wildcard >= 0) {
+        return FilterMayHold(summary->gapFilter,
+                             GapHash(patternTail, ComparedLength(patternTail), wildcard));
     }
     return true;
 }
@@ -378,12 +495,46 @@ bool MatchAroundTailWildcard(const SegmentSummary* summary, const ClexSegmentVie
     return true;
 }
 
-bool SameHead(const HeadScores& slot, WordComparator comparator, const char head[4]) {
+bool SameHead(const HeadScores& slot, WordComparator comparator, const char head[4],
+              int16_t least) {
     return slot.comparator == comparator && memcmp(slot.head, head, 4) == 0 &&
-           slot.classes == g_charClass && slot.bases == g_baseLetter;
+           slot.least == least && slot.classes == g_charClass && slot.bases == g_baseLetter;
 }
 
+// The comparator's score of one key against the head, with the head
+// prepared once for the engine's own comparators: the keys' order lets the
+// typographic walk take over the steps of the key before, and that walk
+// stops once the score cannot reach `least`.
+class KeyScorer {
+  public:
+    KeyScorer(WordComparator comparator, const char* head, int16_t least)
+        : comparator_(comparator), head_(head), least_(least) {
+        if (comparator == TypographicComparator) {
+            TypographicPrepare(head, &typographic_);
+            TypographicRunStart(&run_, &typographic_);
+        } else if (comparator == PhoneticComparator) {
+            PhoneticPrepare(head, &phonetic_);
+        }
+    }
+    int16_t Score(const char* keyText) {
+        if (comparator_ == TypographicComparator) {
+            return TypographicRunCompareAbove(&run_, keyText, static_cast<int16_t>(least_ - 1));
+        }
+        if (comparator_ == PhoneticComparator) return PhoneticCompare(phonetic_, keyText);
+        return comparator_(head_, keyText);
+    }
+
+  private:
+    WordComparator comparator_;
+    const char* head_;
+    int32_t least_;
+    TypographicWord typographic_;
+    TypographicRun run_;
+    PhoneticWord phonetic_;
+};
+
 void ScoreKeys(const KeyScan* scan, HeadScores* slot) {
+    KeyScorer scorer(slot->comparator, slot->head, slot->least);
     for (int32_t i = 0; i < scan->count; ++i) {
         const uint8_t* key = KeyOf(scan, i);
         if (ClexIsShortWordKey(key)) {
@@ -392,7 +543,7 @@ void ScoreKeys(const KeyScan* scan, HeadScores* slot) {
         }
         char keyText[4];
         ClexKeyText(key, keyText);
-        slot->scores[i] = slot->comparator(slot->head, keyText);
+        slot->scores[i] = scorer.Score(keyText);
     }
 }
 
@@ -439,11 +590,12 @@ int32_t KeyScanKeysAround(const KeyScan* scan, int position, const uint8_t head[
     return static_cast<int32_t>(last - first);
 }
 
-const int16_t* KeyScanHeadScores(KeyScan* scan, WordComparator comparator, const char head[4]) {
+const int16_t* KeyScanHeadScores(KeyScan* scan, WordComparator comparator, const char head[4],
+                                 int16_t least) {
     ++scan->clock;
     HeadScores* oldest = &scan->heads[0];
     for (HeadScores& slot : scan->heads) {
-        if (slot.comparator != nullptr && SameHead(slot, comparator, head)) {
+        if (slot.comparator != nullptr && SameHead(slot, comparator, head, least)) {
             slot.lastUse = scan->clock;
             return slot.scores;
         }
@@ -451,6 +603,7 @@ const int16_t* KeyScanHeadScores(KeyScan* scan, WordComparator comparator, const
     }
     oldest->comparator = comparator;
     memcpy(oldest->head, head, 4);
+    oldest->least = least;
     oldest->classes = g_charClass;
     oldest->bases = g_baseLetter;
     oldest->lastUse = scan->clock;
@@ -470,11 +623,13 @@ bool KeyScanMatch(KeyScan* scan, int32_t index, const ClexSegmentView& view, con
     if (summary == nullptr) summary = Summarize(view);
     if (summary == nullptr) return false;
     // Both wildcard comparators ask for tails of the same length; the
-    // case-sensitive one, for a tail without wildcards, for that very tail.
+    // case-sensitive one, for a tail without wildcards, for that very tail,
+    // and for one with a single wildcard, for that tail but there.
     const char* patternTail = ClexTail(pattern);
     if ((summary->tailLengths & TailLengthBit(patternTail)) == 0) return true;
-    if (!caseSensitive || summary->restartCount == 0) return false;
-    if (strchr(patternTail, '?') == nullptr && !FilterMayHold(summary, patternTail)) return true;
+    if (!caseSensitive) return false;
+    if (!FiltersMayHold(summary, patternTail)) return true;
+    if (summary->restartCount == 0) return false;
     if (MatchAroundTailWildcard(summary, view, pattern, callback, context)) return true;
     MatchPastSmallerTails(summary, view, pattern, callback, context);
     return true;

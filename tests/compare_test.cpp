@@ -188,7 +188,8 @@ TEST(Comparators, LookAtNoMoreThan80Characters) {
 
 // The prepared forms give every score the two-argument comparators give,
 // whatever the candidates before: a run of candidates that share their
-// first characters in many ways (as a segment's words do), then back.
+// first characters in many ways (as a segment's words do), then back. The
+// bounded walk gives the score whenever it is above the floor.
 TEST(PreparedComparators, ScoreAsTheComparatorsDo) {
     const std::vector<std::string> words = {"teh", "recieve",           "accommodate", "word",
                                             "E",   "caf\xe9",           "abcdefgh",    "aab",
@@ -239,6 +240,9 @@ TEST(PreparedComparators, ScoreAsTheComparatorsDo) {
         TypographicPrepare(word, &typographic);
         TypographicRun run;
         TypographicRunStart(&run, &typographic);
+        // Walks given up below a floor leave the run in order for the next.
+        TypographicRun bounded;
+        TypographicRunStart(&bounded, &typographic);
         PhoneticWord phonetic;
         PhoneticPrepare(word, &phonetic);
         for (int pass = 0; pass < 2; ++pass) {
@@ -247,6 +251,21 @@ TEST(PreparedComparators, ScoreAsTheComparatorsDo) {
                 int16_t typographicScore = TypographicComparator(word, c);
                 EXPECT_EQ(TypographicCompare(typographic, c), typographicScore) << word << " " << c;
                 EXPECT_EQ(TypographicRunCompare(&run, c), typographicScore) << word << " " << c;
+                const int16_t floors[] = {0,
+                                          50,
+                                          80,
+                                          90,
+                                          99,
+                                          static_cast<int16_t>(typographicScore - 1),
+                                          typographicScore};
+                for (int16_t floor : floors) {
+                    int16_t above = TypographicRunCompareAbove(&bounded, c, floor);
+                    if (typographicScore > floor) {
+                        EXPECT_EQ(above, typographicScore) << word << " " << c << " " << floor;
+                    } else {
+                        EXPECT_LE(above, floor) << word << " " << c << " " << floor;
+                    }
+                }
                 EXPECT_EQ(PhoneticCompare(phonetic, c), PhoneticComparator(word, c))
                     << word << " " << c;
             }

@@ -42,3 +42,8 @@ if(TARGET correct_models_test)
   target_compile_definitions(correct_models_test PRIVATE ORTH_MODELS="${ORTH_BUILD_LEXICONDIR}")
   add_dependencies(correct_models_test orth_correct_models)
 endif()
+
+if(TARGET correct_near_test)
+  target_link_libraries(correct_near_test PRIVATE orth_correct_builder)
+  target_include_directories(correct_near_test PRIVATE ${PROJECT_SOURCE_DIR})
+endif()

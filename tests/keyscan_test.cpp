@@ -200,6 +200,47 @@ TEST(KeyScanTest, SuggestAddsAndLoadsWhatTheWalkOverEveryKeyDoes) {
     }
 }
 
+// The engine's comparators, called as any other comparator is: each word
+// scored in full, with no word prepared and no walk cut short.
+int16_t PlainTypographic(const char* word, const char* candidate) {
+    return TypographicComparator(word, candidate);
+}
+int16_t PlainPhonetic(const char* word, const char* candidate) {
+    return PhoneticComparator(word, candidate);
+}
+
+// The suggest walk prepares the word for the engine's comparators and stops
+// scoring a word (or a key) once it cannot enter the set (or reach the
+// threshold): the sets must be those of scoring everything.
+TEST(KeyScanTest, SuggestAddsWhatScoringEveryWordInFullDoes) {
+    const std::pair<WordComparator, WordComparator> comparators[] = {
+        {TypographicComparator, PlainTypographic}, {PhoneticComparator, PlainPhonetic}};
+    for (const LexiconCase& lexicon : LexiconCases()) {
+        Segments segments(lexicon.segments);
+        for (const std::string& word : WordsOf(13)) {
+            for (auto [prepared, plain] : comparators) {
+                for (int32_t depth : {0, 30, 100}) {
+                    for (int capacity : {1, 3, 5}) {
+                        for (bool indexed : {false, true}) {
+                            Outcome outcomes[2];
+                            for (int full = 0; full < 2; ++full) {
+                                TestSet set(capacity);
+                                ClexSegmentSource source = segments.Source(indexed);
+                                int16_t result = ClexSuggest(&source, word.c_str(), depth,
+                                                             full ? plain : prepared, set.get());
+                                outcomes[full] = Collect(segments, result, set);
+                            }
+                            ASSERT_EQ(outcomes[0], outcomes[1])
+                                << lexicon.what << ": word " << word << ", depth " << depth
+                                << ", capacity " << capacity << ", indexed " << indexed;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(KeyScanTest, ASegmentThatCannotBeLoadedEndsBothWalksAlike) {
     Segments segments(SegmentsOf(RandomWords(5, 800, "abc")));
     ClexSegmentSource plain = segments.Source(false);

@@ -3,6 +3,7 @@
 // after another in one run:
 //
 //   orth_peers DATA_DIR [--runs N] [--pairs N] [--lists small,medium,huge,insane]
+//              [--suggest-only]
 //
 // DATA_DIR is made by bench/peers/prepare-data. For each word list, every
 // engine is measured in a child process of its own, so that one engine's heap
@@ -13,7 +14,9 @@
 // often the right word comes first or in the first five. Every time is the
 // median of N runs, never the best one. The report is markdown: a header with
 // the build and the peers' versions, one table of figures, one of Orth's
-// ratios to each peer.
+// ratios to each peer. --suggest-only measures the suggestions alone, of
+// Orth and Aspell (the others take minutes on the large lists), for quick
+// comparisons of suggestion work.
 #include <aspell.h>
 #include <hunspell/hunspell.h>
 #include <sys/wait.h>
@@ -309,6 +312,7 @@ struct Work {
     Words own;  // the list's own words, shuffled
     std::vector<Pair> pairs;
     int runs;
+    bool suggestOnly;
 };
 
 // Orth takes its words in Windows-1252, the peers in UTF-8 (their dictionaries
@@ -318,7 +322,8 @@ Work ForOrth(const Work& utf8) {
               ToWindows1252(utf8.distinct),
               ToWindows1252(utf8.own),
               {},
-              utf8.runs};
+              utf8.runs,
+              utf8.suggestOnly};
     for (const Pair& pair : utf8.pairs)
         work.pairs.push_back({ToWindows1252(pair.wrong), ToWindows1252(pair.right)});
     return work;
@@ -397,6 +402,10 @@ bool MeasureSuggest(const EngineSpec& spec, const std::vector<Pair>& pairs, int 
 
 Figures Measure(const EngineSpec& spec, const Work& work) {
     Figures f{};
+    if (work.suggestOnly) {
+        f.ok = MeasureSuggest(spec, work.pairs, work.runs, f);
+        return f;
+    }
     for (const std::string& file : spec.files) {
         std::error_code ec;
         f.diskBytes += static_cast<int64_t>(std::filesystem::file_size(file, ec));
@@ -529,6 +538,38 @@ struct ListFigures {
     std::vector<Figures> figures;
 };
 
+// The suggestion figures alone, with Orth's ratios to the peers beside them.
+void PrintSuggestions(const std::vector<ListFigures>& all) {
+    std::printf(
+        "\n| list | engine | suggest p50 | p90 | top-1 | top-5 | p50 ÷ Aspell | p90 ÷ Aspell |\n"
+        "|---|---|---|---|---|---|---|---|\n");
+    for (const ListFigures& l : all) {
+        const Figures* aspell = nullptr;
+        for (size_t e = 0; e < l.specs.size(); ++e) {
+            if (l.specs[e].name == "Aspell" && l.figures[e].ok) aspell = &l.figures[e];
+        }
+        auto ratio = [&](double a, double Figures::*field) {
+            return aspell != nullptr && aspell->*field > 0 ? Format("%.2f", a / (aspell->*field))
+                                                           : std::string("-");
+        };
+        for (size_t e = 0; e < l.specs.size(); ++e) {
+            const Figures& f = l.figures[e];
+            std::string list = l.list + " (" + std::to_string(l.words) + ")";
+            if (!f.ok) {
+                std::printf("| %s | %s | failed to load |\n", list.c_str(),
+                            l.specs[e].name.c_str());
+                continue;
+            }
+            std::printf("| %s | %s | %s | %s | %s | %s | %s | %s |\n", list.c_str(),
+                        l.specs[e].name.c_str(), Format("%.3f ms", f.suggestP50Ms).c_str(),
+                        Format("%.3f ms", f.suggestP90Ms).c_str(), Share(f.top1, f.pairs).c_str(),
+                        Share(f.top5, f.pairs).c_str(),
+                        ratio(f.suggestP50Ms, &Figures::suggestP50Ms).c_str(),
+                        ratio(f.suggestP90Ms, &Figures::suggestP90Ms).c_str());
+        }
+    }
+}
+
 void PrintFigures(const std::vector<ListFigures>& all) {
     std::printf(
         "\n| list | engine | load | peak RSS | on disk | check prose | check distinct | "
@@ -603,16 +644,23 @@ int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr,
                      "usage: orth_peers DATA_DIR [--runs N] [--pairs N] "
-                     "[--lists small,medium,huge,insane]\n");
+                     "[--lists small,medium,huge,insane] [--suggest-only]\n");
         return 2;
     }
     std::string dir = std::filesystem::absolute(argv[1]).string();  // aspell wants it whole
     size_t pairCount = 200;
     int runs = 5;
     std::vector<std::string> lists = {"small", "medium", "huge", "insane"};
-    for (int i = 2; i + 1 < argc; i += 2) {
+    bool suggestOnly = false;
+    for (int i = 2; i < argc; i += 2) {
         std::string flag = argv[i];
-        if (flag == "--pairs")
+        if (flag == "--suggest-only") {
+            suggestOnly = true;
+            --i;  // it takes no value
+        } else if (i + 1 >= argc) {
+            std::fprintf(stderr, "orth_peers: %s wants a value\n", flag.c_str());
+            return 2;
+        } else if (flag == "--pairs")
             pairCount = std::strtoul(argv[i + 1], nullptr, 10);
         else if (flag == "--runs")
             runs = std::max(1, std::atoi(argv[i + 1]));
@@ -628,7 +676,8 @@ int main(int argc, char** argv) {
               Lines(dir + "/distinct.txt"),
               {},
               Pairs(dir + "/pairs.txt", pairCount),
-              runs};
+              runs,
+              suggestOnly};
     if (work.prose.empty() || work.distinct.empty() || work.pairs.empty()) {
         std::fprintf(stderr,
                      "orth_peers: %s lacks the corpus, its words or the pairs (run "
@@ -647,9 +696,18 @@ int main(int argc, char** argv) {
         }
         Work orthWork = ForOrth(work);
         ListFigures l{list, work.own.size(), Engines(dir, list), {}};
+        if (suggestOnly) {
+            std::erase_if(l.specs, [](const EngineSpec& spec) {
+                return !IsOrth(spec) && spec.name != "Aspell";
+            });
+        }
         for (const EngineSpec& spec : l.specs)
             l.figures.push_back(MeasureApart(spec, IsOrth(spec) ? orthWork : work));
         all.push_back(std::move(l));
+    }
+    if (suggestOnly) {
+        PrintSuggestions(all);
+        return 0;
     }
     PrintFigures(all);
     PrintRatios(all);
