@@ -10,7 +10,6 @@
 
 #include "engine/check.h"
 #include "engine/checkcache.h"
-#include "engine/extract.h"
 #include "engine/koda.h"
 #include "engine/lexicon.h"
 #include "engine/lexsq.h"
@@ -153,10 +152,14 @@ extern "C" int16_t KODA_CheckWord(int16_t sessionId, const char* word, char* rep
 
     // Without a buffer there is no replacement, whatever size came with it.
     int32_t size = replacement != nullptr ? replacementSize : 0;
-    int32_t cursor = 0;
-    char wordBuffer[KODA_WORD_BUFFER];
-    int16_t result = CheckTextWithCache(word, -1, cache, lexicons, options | KODA_OPT_SINGLE_WORD,
-                                        &cursor, wordBuffer, KODA_WORD_BUFFER, replacement, size);
+    // The caller's word goes to the cache as it is, with no copy on the way:
+    // the cache reads at most its first 80 characters, keeps only short
+    // words, and the check itself cuts a longer word to 80 characters. The
+    // part of a word checked part by part that a finding speaks of matters
+    // only to a text walk, so the offset is not looked at.
+    int32_t offset = 0;
+    int16_t result = CheckCacheCheckWord(cache, word, lexicons, options | KODA_OPT_SINGLE_WORD,
+                                         replacement, size, &offset);
     return result == KODA_CHECK_NO_ERROR ? KODA_CHECK_OK : result;
 }
 

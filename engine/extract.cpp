@@ -388,11 +388,14 @@ int16_t CheckTextOf(const char* text, int32_t length, CheckCache* cache, Lexicon
 
     int32_t start = *cursor;
     if (start < 0) return KODA_CHECK_NO_ERROR;
-    int32_t textLength = length < 0 ? PortStrLen(text) : length;
+    // A text of unknown length is measured only as far as the word can
+    // reach: its first 80 characters from the cursor.
+    int32_t reach = start <= INT32_MAX - KODA_MAX_WORD ? start + KODA_MAX_WORD : INT32_MAX;
+    int32_t textLength = length < 0 ? PortStrNLen(text, reach) : length;
     const char* from = text + (start < textLength ? start : textLength);
     if (length < 0) {
-        // The NUL is known to be textLength bytes in: the word is copied
-        // whole, with no second look for it.
+        // The text ends textLength bytes in, or the word is cut there: it
+        // is copied whole, with no second look for its end.
         int32_t count = textLength - static_cast<int32_t>(from - text);
         if (count > KODA_MAX_WORD) count = KODA_MAX_WORD;
         if (count > wordBufferSize - 1) count = wordBufferSize - 1;

@@ -3,8 +3,10 @@
 #include "engine/session.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <new>
+#include <thread>
 
 #include "engine/checkcache.h"
 #include "engine/koda.h"
@@ -13,14 +15,32 @@
 
 // A session's guard: held by the call that runs on the session, waited for
 // by the session's other calls. It lives on the heap, apart from the record
-// that the table moves, so that a waiting call can find it again. A call
-// counts itself among the holders under the engine lock while the session
-// is open, and leaves without it; whoever leaves last after the close
-// releases the guard.
+// that the table moves, so that a waiting call can find it again.
+//
+// Taking it costs one compare-and-swap and leaving it one exchange, and why
+// that is enough:
+// - A call takes the guard (`state` from kFree to kHeld) only while it holds
+//   the engine lock and has found the session open. Every change of `state`
+//   but the one that frees it is made under the engine lock.
+// - A call that finds the guard held counts itself in `waiters`, marks the
+//   guard kAwaited and sleeps on guardFreed, which lets go of the engine lock;
+//   it holds the engine lock from its look at `state` until it sleeps.
+// - The call that leaves frees `state` with one exchange and, when it was
+//   kAwaited, takes the engine lock to wake the sleepers. It takes it after
+//   the exchange, so after the waiter's mark and so while that waiter
+//   sleeps: no wake-up is lost. After the exchange it touches only the
+//   engine lock and guardFreed, which live as long as the process.
+// - Only the call that holds the guard closes the session, and it does so
+//   under the engine lock: it sets `closed` and takes the guard out of the
+//   record, so no later call can find it. A waiter that wakes to a closed
+//   guard finds the session gone. Whoever leaves a closed guard with the
+//   engine lock held and sees no waiter is its last user and frees it.
+// `waiters` is read and written only under the engine lock, `closed` only by
+// calls that hold the guard.
 struct SessionGuard {
-    std::mutex calls;
-    std::atomic<int32_t> holders{0};  // calls that hold or wait for `calls`
-    std::atomic<bool> closed{false};  // set once, by the close, under `calls`
+    std::atomic<int32_t> state{0};  // kFree, kHeld or kAwaited
+    int32_t waiters = 0;
+    bool closed = false;
 };
 
 namespace {
@@ -31,6 +51,13 @@ constexpr int32_t kMaxSlots = 32768;
 
 std::mutex engineMutex;
 thread_local int32_t engineLockDepth = 0;
+// Where calls wait for a session's guard, with the engine lock let go.
+std::condition_variable guardFreed;
+
+// A guard's states.
+constexpr int32_t kFree = 0;
+constexpr int32_t kHeld = 1;
+constexpr int32_t kAwaited = 2;  // held, and a call waits for it
 
 KodaVector sessionTable;  // of SessionRecord; the index is the session id
 int32_t sessionTableReady = 0;
@@ -113,19 +140,83 @@ LexiconRecord* SessionLexicon(int16_t sessionId, int16_t lexId) {
     return SessionLexiconAt(session, lexId);
 }
 
+namespace {
+
+// Takes a free guard; called with the engine lock held.
+bool TryTakeGuard(SessionGuard* guard) {
+    int32_t expected = kFree;
+    return guard->state.compare_exchange_strong(expected, kHeld, std::memory_order_acquire);
+}
+
+// Waits for the guard and takes it; called with the engine lock held, which
+// this call holds again on return.
+void WaitForGuard(SessionGuard* guard) {
+    ++guard->waiters;
+    for (;;) {
+        int32_t seen = guard->state.load(std::memory_order_relaxed);
+        if (seen == kFree) {
+            // Others still waiting must be woken when this call leaves.
+            int32_t taken = guard->waiters > 1 ? kAwaited : kHeld;
+            if (guard->state.compare_exchange_strong(seen, taken, std::memory_order_acquire)) break;
+            continue;
+        }
+        if (engineLockDepth > 1) {
+            // An outer call of this thread holds the engine lock: it is not
+            // this call's to let go, so this call looks again until the
+            // guard is free, which needs no engine lock unless it is marked.
+            std::this_thread::yield();
+            continue;
+        }
+        if (seen == kHeld &&
+            !guard->state.compare_exchange_strong(seen, kAwaited, std::memory_order_relaxed)) {
+            continue;
+        }
+        std::unique_lock<std::mutex> engine(engineMutex, std::adopt_lock);
+        guardFreed.wait(engine);
+        engine.release();
+    }
+    --guard->waiters;
+}
+
+// Frees the guard and wakes the calls that wait for it. The guard itself is
+// not touched after the exchange (see SessionGuard).
+void FreeGuard(SessionGuard* guard) {
+    if (guard->state.exchange(kFree, std::memory_order_acq_rel) != kAwaited) return;
+    EngineLockEnter();
+    guardFreed.notify_all();
+    EngineLockLeave(0);
+}
+
+// Leaves a closed guard, with the engine lock held: the last call out frees
+// it.
+void LeaveClosedGuard(SessionGuard* guard) {
+    if (guard->waiters == 0) {
+        DestroyGuard(guard);
+    } else {
+        FreeGuard(guard);
+    }
+}
+
+}  // namespace
+
 SessionScope::SessionScope(int16_t sessionId, const char* operation) {
     if (SessionRecord* session = SessionLookup(sessionId)) {
-        guard_ = session->guard;
-        ++guard_->holders;
-        // Another call on the session runs: wait for it outside the engine
-        // lock, then look again, since the session may have been closed
-        // (and the table moved) meanwhile.
-        if (!guard_->calls.try_lock()) {
-            lock_.Leave();
-            guard_->calls.lock();
-            lock_.Enter();
+        SessionGuard* guard = session->guard;
+        if (TryTakeGuard(guard)) {
+            guard_ = guard;
+            session_ = session;
+        } else {
+            // Another call on the session runs: wait for it, then look
+            // again, since the session may have been closed (and the table
+            // moved) meanwhile.
+            WaitForGuard(guard);
+            if (guard->closed) {
+                LeaveClosedGuard(guard);
+            } else {
+                guard_ = guard;
+                session_ = SessionLookup(sessionId);
+            }
         }
-        if (!guard_->closed) session_ = SessionLookup(sessionId);
     }
     if (session_ == nullptr) {
         LogWrite("%s: bad session id %hd", operation, static_cast<short>(sessionId));
@@ -134,10 +225,13 @@ SessionScope::SessionScope(int16_t sessionId, const char* operation) {
 
 SessionScope::~SessionScope() {
     if (guard_ == nullptr) return;
-    // The count this call holds keeps the guard alive past the unlock; the
-    // last call out after the close releases it.
-    guard_->calls.unlock();
-    if (guard_->holders.fetch_sub(1) == 1 && guard_->closed.load()) DestroyGuard(guard_);
+    if (!guard_->closed) {
+        FreeGuard(guard_);
+        return;
+    }
+    // This call closed the session; it frees the guard unless a call waits.
+    lock_.Enter();
+    LeaveClosedGuard(guard_);
 }
 
 int16_t SessionGuardCreate(SessionRecord* session) {
@@ -150,9 +244,8 @@ int16_t SessionGuardCreate(SessionRecord* session) {
 void SessionGuardClose(SessionRecord* session) {
     SessionGuard* guard = session->guard;
     session->guard = nullptr;
-    if (guard == nullptr) return;
-    guard->closed.store(true);
-    if (guard->holders.load() == 0) DestroyGuard(guard);
+    // The closing call holds the guard: it is freed when that call ends.
+    if (guard != nullptr) guard->closed = true;
 }
 
 int16_t SessionTableEnsure() {

@@ -151,8 +151,9 @@ int32_t SessionTableTakeSlot();
 SessionRecord* SessionAt(int32_t index);
 // Gives a session being opened its guard; KODA_OK or KODA_ERR_NO_MEMORY.
 int16_t SessionGuardCreate(SessionRecord* session);
-// Closes a session's guard: calls waiting for it find the session closed,
-// and the guard goes once the last of them has left.
+// Closes a session's guard, from the call that holds it: calls waiting for
+// it find the session closed, and the guard goes once the closing call and
+// the last of them have left.
 void SessionGuardClose(SessionRecord* session);
 // Once no session is open, the table's storage goes and the next open starts
 // again at id 0.

@@ -291,6 +291,31 @@ TEST_F(CheckTest, SingleWordCheckMovesToTheMisspelledPart) {
     EXPECT_EQ(cursor, 0);
 }
 
+// A single word is the text from the cursor on, at most 80 characters of
+// it, however long the text runs past them or however short it stops.
+TEST_F(CheckTest, SingleWordCheckReadsAtMost80CharactersFromTheCursor) {
+    AddEntries("own");
+    const std::string longText = "xx " + std::string(100, 'q') + " tail";
+    struct Case {
+        std::string text;
+        int32_t cursor;
+        int16_t result;
+        std::string word;
+    } cases[] = {
+        {longText, 3, 1, std::string(80, 'q')},
+        {"known", 2, 64, "own"},
+        {"known", 5, 64, ""},
+        {"known", 40, 64, ""},
+    };
+    for (const Case& c : cases) {
+        int32_t cursor = c.cursor;
+        std::string word;
+        EXPECT_EQ(CheckTextAt(c.text.c_str(), KODA_OPT_SINGLE_WORD, 0, &cursor, &word), c.result)
+            << c.text << " at " << c.cursor;
+        EXPECT_EQ(word, c.word) << c.text << " at " << c.cursor;
+    }
+}
+
 TEST_F(CheckTest, TextWalkStopsAtTheFirstFinding) {
     AddEntries("the a is well known");
     SetOptions(KODA_OPT_REPORT_DOUBLED_WORD, 0);

@@ -222,6 +222,51 @@ TEST_F(ThreadsTest, CallsOnOneSessionFromManyThreadsLoseNothing) {
     EXPECT_EQ(ORTH_CloseSession(session), 0);
 }
 
+// A session closed while other threads' calls run on it or wait for it:
+// each of those calls answers as before or finds the session gone, and the
+// session's guard is neither used after it goes nor left behind (the
+// sanitizer builds watch both).
+TEST_F(ThreadsTest, ASessionClosedUnderWaitingCallsTurnsThemAwayCleanly) {
+    constexpr int kThreads = 6;
+    constexpr int kRounds = 12;
+    char list[5 * 81 + 1];
+    int16_t count = 0;
+    uint16_t scores[5];
+    for (int round = 0; round < kRounds; ++round) {
+        int16_t session = OpenWithLexicons();
+        ASSERT_GE(session, 0);
+        std::atomic<int> failures{0};
+        std::atomic<int> closes{0};
+        OnThreads(kThreads, [&](int t) {
+            char ownList[5 * 81 + 1];
+            int16_t ownCount = 0;
+            uint16_t ownScores[5];
+            for (int k = 0;; ++k) {
+                const std::string& word = known_[static_cast<size_t>(t * 131 + k) % known_.size()];
+                // Suggesting takes long enough for the others to queue up.
+                int16_t result = k % 2 == 0
+                                     ? ORTH_CheckWord(session, word.c_str(), nullptr, 0)
+                                     : ORTH_Suggest(session, word.c_str(), ownList, sizeof ownList,
+                                                    30, &ownCount, ownScores);
+                if (result == -2) return;
+                if (result < 0 || (k % 2 == 0 && result != 0)) ++failures;
+                if (t == round % kThreads && k == 20) {
+                    if (ORTH_CloseSession(session) == 0) ++closes;
+                }
+            }
+        });
+        EXPECT_EQ(failures.load(), 0) << "round " << round;
+        EXPECT_EQ(closes.load(), 1) << "round " << round;
+        EXPECT_EQ(ORTH_CloseSession(session), -2);
+    }
+    // The engine starts afresh.
+    int16_t session = OpenWithLexicons();
+    EXPECT_EQ(session, 0);
+    EXPECT_EQ(ORTH_CheckWord(session, known_[0].c_str(), nullptr, 0), 0);
+    EXPECT_GE(ORTH_Suggest(session, known_[0].c_str(), list, sizeof list, 30, &count, scores), 0);
+    EXPECT_EQ(ORTH_CloseSession(session), 0);
+}
+
 TEST_F(ThreadsTest, SessionsAddingToOneFileKeepEveryWordAndLeaveNoTemporaryFile) {
     std::string shared = dir_.File("shared.tlx");
     {
